@@ -1,0 +1,55 @@
+# trainsim_module(NAME SOURCES <files...> [LIBS <system libraries...>] [PRIVATE_LIBS <...>])
+#
+# A module is a static library whose object files register reflection types while the program
+# starts. A plain static link would drop object files nothing refers to, so every module joins
+# the interface target `trainsim_all` "whole archive"; executables and tests link trainsim_all.
+# Modules include each other through the source root and never link each other directly.
+function(trainsim_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+  if(ARG_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
+  endif()
+  target_link_libraries(trainsim_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+endfunction()
+
+# trainsim_test(NAME SOURCES <files...>) : a GoogleTest executable registered with CTest.
+function(trainsim_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE trainsim_all GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TRAINSIM_CONTENT=${PROJECT_SOURCE_DIR}/content")
+endfunction()
+
+# trainsim_benchmark(NAME SOURCES <files...>) : a Google Benchmark executable (not a test).
+function(trainsim_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE trainsim_all benchmark::benchmark ${ARG_LIBS})
+endfunction()
+
+# trainsim_scenario_tests(DIR) : every *.scn file in DIR runs as a CTest case through the
+# headless runner and must exit 0; files named *.fail.scn must exit 1, *.bad.scn must exit 2.
+function(trainsim_scenario_tests dir)
+  file(GLOB scripts CONFIGURE_DEPENDS ${dir}/*.scn)
+  foreach(s ${scripts})
+    get_filename_component(base ${s} NAME_WE)
+    get_filename_component(room ${dir} DIRECTORY)
+    get_filename_component(room ${room} NAME)
+    set(tname "scenario.${room}.${base}")
+    set(expect 0)
+    if(s MATCHES "\\.fail\\.scn$")
+      set(expect 1)
+    elseif(s MATCHES "\\.bad\\.scn$")
+      set(expect 2)
+    endif()
+    add_test(NAME ${tname}
+      COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:trainsim> -DSCRIPT=${s} -DEXPECT=${expect}
+              -DCONTENT=${PROJECT_SOURCE_DIR}/content -P ${PROJECT_SOURCE_DIR}/cmake/RunScenario.cmake)
+  endforeach()
+endfunction()

@@ -1,0 +1,63 @@
+#pragma once
+// The engine's frame loop and its pluggable systems.
+//
+// Per frame (Engine::Frame):
+//   1. pending Start hooks; fixed steps (0.02 s of scaled time each, capped): every behaviour's
+//      FixedUpdate, then each system's OnFixedStep (physics step and its callbacks);
+//   2. input is sampled (Input::BeginFrame, then systems' OnInput: the UI event system);
+//   3. pending Start hooks, every active behaviour's Update; then due delayed calls, then due
+//      routines;
+//   4. LateUpdate; systems' OnLateFrame (tweens); OnRender (skipped headless);
+//   5. end of frame: queued destroys, then a requested scene load.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+/// A subsystem driven by the frame loop (physics, UI events, tweens, rendering, audio).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnInput() {}
+    virtual void OnLateFrame() {}
+    virtual void OnRender() {}
+    /// Before the objects of `scene` are destroyed by an unload.
+    virtual void OnSceneUnloading(Scene* /*scene*/) {}
+    virtual void OnEndFrame() {}
+    /// Lower runs first within each phase.
+    int order = 0;
+};
+
+struct EngineConfig {
+    std::string contentDir;  // default: the content folder next to the executable's source
+    std::string dataDir;     // default: ~/.local/share/trainsim
+    int screenWidth = 1280;
+    int screenHeight = 800;
+    bool headless = true;
+};
+
+class Engine {
+public:
+    /// Sets up folders, the type registry and the build list. Safe to call again after
+    /// Shutdown (tests do).
+    static bool Init(const EngineConfig& cfg);
+    /// Destroys every scene and object and resets time, input and schedulers.
+    static void Shutdown();
+    static bool initialized();
+    /// Runs one frame that took `realDt` seconds of real time.
+    static void Frame(double realDt);
+    static void AddSystem(System* s);
+    static void RemoveSystem(System* s);
+    static const EngineConfig& config();
+    /// The application asked to quit (Application::Quit).
+    static bool quitRequested();
+    static void RequestQuit();
+    /// Called from another thread: queue work to run on the main thread at the start of the
+    /// next frame.
+    static void PostToMainThread(std::function<void()> fn);
+};
+
+} // namespace engine

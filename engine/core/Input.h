@@ -1,0 +1,74 @@
+#pragma once
+// Touches, the primary pointer and keys, sampled once per frame before the updates.
+// Positions are in screen pixels with the origin at the bottom left. Backends (the SDL window,
+// the scenario runner) inject events between frames; Engine::Frame turns them into this
+// frame's state. On desktop the mouse drives touch 0 and the primary pointer.
+#include "engine/math/Vector.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;
+};
+
+enum class KeyCode : int {
+    None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
+    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    UpArrow = 273, DownArrow, RightArrow, LeftArrow, F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9,
+    F10, F11, F12, LeftShift = 304, RightShift = 303, LeftControl = 306, PageUp = 280,
+    PageDown = 281, Count = 320
+};
+
+class Input {
+public:
+    static constexpr int kMaxTouches = 10;
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static bool touchSupported() { return true; }
+    /// Primary pointer position in pixels.
+    static Vector2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static bool GetKey(KeyCode k);
+    static bool GetKeyDown(KeyCode k);
+    static bool GetKeyUp(KeyCode k);
+    /// The key named as in scenario scripts ("Tab", "Escape", "Space", "A", "7"), or None.
+    static KeyCode KeyFromName(std::string_view name);
+
+    // ---- backend side ----
+    /// A finger goes down, moves, or lifts (positions in pixels). Finger 0 also moves the
+    /// primary pointer and its button 0.
+    static void InjectTouchDown(int fingerId, Vector2 pos);
+    static void InjectTouchMove(int fingerId, Vector2 pos);
+    static void InjectTouchUp(int fingerId);
+    static bool IsFingerDown(int fingerId);
+    static Vector2 FingerPosition(int fingerId);
+    static void InjectKey(KeyCode k, bool down);
+    static void InjectPointer(Vector2 pos);
+    /// Called by the engine once per frame, before updates.
+    static void BeginFrame();
+    static void Reset();
+};
+
+/// The screen (window or offscreen target) size in pixels.
+struct Screen {
+    static int width();
+    static int height();
+    static float dpi();
+    static void SetSize(int w, int h);
+    static bool fullScreen();
+    static void setFullScreen(bool f);
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Scene loading by name or build index. A load requested during a frame happens at the end of
+// that frame: the active scene is unloaded ("scene unloaded" listeners run), the new one is
+// built from its content file, its objects wake, and "scene loaded" listeners run.
+//
+// The build list lives in content/scenes/build.json: {"scenes": [{"name": ..., "file": ...}]}.
+// Files ending in ".scene.json" or ".prefab.json" are loaded directly; other extensions go
+// through a registered source that turns the file into scene JSON text (the level builder
+// registers one for route files).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class GameObject;
+
+struct SceneEntry {
+    std::string name;
+    std::string file; // relative to the content folder
+};
+
+class SceneManager {
+public:
+    /// Requests a load; it happens at the end of the current frame (or of the next frame when
+    /// called between frames).
+    static void LoadScene(std::string_view name);
+    static void LoadScene(int buildIndex);
+    static bool loadPending();
+    static Scene* GetActiveScene();
+    /// The scene of objects that survive scene loads.
+    static Scene* persistentScene();
+    /// Active and persistent scenes, in that order (persistent last).
+    static std::vector<Scene*> loadedScenes();
+    static int sceneCountInBuildSettings();
+    static const std::vector<SceneEntry>& buildList();
+    static int BuildIndexOf(std::string_view name);
+    /// Reads the build list from the content folder; false (with a log line) when malformed.
+    static bool LoadBuildList();
+    static void SetBuildList(std::vector<SceneEntry> list);
+
+    using SceneListener = std::function<void(Scene*)>;
+    static int AddSceneLoadedListener(SceneListener fn);
+    static int AddSceneUnloadedListener(SceneListener fn);
+    static void RemoveListener(int id);
+
+    /// Turns a content file of another format into scene JSON text. Returns false with `error`
+    /// set when the file is malformed.
+    using SceneSource =
+        std::function<bool(const std::string& path, std::string& jsonOut, std::string& error)>;
+    static void RegisterSceneSource(std::string extension, SceneSource src);
+    static const SceneSource* FindSceneSource(const std::string& path);
+
+    /// The last load error (empty after a successful load).
+    static const std::string& lastError();
+};
+
+/// Loads scene and prefab files (JSON) into objects.
+class SceneLoader {
+public:
+    /// Builds the objects of a scene file into `scene` (not woken). On error returns false,
+    /// leaves `scene` empty and sets `error` to one line naming the file, object and field.
+    static bool LoadInto(Scene& scene, const std::string& contentRelPath, std::string& error);
+    static bool LoadTextInto(Scene& scene, const std::string& text, const std::string& fileLabel,
+                             std::string& error);
+    /// Instantiates a prefab file (content-relative path, e.g. "prefabs/Train.prefab.json") as a
+    /// new root object of the active scene, awake if active. Null with a logged error on failure.
+    static GameObject* InstantiatePrefab(const std::string& contentRelPath);
+};
+
+} // namespace engine
