@@ -40,6 +40,7 @@ protected:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    std::shared_ptr<GameObject> owner_; // keeps gameObject() readable after destruction
     const TypeInfo* type_ = nullptr;
     bool awoken_ = false;
     /// Called by the engine when the component is removed or its object destroyed, after
@@ -106,6 +107,7 @@ public:
 
 protected:
     friend class World;
+    friend class Engine;
     friend class GameObject;
     bool enabled_ = true;
     bool started_ = false;

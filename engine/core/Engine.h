@@ -10,6 +10,7 @@
 //   4. LateUpdate; systems' OnLateFrame (tweens); OnRender (skipped headless);
 //   5. end of frame: queued destroys, then a requested scene load.
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -27,8 +28,27 @@ public:
     /// Before the objects of `scene` are destroyed by an unload.
     virtual void OnSceneUnloading(Scene* /*scene*/) {}
     virtual void OnEndFrame() {}
+    /// Engine::Shutdown: drop all state (systems stay registered for the next Init).
+    virtual void OnShutdown() {}
     /// Lower runs first within each phase.
     int order = 0;
+};
+
+/// Video output (a window, or an offscreen surface), supplied by the render module through
+/// Engine::SetVideoBackendFactory. The runner creates one when it needs pixels: to play in a
+/// window, or to take screenshots headless. Everything runs on the main thread.
+class VideoBackend {
+public:
+    virtual ~VideoBackend() = default;
+    /// Opens a window of `width` x `height` pixels, or an offscreen surface when `offscreen`.
+    /// On failure returns false and fills `error` with what the user can do about it.
+    virtual bool Open(int width, int height, bool offscreen, std::string& error) = 0;
+    /// Turns pending window events into Input injections; false once the user closed it.
+    virtual bool PumpEvents() = 0;
+    /// Shows the frame the systems' OnRender drew.
+    virtual void Present() = 0;
+    /// Renders the current frame and writes it as PNG to `path`.
+    virtual bool Screenshot(const std::string& path, std::string& error) = 0;
 };
 
 struct EngineConfig {
@@ -58,6 +78,11 @@ public:
     /// Called from another thread: queue work to run on the main thread at the start of the
     /// next frame.
     static void PostToMainThread(std::function<void()> fn);
+
+    /// Installed once at start-up by the render module (static registration).
+    static void SetVideoBackendFactory(std::function<std::unique_ptr<VideoBackend>()> factory);
+    /// A new backend, or null when no render module is linked.
+    static std::unique_ptr<VideoBackend> CreateVideoBackend();
 };
 
 } // namespace engine

@@ -54,6 +54,13 @@ private:
     std::shared_ptr<RoutineState> s_;
 };
 
+struct RoutineAwaiter {
+    bool ready;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
 enum class WaitKind : uint8_t { None, Scaled, Real, Frame, Until, While, Routine };
 
 class Routine {
@@ -73,9 +80,10 @@ public:
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(WaitUntil w);
         std::suspend_always await_transform(WaitWhile w);
-        std::suspend_always await_transform(RoutineHandle h);
+        /// Waits for another routine; no wait when it has already finished.
+        RoutineAwaiter await_transform(RoutineHandle h);
         /// Starts `child` on the same behaviour and waits for it to finish.
-        std::suspend_always await_transform(Routine&& child);
+        RoutineAwaiter await_transform(Routine&& child);
     };
     using Handle = std::coroutine_handle<promise_type>;
 

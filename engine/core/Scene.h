@@ -20,14 +20,16 @@ public:
     /// Owned objects, in creation order.
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
+    /// Engine-internal: root bookkeeping.
+    void AddRoot(GameObject* g, int index = -1);
+    void RemoveRoot(GameObject* g);
+
 private:
     friend class World;
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
     friend class SceneLoader;
-    void AddRoot(GameObject* g, int index = -1);
-    void RemoveRoot(GameObject* g);
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     bool loaded_ = false;

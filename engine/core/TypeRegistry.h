@@ -209,9 +209,17 @@ template <class T> struct ValueTraits<Ref<T>> {
         if (v.isNone()) { out = nullptr; return true; }
         if (v.kind() != ValueKind::Object) return false;
         Object* o = v.asObject();
-        if (!o) { out = nullptr; return true; }
-        Object* a = AdaptObject(o, typeid(T));
-        T* t = dynamic_cast<T*>(a);
+        if (!o || !o->alive()) { out = nullptr; return true; }
+        T* t = dynamic_cast<T*>(o);
+        if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) {
+            if (!t) {
+                GameObject* go = dynamic_cast<GameObject*>(o);
+                if (!go)
+                    if (auto* c = dynamic_cast<Component*>(o)) go = c->gameObject();
+                if constexpr (std::is_same_v<T, GameObject>) t = go;
+                else t = go ? go->template GetComponent<T>() : nullptr;
+            }
+        }
         if (!t) return false;
         out = Ref<T>(t);
         return true;

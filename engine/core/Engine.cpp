@@ -1,0 +1,140 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Engine::Init(const EngineConfig& cfg) {
+    auto& w = World::Get();
+    if (w.initialized) Shutdown();
+    w.config = cfg;
+    if (!cfg.contentDir.empty()) Paths::setContent(cfg.contentDir);
+    if (!cfg.dataDir.empty()) Paths::setPersistentData(cfg.dataDir);
+    Screen::SetSize(cfg.screenWidth, cfg.screenHeight);
+    TypeRegistry::Finalize();
+    w.initialized = true;
+    SceneManager::LoadBuildList();
+    return true;
+}
+
+void Engine::Shutdown() {
+    auto& w = World::Get();
+    w.ResetAll();
+    for (System* s : w.systems) s->OnShutdown();
+    Input::Reset();
+    w.initialized = false;
+}
+
+bool Engine::initialized() { return World::Get().initialized; }
+const EngineConfig& Engine::config() { return World::Get().config; }
+bool Engine::quitRequested() { return World::Get().quit; }
+void Engine::RequestQuit() { World::Get().quit = true; }
+
+void Engine::AddSystem(System* s) {
+    auto& v = World::Get().systems;
+    if (std::find(v.begin(), v.end(), s) != v.end()) return;
+    v.push_back(s);
+    std::stable_sort(v.begin(), v.end(), [](System* a, System* b) { return a->order < b->order; });
+}
+
+void Engine::RemoveSystem(System* s) {
+    auto& v = World::Get().systems;
+    v.erase(std::remove(v.begin(), v.end(), s), v.end());
+}
+
+void Engine::PostToMainThread(std::function<void()> fn) {
+    auto& w = World::Get();
+    std::lock_guard lock(w.mainQueueMu);
+    w.mainQueue.push_back(std::move(fn));
+}
+
+static std::function<std::unique_ptr<VideoBackend>()>& VideoFactory() {
+    static std::function<std::unique_ptr<VideoBackend>()> f;
+    return f;
+}
+
+void Engine::SetVideoBackendFactory(std::function<std::unique_ptr<VideoBackend>()> factory) {
+    VideoFactory() = std::move(factory);
+}
+
+std::unique_ptr<VideoBackend> Engine::CreateVideoBackend() {
+    return VideoFactory() ? VideoFactory()() : nullptr;
+}
+
+void Engine::Frame(double realDt) {
+    auto& w = World::Get();
+    if (realDt < 0) realDt = 0;
+    ++w.frameCount;
+    w.realtime += realDt;
+    w.unscaledTime += realDt;
+    w.unscaledDeltaTime = static_cast<float>(realDt);
+    const double capped = std::min<double>(realDt, w.maximumDeltaTime);
+    const double scaled = capped * w.timeScale;
+
+    {
+        std::vector<std::function<void()>> q;
+        {
+            std::lock_guard lock(w.mainQueueMu);
+            q.swap(w.mainQueue);
+        }
+        for (auto& fn : q) fn();
+    }
+
+    w.RunPendingStarts();
+
+    // 1. Fixed steps on scaled time.
+    w.accumulator += scaled;
+    const double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (w.accumulator >= step - 1e-9 && steps < w.maxFixedSteps) {
+        w.inFixed = true;
+        w.fixedTime += step;
+        for (size_t i = 0; i < w.updateList.size(); ++i)
+            if (Behaviour* b = w.updateList[i]; b && b->started_) b->FixedUpdate();
+        for (System* s : w.systems) s->OnFixedStep(static_cast<float>(step));
+        w.inFixed = false;
+        w.accumulator -= step;
+        ++steps;
+    }
+    if (steps == w.maxFixedSteps && w.accumulator > step) w.accumulator = step;
+    w.Compact();
+
+    // 2. Input.
+    w.time += scaled;
+    w.deltaTime = static_cast<float>(scaled);
+    w.smoothDeltaTime = w.frameCount == 1 ? w.deltaTime : w.smoothDeltaTime * 0.8f + w.deltaTime * 0.2f;
+    Input::BeginFrame();
+    for (System* s : w.systems) s->OnInput();
+
+    // 3. Updates, delayed calls, routines.
+    w.RunPendingStarts();
+    for (size_t i = 0; i < w.updateList.size(); ++i)
+        if (Behaviour* b = w.updateList[i]; b && b->started_) b->Update();
+    w.RunInvokes();
+    w.RunRoutines();
+
+    // 4. Late updates, tweens, rendering.
+    for (size_t i = 0; i < w.updateList.size(); ++i)
+        if (Behaviour* b = w.updateList[i]; b && b->started_) b->LateUpdate();
+    for (System* s : w.systems) s->OnLateFrame();
+    for (System* s : w.systems) s->OnRender();
+
+    // 5. End of frame.
+    w.ProcessDestroys();
+    w.Compact();
+    for (System* s : w.systems) s->OnEndFrame();
+    if (w.loadRequested) {
+        w.DoSceneLoad();
+        w.ProcessDestroys();
+        w.Compact();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/core/Input.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace engine {
+
+namespace {
+struct Finger {
+    bool down = false;       // currently held (backend view)
+    bool pendingDown = false;
+    bool pendingUp = false;
+    bool moved = false;
+    Vector2 pos, lastPos;
+};
+struct InputState {
+    std::array<Finger, Input::kMaxTouches> fingers;
+    std::array<Touch, Input::kMaxTouches> touches;
+    int touchCount = 0;
+    std::array<bool, static_cast<int>(KeyCode::Count)> keyHeld{}, keyPending{}, keyNow{},
+        keyPrev{};
+    Vector2 pointer;
+    bool mouseNow = false, mousePrev = false;
+    int screenW = 1280, screenH = 800;
+    bool fullscreen = false;
+};
+InputState& S() {
+    static InputState s;
+    return s;
+}
+int KeyIndex(KeyCode k) {
+    int i = static_cast<int>(k);
+    return (i > 0 && i < static_cast<int>(KeyCode::Count)) ? i : 0;
+}
+} // namespace
+
+int Input::touchCount() { return S().touchCount; }
+const Touch& Input::GetTouch(int i) {
+    auto& s = S();
+    if (i < 0 || i >= s.touchCount) return s.touches[0];
+    return s.touches[i];
+}
+Vector2 Input::mousePosition() { return S().pointer; }
+bool Input::GetMouseButton(int b) { return b == 0 && S().mouseNow; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && S().mouseNow && !S().mousePrev; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && !S().mouseNow && S().mousePrev; }
+bool Input::GetKey(KeyCode k) { return KeyIndex(k) && S().keyNow[KeyIndex(k)]; }
+bool Input::GetKeyDown(KeyCode k) {
+    int i = KeyIndex(k);
+    return i && S().keyNow[i] && !S().keyPrev[i];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    int i = KeyIndex(k);
+    return i && !S().keyNow[i] && S().keyPrev[i];
+}
+
+KeyCode Input::KeyFromName(std::string_view n) {
+    std::string s(n);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "tab") return KeyCode::Tab;
+    if (s == "escape" || s == "back") return KeyCode::Escape;
+    if (s == "space") return KeyCode::Space;
+    if (s == "return" || s == "enter") return KeyCode::Return;
+    if (s == "backspace") return KeyCode::Backspace;
+    if (s == "up") return KeyCode::UpArrow;
+    if (s == "down") return KeyCode::DownArrow;
+    if (s == "left") return KeyCode::LeftArrow;
+    if (s == "right") return KeyCode::RightArrow;
+    if (s == "shift") return KeyCode::LeftShift;
+    if (s.size() == 1 && s[0] >= 'a' && s[0] <= 'z') return static_cast<KeyCode>(s[0]);
+    if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return static_cast<KeyCode>(s[0]);
+    if (s.size() >= 2 && s[0] == 'f') {
+        int f = std::atoi(s.c_str() + 1);
+        if (f >= 1 && f <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
+    }
+    return KeyCode::None;
+}
+
+void Input::InjectTouchDown(int id, Vector2 pos) {
+    if (id < 0 || id >= kMaxTouches) return;
+    auto& f = S().fingers[id];
+    f.pendingDown = true;
+    f.down = true;
+    f.pos = f.lastPos = pos;
+    if (id == 0) S().pointer = pos;
+}
+void Input::InjectTouchMove(int id, Vector2 pos) {
+    if (id < 0 || id >= kMaxTouches) return;
+    auto& f = S().fingers[id];
+    if (!f.down) return;
+    f.pos = pos;
+    f.moved = true;
+    if (id == 0) S().pointer = pos;
+}
+void Input::InjectTouchUp(int id) {
+    if (id < 0 || id >= kMaxTouches) return;
+    auto& f = S().fingers[id];
+    if (!f.down && !f.pendingDown) return;
+    f.pendingUp = true;
+    f.down = false;
+}
+bool Input::IsFingerDown(int id) { return id >= 0 && id < kMaxTouches && S().fingers[id].down; }
+Vector2 Input::FingerPosition(int id) {
+    return (id >= 0 && id < kMaxTouches) ? S().fingers[id].pos : Vector2{};
+}
+void Input::InjectKey(KeyCode k, bool down) {
+    int i = KeyIndex(k);
+    if (!i) return;
+    S().keyHeld[i] = down;
+    if (down) S().keyPending[i] = true;
+}
+void Input::InjectPointer(Vector2 pos) { S().pointer = pos; }
+
+void Input::BeginFrame() {
+    auto& s = S();
+    s.touchCount = 0;
+    for (int id = 0; id < kMaxTouches; ++id) {
+        auto& f = s.fingers[id];
+        bool active = f.down || f.pendingDown || f.pendingUp;
+        if (!active) continue;
+        Touch& t = s.touches[s.touchCount++];
+        t.fingerId = id;
+        t.position = f.pos;
+        t.deltaPosition = f.pos - f.lastPos;
+        if (f.pendingDown) {
+            // A tap that went down and up between two frames still shows as Began this
+            // frame; its Ended follows on the next one.
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = {};
+            f.pendingDown = false;
+            f.moved = false;
+            if (f.pendingUp) f.down = false;
+        } else if (f.pendingUp) {
+            t.phase = TouchPhase::Ended;
+            f.pendingUp = false;
+        } else if (f.moved) {
+            t.phase = TouchPhase::Moved;
+            f.moved = false;
+        } else {
+            t.phase = TouchPhase::Stationary;
+        }
+        f.lastPos = f.pos;
+    }
+    s.mousePrev = s.mouseNow;
+    // The primary pointer's button follows finger 0 (a quick tap is held for one frame).
+    const auto& f0 = s.fingers[0];
+    bool began = false;
+    for (int i = 0; i < s.touchCount; ++i)
+        if (s.touches[i].fingerId == 0 && s.touches[i].phase == TouchPhase::Began) began = true;
+    s.mouseNow = f0.down || began;
+    s.keyPrev = s.keyNow;
+    for (size_t i = 0; i < s.keyNow.size(); ++i) {
+        s.keyNow[i] = s.keyHeld[i] || s.keyPending[i];
+        s.keyPending[i] = false;
+    }
+}
+
+void Input::Reset() {
+    auto& s = S();
+    int w = s.screenW, h = s.screenH;
+    s = InputState{};
+    s.screenW = w;
+    s.screenH = h;
+}
+
+int Screen::width() { return S().screenW; }
+int Screen::height() { return S().screenH; }
+float Screen::dpi() { return 160.0f; }
+void Screen::SetSize(int w, int h) {
+    S().screenW = w > 0 ? w : 1;
+    S().screenH = h > 0 ? h : 1;
+}
+bool Screen::fullScreen() { return S().fullscreen; }
+void Screen::setFullScreen(bool f) { S().fullscreen = f; }
+
+} // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+void SceneManager::LoadScene(std::string_view name) {
+    auto& w = World::Get();
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        w.lastLoadError = "LoadScene: scene '" + std::string(name) +
+                          "' is not in the build list (content/scenes/build.json); add it there";
+        Log::Error(w.lastLoadError);
+        return;
+    }
+    LoadScene(index);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    auto& w = World::Get();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(w.buildList.size())) {
+        w.lastLoadError = "LoadScene: build index " + std::to_string(buildIndex) +
+                          " is out of range (the build list has " +
+                          std::to_string(w.buildList.size()) + " scenes)";
+        Log::Error(w.lastLoadError);
+        return;
+    }
+    // The last request of a frame wins, as a fader that loads over a pending load expects.
+    w.loadRequested = true;
+    w.requestedEntry = w.buildList[buildIndex];
+    w.requestedIndex = buildIndex;
+}
+
+bool SceneManager::loadPending() { return World::Get().loadRequested; }
+
+Scene* SceneManager::GetActiveScene() { return World::Get().EnsureActiveScene(); }
+
+Scene* SceneManager::persistentScene() {
+    auto& w = World::Get();
+    if (!w.persistent) {
+        w.persistent = std::make_unique<Scene>();
+        w.persistent->name = "DontDestroyOnLoad";
+        w.persistent->buildIndex = -1;
+        w.persistent->loaded_ = true;
+    }
+    return w.persistent.get();
+}
+
+std::vector<Scene*> SceneManager::loadedScenes() {
+    auto& w = World::Get();
+    std::vector<Scene*> out;
+    if (w.activeScene) out.push_back(w.activeScene.get());
+    if (w.persistent) out.push_back(w.persistent.get());
+    return out;
+}
+
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(World::Get().buildList.size());
+}
+
+const std::vector<SceneEntry>& SceneManager::buildList() { return World::Get().buildList; }
+
+int SceneManager::BuildIndexOf(std::string_view name) {
+    const auto& list = World::Get().buildList;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::LoadBuildList() {
+    auto& w = World::Get();
+    w.buildList.clear();
+    const std::string path = Paths::ContentFile("scenes/build.json");
+    std::string text;
+    if (!Paths::ReadFile(path, text)) {
+        Log::Warning("scenes/build.json: not found in " + Paths::content() +
+                     "; no scenes can be loaded by name");
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        Log::Error("scenes/build.json: malformed; expected {\"scenes\": [{\"name\", \"file\"}]}");
+        return false;
+    }
+    int i = 0;
+    for (const auto& e : j["scenes"]) {
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+            !e.contains("file") || !e["file"].is_string()) {
+            Log::Error("scenes/build.json: entry " + std::to_string(i) +
+                       " needs string fields \"name\" and \"file\"");
+            w.buildList.clear();
+            return false;
+        }
+        w.buildList.push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
+        ++i;
+    }
+    return true;
+}
+
+void SceneManager::SetBuildList(std::vector<SceneEntry> list) { World::Get().buildList = std::move(list); }
+
+int SceneManager::AddSceneLoadedListener(SceneListener fn) {
+    auto& w = World::Get();
+    int id = w.nextListenerId++;
+    w.loadedListeners[id] = std::move(fn);
+    return id;
+}
+
+int SceneManager::AddSceneUnloadedListener(SceneListener fn) {
+    auto& w = World::Get();
+    int id = w.nextListenerId++;
+    w.unloadedListeners[id] = std::move(fn);
+    return id;
+}
+
+void SceneManager::RemoveListener(int id) {
+    auto& w = World::Get();
+    w.loadedListeners.erase(id);
+    w.unloadedListeners.erase(id);
+}
+
+void SceneManager::RegisterSceneSource(std::string extension, SceneSource src) {
+    auto& v = World::Get().sources;
+    for (auto& [ext, fn] : v)
+        if (ext == extension) {
+            fn = std::move(src);
+            return;
+        }
+    v.emplace_back(std::move(extension), std::move(src));
+}
+
+const SceneManager::SceneSource* SceneManager::FindSceneSource(const std::string& path) {
+    for (auto& [ext, fn] : World::Get().sources)
+        if (path.size() >= ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+            return &fn;
+    return nullptr;
+}
+
+const std::string& SceneManager::lastError() { return World::Get().lastLoadError; }
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// Scene loading: the end-of-frame load, notifications, surviving objects and content errors.
+#include "CoreTestTypes.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using coretest::Keeper;
+using coretest::Recorder;
+
+namespace {
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        coretest::ResetEngine();
+        SceneManager::SetBuildList({{"CoreA", "scenes/test/CoreA.scene.json"},
+                                    {"CoreB", "scenes/test/CoreB.scene.json"},
+                                    {"Broken", "scenes/test/Missing.scene.json"}});
+    }
+};
+
+/// Requests a scene load from inside Update.
+class Loader : public Behaviour {
+public:
+    std::string next;
+    void Update() override {
+        if (!next.empty()) SceneManager::LoadScene(next), next.clear();
+    }
+};
+
+} // namespace
+
+ENGINE_REGISTER_TYPE(Loader, Behaviour) {}
+
+TEST_F(Scenes, LoadRequestedMidFrameHappensAtEndOfFrameWithNotifications) {
+    std::vector<std::string> events;
+    SceneManager::AddSceneLoadedListener([&](Scene* s) { events.push_back("loaded " + s->name); });
+    SceneManager::AddSceneUnloadedListener([&](Scene* s) { events.push_back("unloaded " + s->name); });
+    SceneManager::LoadScene("CoreA");
+    Engine::Frame(0.016);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name, "CoreA");
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 0);
+
+    // Fields, references, pose, tag, layer and inactive children come from the file.
+    GameObject* holder = GameObject::Find("Holder");
+    ASSERT_NE(holder, nullptr);
+    auto* r = holder->GetComponent<Recorder>();
+    EXPECT_EQ(r->label, "holder");
+    EXPECT_EQ(r->intValue, 5);
+    EXPECT_EQ(r->target.get()->name, "Wheel");
+    EXPECT_FALSE(r->target->activeSelf());
+    EXPECT_EQ(holder->tag, "Ground");
+    EXPECT_EQ(holder->layer, 8);
+    EXPECT_NEAR(holder->transform()->position().z, 3.0f, 1e-5f);
+
+    auto* loader = GameObject::Create("L")->AddComponent<Loader>();
+    loader->next = "CoreB";
+    Ref<GameObject> oldHolder(holder);
+    events.clear();
+    // The request happens during Update; the old scene is still whole for the rest of the frame.
+    Engine::Frame(0.016);
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded CoreA", "loaded CoreB"}));
+    EXPECT_FALSE(oldHolder);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "CoreB");
+}
+
+TEST_F(Scenes, SurvivingObjectDestroysTheSecondCopy) {
+    SceneManager::LoadScene("CoreA");
+    Engine::Frame(0.016);
+    Ref<Keeper> first = Keeper::instance;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->gameObject()->scene(), SceneManager::persistentScene());
+    SceneManager::LoadScene("CoreB");
+    Engine::Frame(0.016);
+    Engine::Frame(0.016);
+    EXPECT_TRUE(first) << "the original survives the load";
+    EXPECT_EQ(Keeper::instance.get(), first.get());
+    EXPECT_EQ(FindObjectsOfType<Keeper>(true).size(), 1u) << "the copy in CoreB destroyed itself";
+}
+
+TEST_F(Scenes, PrefabInstanceWithOverridesAndInnerReferences) {
+    SceneManager::LoadScene("CoreB");
+    Engine::Frame(0.016);
+    GameObject* copy = GameObject::Find("Copy1");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(copy->transform()->position().x, 5.0f, 1e-5f);
+    auto* root = copy->GetComponent<Recorder>();
+    GameObject* part = GameObject::Find("Copy1/Part");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(root->peer.get(), part->GetComponent<Recorder>());
+    EXPECT_EQ(part->GetComponent<Recorder>()->intValue, 9);
+
+    GameObject* spawned = SceneLoader::InstantiatePrefab("scenes/test/CorePrefab.prefab.json");
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(spawned->activeInHierarchy());
+    EXPECT_EQ(spawned->transform()->Find("Part")->gameObject()->GetComponent<Recorder>()->intValue, 1);
+}
+
+TEST_F(Scenes, MalformedContentFailsWithOneMessageAndKeepsTheScene) {
+    struct Case {
+        const char* text;
+        const char* expected; // part of the one-line message
+    };
+    const Case cases[] = {
+        {"{\"objects\": [", "t.json: not valid JSON"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"NoSuchType\"}]}]}",
+         "t.json: object 'A': component 'NoSuchType': unknown component type"},
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [{\"type\": \"Recorder\", "
+         "\"fields\": {\"nope\": 1}}]}]}]}",
+         "t.json: object 'A/B': component 'Recorder': field 'nope': no such settable field"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"fields\": {\"intValue\": \"x\"}}]}]}",
+         "t.json: object 'A': component 'Recorder': field 'intValue': expected an integer"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"fields\": {\"target\": {\"ref\": \"Nobody\"}}}]}]}",
+         "field 'target': reference 'Nobody' names no object of this file"},
+        {"{\"objects\": [{\"prefab\": \"prefabs/none.prefab.json\"}]}", "prefab 'prefabs/none.prefab.json' not found"},
+        {"[1, 2]", "expected a JSON object with an array \"objects\""},
+    };
+    for (const Case& c : cases) {
+        Scene scratch;
+        std::string error;
+        EXPECT_FALSE(SceneLoader::LoadTextInto(scratch, c.text, "t.json", error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+        EXPECT_EQ(scratch.rootCount(), 0);
+    }
+
+    SceneManager::LoadScene("CoreA");
+    Engine::Frame(0.016);
+    SceneManager::LoadScene("Broken");
+    Engine::Frame(0.016);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "CoreA") << "a failed load keeps the current scene";
+    EXPECT_NE(SceneManager::lastError().find("Missing.scene.json"), std::string::npos);
+    SceneManager::LoadScene("NotInBuild");
+    EXPECT_NE(SceneManager::lastError().find("not in the build list"), std::string::npos);
+}
