@@ -1,0 +1,53 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+float AudioListener::volume = 1.0f;
+
+namespace {
+std::vector<AudioListener*>& Listeners() {
+    static std::vector<AudioListener*> v;
+    return v;
+}
+void Unlist(AudioListener* l) {
+    auto& v = Listeners();
+    v.erase(std::remove(v.begin(), v.end(), l), v.end());
+}
+} // namespace
+
+AudioListener::~AudioListener() {
+    if (listed_) Unlist(this);
+}
+
+void AudioListener::OnEnable() {
+    if (!listed_) Listeners().push_back(this);
+    listed_ = true;
+}
+
+void AudioListener::OnDisable() {
+    if (listed_) Unlist(this);
+    listed_ = false;
+}
+
+AudioListener* AudioListener::current() {
+    auto& v = Listeners();
+    return v.empty() ? nullptr : v.front();
+}
+
+ListenerPose AudioListener::Pose() {
+    ListenerPose p;
+    if (AudioListener* l = current()) {
+        p.position = l->transform()->position();
+        p.rotation = l->transform()->rotation();
+    }
+    return p;
+}
+
+ENGINE_REGISTER_TYPE(AudioListener, Behaviour) { type.field("volume", &AudioListener::volume); }
+
+} // namespace engine
