@@ -78,6 +78,9 @@ public:
     /// True when `o` is an instance of this type (or derived).
     std::function<bool(const Object*)> isInstance;
     bool isComponent = false;
+    /// For behaviours: which pointer hooks (PointerHook bits) the type overrides, so the UI
+    /// event system can send an event to the nearest object that handles it.
+    uint32_t pointerHooks = 0;
 
     /// Own and inherited fields, in declaration order (base first).
     const std::vector<const FieldInfo*>& fields() const { return allFields_; }
@@ -264,6 +267,30 @@ template <class A> Bare<A> Arg(std::span<const Value> args, size_t i) {
 void StartRoutineOn(Object* self, Routine&& r);
 } // namespace detail
 
+/// Bits of TypeInfo::pointerHooks, one per Behaviour pointer hook.
+enum PointerHook : uint32_t {
+    kHookPointerDown = 1, kHookPointerUp = 2, kHookPointerEnter = 4, kHookPointerExit = 8,
+    kHookPointerClick = 16, kHookDrag = 32
+};
+
+namespace detail {
+// A hook that C redeclares (publicly or not) has a member-pointer type other than Behaviour's.
+#define ENGINE_POINTER_HOOK_TEST(Hook, Sig, Bit)                                               \
+    if constexpr (!requires { &C::Hook; }) m |= Bit;                                           \
+    else if constexpr (!std::is_same_v<decltype(&C::Hook), void (Behaviour::*) Sig>) m |= Bit;
+template <class C> constexpr uint32_t PointerHooksOf() {
+    uint32_t m = 0;
+    ENGINE_POINTER_HOOK_TEST(OnPointerDown, (int, Vector2), kHookPointerDown)
+    ENGINE_POINTER_HOOK_TEST(OnPointerUp, (int, Vector2), kHookPointerUp)
+    ENGINE_POINTER_HOOK_TEST(OnPointerEnter, (int), kHookPointerEnter)
+    ENGINE_POINTER_HOOK_TEST(OnPointerExit, (int), kHookPointerExit)
+    ENGINE_POINTER_HOOK_TEST(OnPointerClick, (int), kHookPointerClick)
+    ENGINE_POINTER_HOOK_TEST(OnDrag, (int, Vector2, Vector2), kHookDrag)
+    return m;
+}
+#undef ENGINE_POINTER_HOOK_TEST
+} // namespace detail
+
 template <class C> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
@@ -325,6 +352,20 @@ public:
         t_.ownMethods.push_back(std::move(m));
         return *this;
     }
+    /// A const member method callable by name (queries such as GetInteger).
+    template <class B, class R, class... A>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& method(const char* name, R (B::*fn)(A...) const) {
+        MethodInfo m;
+        m.name = name;
+        m.params = {ValueTraits<Bare<A>>::Type()...};
+        m.invoke = [fn](Object* self, std::span<const Value> args) -> Value {
+            const C* c = static_cast<const C*>(self);
+            return CallConst(c, fn, args, std::index_sequence_for<A...>{});
+        };
+        t_.ownMethods.push_back(std::move(m));
+        return *this;
+    }
     /// A static method callable by name.
     template <class R, class... A> TypeBuilder& method(const char* name, R (*fn)(A...)) {
         MethodInfo m;
@@ -352,6 +393,16 @@ private:
             return detail::ReturnValue((c->*fn)(detail::Arg<A>(args, I)...));
         }
     }
+    template <class B, class R, class... A, size_t... I>
+    static Value CallConst(const C* c, R (B::*fn)(A...) const, std::span<const Value> args,
+                           std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            (c->*fn)(detail::Arg<A>(args, I)...);
+            return Value();
+        } else {
+            return detail::ReturnValue((c->*fn)(detail::Arg<A>(args, I)...));
+        }
+    }
     template <class R, class... A, size_t... I>
     static Value CallStatic(R (*fn)(A...), std::span<const Value> args,
                             std::index_sequence<I...>) {
@@ -372,6 +423,7 @@ template <class C, class Base> struct TypeRegistrar {
         if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
             t.create = [] { return std::static_pointer_cast<Object>(std::make_shared<C>()); };
         t.isInstance = [](const Object* o) { return dynamic_cast<const C*>(o) != nullptr; };
+        if constexpr (std::is_base_of_v<Behaviour, C>) t.pointerHooks = detail::PointerHooksOf<C>();
         TypeBuilder<C> b(t);
         if (body) body(b);
     }
