@@ -1,0 +1,463 @@
+#include "levelrun/LevelBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Mathf.h"
+#include "levelrun/ObjectivesTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+using json = nlohmann::json;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+// Curves are sampled at least this densely; the rail solver follows the polyline.
+constexpr float kSampleStep = 5.0f;
+constexpr const char* kTrainPrefab = "prefabs/Train.prefab.json";
+constexpr const char* kCoachPrefab = "prefabs/TrainCoach.prefab.json";
+constexpr const char* kGameManagerPrefab = "prefabs/TrainGameManager.prefab.json";
+constexpr const char* kRoster = "prefabs/Trains.json";
+
+bool Registered(const char* type) { return engine::TypeRegistry::Find(type) != nullptr; }
+
+json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+struct Context {
+    std::string label;
+    std::string error;
+    bool Fail(const std::string& where, const std::string& msg) {
+        if (error.empty()) error = label + ": " + where + ": " + msg;
+        return false;
+    }
+};
+
+bool Number(const json& o, const char* key, float& out, Context& cx, const std::string& where,
+            bool required) {
+    auto it = o.find(key);
+    if (it == o.end()) {
+        if (required) return cx.Fail(where, std::string("field '") + key + "' is missing");
+        return true;
+    }
+    if (!it->is_number()) return cx.Fail(where, std::string("field '") + key + "': expected a number");
+    out = it->get<float>();
+    return true;
+}
+
+bool ReadVec3(const json& o, const char* key, Vector3& out, Context& cx, const std::string& where) {
+    auto it = o.find(key);
+    if (it == o.end()) return true;
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number())
+        return cx.Fail(where, std::string("field '") + key + "': expected [x,y,z]");
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    return true;
+}
+
+// ---- the centre line ----------------------------------------------------------------------
+
+bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
+    LevelBuilder::Pose pose;
+    if (auto it = route.find("start"); it != route.end()) {
+        if (!it->is_object()) return cx.Fail("start", "expected {\"position\":[x,y,z],\"heading\":deg}");
+        if (!ReadVec3(*it, "position", pose.position, cx, "start")) return false;
+        if (!Number(*it, "heading", pose.heading, cx, "start", false)) return false;
+    }
+    auto track = route.find("track");
+    if (track == route.end() || !track->is_array() || track->empty())
+        return cx.Fail("track", "expected a non-empty array of pieces, e.g. {\"straight\":200}");
+    line.samples.assign(1, pose);
+    line.distance.assign(1, 0.0f);
+    float s = 0;
+    for (size_t i = 0; i < track->size(); ++i) {
+        const json& p = (*track)[i];
+        const std::string where = "track[" + std::to_string(i) + "]";
+        if (!p.is_object()) return cx.Fail(where, "expected an object such as {\"straight\":200}");
+        float grade = 0;
+        if (!Number(p, "grade", grade, cx, where, false)) return false;
+        if (std::fabs(grade) > 0.1f)
+            return cx.Fail(where, "field 'grade' is a rise per metre; keep it within -0.1..0.1");
+        float length = 0, turn = 0;
+        if (p.contains("straight")) {
+            if (!Number(p, "straight", length, cx, where, true)) return false;
+        } else if (p.contains("curve")) {
+            const json& c = p["curve"];
+            if (!c.is_object()) return cx.Fail(where, "field 'curve': expected {\"radius\":m,\"angle\":deg}");
+            float radius = 0;
+            if (!Number(c, "radius", radius, cx, where + ".curve", true) ||
+                !Number(c, "angle", turn, cx, where + ".curve", true))
+                return false;
+            if (radius < 50) return cx.Fail(where + ".curve", "field 'radius' must be at least 50 m");
+            length = radius * std::fabs(turn) * kDeg;
+        } else {
+            return cx.Fail(where, "a piece needs 'straight' (metres) or 'curve' ({radius, angle})");
+        }
+        if (length <= 0) return cx.Fail(where, "the piece must be longer than 0 m");
+        const int n = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
+        const float ds = length / n, dh = turn / n;
+        for (int k = 0; k < n; ++k) {
+            // Advance along the chord at the mid heading, so curves close on their true arc.
+            const float mid = (pose.heading + dh * 0.5f) * kDeg;
+            const float flat = ds / std::sqrt(1 + grade * grade);
+            pose.position += Vector3(std::sin(mid) * flat, grade * flat, std::cos(mid) * flat);
+            pose.heading += dh;
+            pose.grade = grade;
+            s += ds;
+            line.samples.push_back(pose);
+            line.distance.push_back(s);
+        }
+    }
+    if (line.samples.size() > 1) line.samples[0].grade = line.samples[1].grade;
+    return true;
+}
+
+// ---- objects ------------------------------------------------------------------------------
+
+json PlacedObject(const std::string& name, const LevelBuilder::Pose& p, const Vector3& offset) {
+    const Vector3 pos = p.position + p.right() * offset.x + Vector3(0, offset.y, 0) + p.forward() * offset.z;
+    return json{{"name", name}, {"position", Vec(pos)}, {"euler", json::array({0, p.heading, 0})}};
+}
+
+json Renderer(const std::string& model) {
+    return json{{"type", "MeshRenderer"}, {"fields", {{"mesh", model}}}};
+}
+
+// Track pieces: one object per route piece sample run, with the centre line in local space.
+json TrackObjects(const LevelBuilder::Line& line) {
+    json track = json{{"name", "Track"}, {"children", json::array()}};
+    const bool physics = Registered("TrackPiece");
+    const bool render = Registered("MeshRenderer");
+    // Pieces of at most 20 samples keep colliders and culling local.
+    const size_t per = 20;
+    int index = 0;
+    for (size_t a = 0; a + 1 < line.samples.size(); a += per) {
+        const size_t b = std::min(a + per, line.samples.size() - 1);
+        const LevelBuilder::Pose& o = line.samples[a];
+        json piece = json{{"name", "Piece" + std::to_string(index++)},
+                          {"position", Vec(o.position)},
+                          {"children", json::array()}};
+        const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
+        json points = json::array();
+        for (size_t k = a; k <= b; ++k) points.push_back(Vec(inv * (line.samples[k].position - o.position)));
+        piece["euler"] = json::array({0, o.heading, 0});
+        json comps = json::array();
+        if (physics) comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
+        piece["components"] = comps;
+        if (render)
+            for (size_t k = a; k < b; ++k) {
+                const LevelBuilder::Pose& p = line.samples[k];
+                const LevelBuilder::Pose& q = line.samples[k + 1];
+                const Vector3 mid = (p.position + q.position) * 0.5f;
+                const float len = (q.position - p.position).magnitude();
+                const float pitch = -std::atan(q.grade) / kDeg;
+                const Vector3 local = inv * (mid - o.position);
+                piece["children"].push_back(
+                    json{{"name", "Rails"},
+                         {"position", Vec(local)},
+                         {"euler", json::array({pitch, (p.heading + q.heading) * 0.5f - o.heading, 0})},
+                         {"scale", json::array({1, 1, len})},
+                         {"components", json::array({Renderer("models/track_straight")})}});
+            }
+        track["children"].push_back(piece);
+    }
+    return track;
+}
+
+// A feature object at its distance, with the raw components and children the route gives.
+bool FeatureObject(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                   const std::string& defName, Context& cx, json& out) {
+    float at = 0;
+    if (!Number(f, "at", at, cx, where, true)) return false;
+    if (at < 0 || at > line.length())
+        return cx.Fail(where, "field 'at' (" + std::to_string(at) + " m) is off the line, which is " +
+                                  std::to_string(line.length()) + " m long");
+    Vector3 offset;
+    if (!ReadVec3(f, "offset", offset, cx, where)) return false;
+    std::string name = defName;
+    if (auto it = f.find("name"); it != f.end()) {
+        if (!it->is_string()) return cx.Fail(where, "field 'name': expected a string");
+        name = it->get<std::string>();
+    }
+    out = PlacedObject(name, line.At(at), offset);
+    for (const char* key : {"tag", "layer", "active"})
+        if (f.contains(key)) out[key] = f[key];
+    out["components"] = f.contains("components") ? f["components"] : json::array();
+    out["children"] = f.contains("children") ? f["children"] : json::array();
+    if (!out["components"].is_array() || !out["children"].is_array())
+        return cx.Fail(where, "fields 'components' and 'children' must be arrays as in scene files");
+    return true;
+}
+
+using Emitter = std::function<bool(const json&, const LevelBuilder::Line&, const std::string&,
+                                   Context&, json&)>;
+
+bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                 Context& cx, json& out) {
+    if (!FeatureObject(f, line, where, "Station", cx, out)) return false;
+    float length = 120, side = -4.5f;
+    if (!Number(f, "length", length, cx, where, false)) return false;
+    if (f.contains("side")) {
+        if (f["side"] == "right") side = 4.5f;
+        else if (f["side"] != "left") return cx.Fail(where, "field 'side': expected \"left\" or \"right\"");
+    }
+    if (Registered("MeshRenderer")) {
+        // The platform runs from `at` − length to `at`: the train halts with its engine at `at`.
+        out["children"].push_back(json{{"name", "Platform"},
+                                       {"position", json::array({side, 0, -length * 0.5f})},
+                                       {"scale", json::array({1, 1, length / 20.0f})},
+                                       {"components", json::array({Renderer("models/platform")})}});
+    }
+    return true;
+}
+
+bool EmitScenery(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                 Context& cx, json& out) {
+    float from = 0, to = line.length(), every = 50, side = 25;
+    if (!Number(f, "from", from, cx, where, false) || !Number(f, "to", to, cx, where, false) ||
+        !Number(f, "every", every, cx, where, false) || !Number(f, "side", side, cx, where, false))
+        return false;
+    if (!f.contains("model") || !f["model"].is_string())
+        return cx.Fail(where, "field 'model': expected a model asset name such as \"models/tree\"");
+    if (every < 5) return cx.Fail(where, "field 'every' must be at least 5 m");
+    const std::string model = f["model"].get<std::string>();
+    out = json{{"name", f.value("name", std::string("Scenery"))}, {"children", json::array()}};
+    if (!Registered("MeshRenderer")) return true;
+    int i = 0;
+    for (float s = std::max(0.0f, from); s <= std::min(to, line.length()); s += every, ++i) {
+        const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (side + static_cast<float>((i * 7) % 11));
+        json o = PlacedObject(model.substr(model.find_last_of('/') + 1), line.At(s), {x, 0, 0});
+        o["components"] = json::array({Renderer(model)});
+        out["children"].push_back(o);
+    }
+    return true;
+}
+
+const std::map<std::string, Emitter>& Emitters() {
+    static const std::map<std::string, Emitter> table = [] {
+        std::map<std::string, Emitter> m;
+        auto plain = [](const char* defName) {
+            return [defName](const json& f, const LevelBuilder::Line& l, const std::string& w,
+                             Context& cx, json& out) { return FeatureObject(f, l, w, defName, cx, out); };
+        };
+        m["station"] = EmitStation;
+        m["scenery"] = EmitScenery;
+        // Features whose behaviour comes from components named in the route until their
+        // rooms give them their own emitters.
+        m["speedZone"] = plain("SpeedZone");
+        m["xp"] = plain("XPTrigger");
+        m["signal"] = plain("Signal");
+        m["crossing"] = plain("Crossing");
+        m["junction"] = plain("Junction");
+        m["ai"] = plain("AITraffic");
+        m["savePoint"] = plain("SavePoint");
+        m["prompt"] = plain("Prompt");
+        m["object"] = plain("Object");
+        return m;
+    }();
+    return table;
+}
+
+// ---- trains and the level controller ------------------------------------------------------
+
+bool ReadRoster(Context& cx, json& roster) {
+    std::string text;
+    if (!engine::Paths::ReadFile(engine::Paths::ContentFile(kRoster), text))
+        return cx.Fail("trains", std::string("the train roster ") + kRoster + " is missing from content");
+    roster = json::parse(text, nullptr, false);
+    if (roster.is_discarded() || !roster.contains("trains") || !roster["trains"].is_array() ||
+        roster["trains"].empty())
+        return cx.Fail("trains", std::string(kRoster) + " must be {\"trains\":[{...}, ...]} with one entry per train");
+    return true;
+}
+
+bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& trains, json& refs) {
+    json roster;
+    if (!ReadRoster(cx, roster)) return false;
+    const LevelBuilder::Pose pose = line.At(at);
+    trains = json{{"name", "Trains"}, {"children", json::array()}};
+    refs = json::array();
+    for (size_t i = 0; i < roster["trains"].size(); ++i) {
+        const json& t = roster["trains"][i];
+        const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
+        if (!t.is_object()) return cx.Fail(where, "expected an object");
+        const std::string name = "Train" + std::to_string(i + 1);
+        json inst = json{{"prefab", kTrainPrefab},
+                         {"name", name},
+                         {"active", false},
+                         {"position", Vec(pose.position)},
+                         {"euler", json::array({0, pose.heading, 0})},
+                         {"set", t.value("set", json::array())},
+                         {"children", json::array()}};
+        const int coaches = t.value("coaches", 0);
+        const float spacing = t.value("coachSpacing", 18.0f);
+        const float first = t.value("firstCoach", 16.0f);
+        for (int c = 0; c < coaches; ++c) {
+            json coach = json{{"prefab", kCoachPrefab},
+                              {"name", "Coach" + std::to_string(c + 1)},
+                              {"position", json::array({0, 0, -(first + spacing * c)})},
+                              {"set", t.value("coachSet", json::array())}};
+            inst["children"].push_back(coach);
+        }
+        trains["children"].push_back(inst);
+        refs.push_back(json{{"ref", "Trains/" + name}});
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- poses --------------------------------------------------------------------------------
+
+Vector3 LevelBuilder::Pose::forward() const {
+    return {std::sin(heading * kDeg), 0, std::cos(heading * kDeg)};
+}
+Vector3 LevelBuilder::Pose::right() const {
+    return {std::cos(heading * kDeg), 0, -std::sin(heading * kDeg)};
+}
+engine::Quaternion LevelBuilder::Pose::rotation() const {
+    return engine::Quaternion::Euler({0, heading, 0});
+}
+
+LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
+    if (samples.empty()) return {};
+    if (s <= 0) return samples.front();
+    if (s >= length()) return samples.back();
+    size_t lo = 0, hi = distance.size() - 1;
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        (distance[mid] <= s ? lo : hi) = mid;
+    }
+    const float t = (s - distance[lo]) / (distance[hi] - distance[lo]);
+    Pose p;
+    p.position = Vector3::LerpUnclamped(samples[lo].position, samples[hi].position, t);
+    p.heading = samples[lo].heading + (samples[hi].heading - samples[lo].heading) * t;
+    p.grade = samples[hi].grade;
+    return p;
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, Line& line,
+                             std::string& error) {
+    Context cx{label, {}};
+    json route = json::parse(text, nullptr, false);
+    if (route.is_discarded() || !route.is_object()) {
+        error = label + ": not valid JSON (check brackets, commas and quotes)";
+        return false;
+    }
+    if (!BuildLineFrom(route, cx, line)) {
+        error = cx.error;
+        return false;
+    }
+    return true;
+}
+
+bool LevelBuilder::Build(const std::string& text, const std::string& label, std::string& sceneJson,
+                         std::string& error) {
+    Context cx{label, {}};
+    json route = json::parse(text, nullptr, false);
+    if (route.is_discarded() || !route.is_object()) {
+        error = label + ": not valid JSON (check brackets, commas and quotes)";
+        return false;
+    }
+    Line line;
+    if (!BuildLineFrom(route, cx, line)) {
+        error = cx.error;
+        return false;
+    }
+    json objects = json::array();
+
+    // The train stands with its engine at `train.at` metres along the line.
+    float trainAt = 30;
+    if (route.contains("train")) {
+        if (!route["train"].is_object() || !Number(route["train"], "at", trainAt, cx, "train", false)) {
+            error = cx.error.empty() ? label + ": train: expected {\"at\": metres}" : cx.error;
+            return false;
+        }
+    }
+    json trains, refs;
+    if (!TrainObjects(line, trainAt, cx, trains, refs)) {
+        error = cx.error;
+        return false;
+    }
+    json gm = json{{"prefab", kGameManagerPrefab},
+                   {"name", "GameManager"},
+                   {"set", json::array({json{{"type", "TrainController"}, {"field", "Trains"}, {"value", refs}},
+                                        json{{"type", "TrainController"},
+                                             {"field", "maxXP"},
+                                             {"value", ObjectivesTable::Get().maxXP}}})}};
+    objects.push_back(gm);
+    objects.push_back(trains);
+    objects.push_back(TrackObjects(line));
+
+    if (route.contains("features")) {
+        const json& features = route["features"];
+        if (!features.is_array()) {
+            error = label + ": features: expected an array of {\"type\":..., \"at\": metres, ...}";
+            return false;
+        }
+        for (size_t i = 0; i < features.size(); ++i) {
+            const json& f = features[i];
+            const std::string where = "features[" + std::to_string(i) + "]";
+            if (!f.is_object() || !f.contains("type") || !f["type"].is_string()) {
+                error = label + ": " + where + ": expected an object with a string 'type'";
+                return false;
+            }
+            const std::string type = f["type"].get<std::string>();
+            auto it = Emitters().find(type);
+            if (it == Emitters().end()) {
+                std::string known;
+                for (auto& [k, v] : Emitters()) known += (known.empty() ? "" : ", ") + k;
+                error = label + ": " + where + ": unknown feature type '" + type + "' (known: " + known + ")";
+                return false;
+            }
+            json obj;
+            if (!it->second(f, line, where + " (" + type + ")", cx, obj)) {
+                error = cx.error;
+                return false;
+            }
+            objects.push_back(obj);
+        }
+    }
+    if (route.contains("objects")) {
+        if (!route["objects"].is_array()) {
+            error = label + ": objects: expected an array of scene objects";
+            return false;
+        }
+        for (const json& o : route["objects"]) objects.push_back(o);
+    }
+    sceneJson = json{{"objects", objects}}.dump();
+    return true;
+}
+
+bool LevelBuilder::BuildFile(const std::string& rel, std::string& sceneJson, std::string& error) {
+    std::string text;
+    if (!engine::Paths::ReadFile(engine::Paths::ContentFile(rel), text)) {
+        error = "route file not found under the content folder " + engine::Paths::content();
+        return false;
+    }
+    std::string err;
+    if (!Build(text, rel, sceneJson, err)) {
+        // The scene loader prefixes the file name already.
+        error = err.rfind(rel + ": ", 0) == 0 ? err.substr(rel.size() + 2) : err;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+const bool registered = [] {
+    engine::SceneManager::RegisterSceneSource(
+        ".route.json", [](const std::string& path, std::string& out, std::string& err) {
+            return LevelBuilder::BuildFile(path, out, err);
+        });
+    return true;
+}();
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Turns a level route file (content "levels/LevelN.route.json") into level scene JSON, so
+// that "LevelN" loads like any other scene. It is registered as the scene source for
+// ".route.json" when the program starts. The route format is documented in docs/content.md:
+// a start pose, a list of track pieces (straights and curves, each with an optional
+// gradient) and features placed at distances along the line (stations, speed zones, XP
+// triggers, signals, crossings, junctions, AI traffic, save points, prompts, scenery, and
+// plain objects). The builder adds the "GameManager" object with the HUD and the six trains.
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+#include <string>
+#include <vector>
+
+class LevelBuilder {
+public:
+    /// A point of the line: world position and heading (degrees about +Y, 0 = +Z, positive
+    /// turns right towards +X), and the grade (rise per metre) there.
+    struct Pose {
+        engine::Vector3 position;
+        float heading = 0;
+        float grade = 0;
+        engine::Vector3 forward() const;
+        engine::Vector3 right() const;
+        engine::Quaternion rotation() const;
+    };
+
+    /// The route's centre line, sampled every `step` metres or closer, from its pieces.
+    struct Line {
+        std::vector<Pose> samples;   ///< ordered along the line
+        std::vector<float> distance; ///< distance of each sample from the start, metres
+        float length() const { return distance.empty() ? 0.0f : distance.back(); }
+        /// The pose at distance `s` (clamped to the line), interpolated between samples.
+        Pose At(float s) const;
+    };
+
+    /// Builds scene JSON from route JSON. `label` names the file in messages. On error returns
+    /// false and sets `error` to one line naming the file, the entry and the field at fault.
+    static bool Build(const std::string& routeText, const std::string& label,
+                      std::string& sceneJson, std::string& error);
+    /// Reads the route file `contentRelPath` and builds it (the registered scene source).
+    static bool BuildFile(const std::string& contentRelPath, std::string& sceneJson,
+                          std::string& error);
+    /// The centre line of a route file's text (tests and tools); false with `error` on error.
+    static bool BuildLine(const std::string& routeText, const std::string& label, Line& line,
+                          std::string& error);
+};
