@@ -1,0 +1,198 @@
+#include "engine/render/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasW = 1024, kAtlasH = 1024;
+constexpr float kBakeSizes[] = {22.0f, 64.0f};
+struct Range {
+    int first, count;
+};
+constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x370, 144}, {0x400, 96}};
+} // namespace
+
+struct Font::Bake {
+    float size = 0;
+    std::vector<std::pair<uint32_t, Glyph>> glyphs; // sorted by code point
+    const Glyph* question = nullptr;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::Load(const std::string& ttf, std::string& error) {
+    const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
+    stbtt_fontinfo info;
+    if (ttf.size() < 12 || !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        error = "not a TrueType font";
+        return false;
+    }
+    int asc, desc, gap;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    float em = stbtt_ScaleForPixelHeight(&info, 1.0f);
+    ascent_ = asc * em;
+    lineGap_ = (asc - desc + gap) * em;
+
+    atlas_ = std::make_shared<Texture>();
+    atlas_->width = kAtlasW;
+    atlas_->height = kAtlasH;
+    atlas_->singleChannel = true;
+    atlas_->wrapMode = TextureWrapMode::Clamp;
+    atlas_->pixels.assign(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
+    std::vector<uint8_t> top(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
+
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, top.data(), kAtlasW, kAtlasH, 0, 1, nullptr)) {
+        error = "cannot start the glyph atlas";
+        return false;
+    }
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    bakes_.clear();
+    bool ok = true;
+    for (float size : kBakeSizes) {
+        auto bake = std::make_unique<Bake>();
+        bake->size = size;
+        for (const Range& r : kRanges) {
+            std::vector<stbtt_packedchar> chars(r.count);
+            if (!stbtt_PackFontRange(&pc, data, 0, size, r.first, r.count, chars.data()))
+                ok = false;
+            for (int i = 0; i < r.count; ++i) {
+                const stbtt_packedchar& c = chars[i];
+                // The atlas is stored bottom row first; stb packs top row first.
+                Glyph g;
+                g.x0 = c.xoff;
+                g.x1 = c.xoff2;
+                g.y0 = -c.yoff2;
+                g.y1 = -c.yoff;
+                g.u0 = c.x0 / float(kAtlasW);
+                g.u1 = c.x1 / float(kAtlasW);
+                g.v0 = 1.0f - c.y1 / float(kAtlasH);
+                g.v1 = 1.0f - c.y0 / float(kAtlasH);
+                g.advance = c.xadvance;
+                bool empty = c.x1 == c.x0 && c.xadvance == 0;
+                if (!empty || r.first + i == 32)
+                    bake->glyphs.emplace_back(static_cast<uint32_t>(r.first + i), g);
+            }
+        }
+        std::sort(bake->glyphs.begin(), bake->glyphs.end(),
+                  [](auto& a, auto& b) { return a.first < b.first; });
+        bakes_.push_back(std::move(bake));
+    }
+    stbtt_PackEnd(&pc);
+    if (!ok) Log::Warning("font atlas is full; some glyphs are missing");
+    for (auto& b : bakes_) {
+        auto it = std::lower_bound(b->glyphs.begin(), b->glyphs.end(), uint32_t('?'),
+                                   [](auto& p, uint32_t c) { return p.first < c; });
+        b->question = it != b->glyphs.end() && it->first == '?' ? &it->second : nullptr;
+    }
+    for (int y = 0; y < kAtlasH; ++y)
+        std::copy_n(&top[static_cast<size_t>(kAtlasH - 1 - y) * kAtlasW], kAtlasW,
+                    &atlas_->pixels[static_cast<size_t>(y) * kAtlasW]);
+    atlas_->Apply();
+    return true;
+}
+
+const Font::Glyph* Font::Find(uint32_t cp, float size, float& scale) const {
+    if (bakes_.empty()) return nullptr;
+    const Bake* b = bakes_.back().get();
+    for (auto& k : bakes_)
+        if (size <= k->size * 1.25f) {
+            b = k.get();
+            break;
+        }
+    scale = size / b->size;
+    auto it = std::lower_bound(b->glyphs.begin(), b->glyphs.end(), cp,
+                               [](auto& p, uint32_t c) { return p.first < c; });
+    if (it != b->glyphs.end() && it->first == cp) return &it->second;
+    return b->question;
+}
+
+float Font::LineHeight(float size) const { return lineGap_ * size; }
+float Font::Ascent(float size) const { return ascent_ * size; }
+
+float Font::LineWidth(std::string_view s, float size) const {
+    float w = 0;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = NextCodepoint(s, i);
+        if (cp == '\n') break;
+        float scale;
+        if (const Glyph* g = Find(cp, size, scale)) w += g->advance * scale;
+    }
+    return w;
+}
+
+Vector2 Font::Measure(std::string_view s, float size) const {
+    float w = 0;
+    int lines = 1;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i)
+        if (i == s.size() || s[i] == '\n') {
+            w = std::max(w, LineWidth(s.substr(start, i - start), size));
+            if (i < s.size()) ++lines;
+            start = i + 1;
+        }
+    return {w, LineHeight(size) * static_cast<float>(lines)};
+}
+
+uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
+    auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    uint8_t c = b(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return c < 0x80 ? c : '?';
+    }
+    uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        uint8_t n = b(i + k);
+        if ((n & 0xC0) != 0x80) {
+            i += k;
+            return '?';
+        }
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+namespace {
+std::shared_ptr<Asset> LoadFont(const std::string& name) {
+    std::string rel = name;
+    if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".ttf") != 0) rel += ".ttf";
+    std::string bytes;
+    if (!Paths::ReadFile(Paths::ContentFile(rel), bytes)) return nullptr;
+    auto f = std::make_shared<Font>();
+    std::string error;
+    if (!f->Load(bytes, error)) {
+        Log::Error("Font '" + name + "': content/" + rel + " is " + error +
+                   "; ship a .ttf file under content/fonts");
+        return nullptr;
+    }
+    return f;
+}
+const bool kLoader = (Assets::RegisterLoader(typeid(Font), LoadFont), true);
+} // namespace
+
+Font* Font::Default() {
+    // Held here too, so clearing the asset cache does not pull the font from under the UI.
+    static std::shared_ptr<Font> keep;
+    static std::string dir;
+    if (!keep || dir != Paths::content()) {
+        dir = Paths::content();
+        keep = Assets::Load<Font>("fonts/DejaVuSans").shared();
+    }
+    return keep.get();
+}
+
+ENGINE_REGISTER_TYPE(Font, Asset) {}
+
+} // namespace engine

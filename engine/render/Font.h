@@ -1,0 +1,89 @@
+#pragma once
+// TrueType fonts rasterised into a glyph atlas for the UI and 3D texts.
+//
+// A Font is an asset loaded by name from content/fonts ("fonts/DejaVuSans" reads
+// content/fonts/DejaVuSans.ttf). Glyphs of Latin (Basic, Latin-1, Extended-A), Greek and
+// Cyrillic are baked at two sizes into one single-channel atlas; text is laid out at any pixel
+// size from the nearer bake. Layout is in pixels, y up, starting at the baseline.
+#include "engine/core/Asset.h"
+#include "engine/core/Camera.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A glyph placed by layout: its rectangle (pixels, y up) and its atlas coordinates (0..1).
+struct GlyphQuad {
+    Rect rect;
+    Rect uv;
+};
+
+/// A TrueType face with its baked glyph atlas.
+class Font : public Asset {
+public:
+    Font();
+    ~Font() override;
+    /// Reads a .ttf file's bytes and bakes the atlas; false with `error` when unusable.
+    bool Load(const std::string& ttfBytes, std::string& error);
+
+    /// Distance between baselines at `pixelSize`.
+    float LineHeight(float pixelSize) const;
+    /// Height of capitals above the baseline at `pixelSize`.
+    float Ascent(float pixelSize) const;
+    /// Width of the widest line and the height of all lines ("\n" breaks lines).
+    Vector2 Measure(std::string_view utf8, float pixelSize) const;
+    /// Horizontal advance of one line (no line breaks considered).
+    float LineWidth(std::string_view utf8, float pixelSize) const;
+    /// Places the glyphs of one line with its baseline starting at `origin`; calls
+    /// `emit(const GlyphQuad&)` per visible glyph. Unknown characters show as '?'.
+    template <class F> void LayoutLine(std::string_view utf8, float pixelSize, Vector2 origin,
+                                       F&& emit) const;
+
+    const Texture& atlas() const { return *atlas_; }
+    Texture& atlas() { return *atlas_; }
+
+    /// The game's default face ("fonts/DejaVuSans"), or null when the file is missing.
+    static Font* Default();
+    /// Decodes one UTF-8 code point starting at `i`, advancing `i`; malformed bytes give '?'.
+    static uint32_t NextCodepoint(std::string_view s, size_t& i);
+
+    /// Glyph lookup for layout (implementation detail, public for the template above).
+    struct Glyph {
+        float x0, y0, x1, y1; // offsets from the pen, pixels, y up, at the bake size
+        float u0, v0, u1, v1;
+        float advance;
+    };
+    const Glyph* Find(uint32_t codepoint, float pixelSize, float& scale) const;
+
+private:
+    struct Bake;
+    std::vector<std::unique_ptr<Bake>> bakes_;
+    std::shared_ptr<Texture> atlas_;
+    float ascent_ = 0.8f, lineGap_ = 1.2f; // per pixel of size
+};
+
+template <class F>
+void Font::LayoutLine(std::string_view s, float size, Vector2 origin, F&& emit) const {
+    float x = origin.x;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = NextCodepoint(s, i);
+        if (cp == '\n') break;
+        float scale = 1.0f;
+        const Glyph* g = Find(cp, size, scale);
+        if (!g) continue;
+        if (g->x1 > g->x0) {
+            GlyphQuad q;
+            q.rect = {x + g->x0 * scale, origin.y + g->y0 * scale, (g->x1 - g->x0) * scale,
+                      (g->y1 - g->y0) * scale};
+            q.uv = {g->u0, g->v0, g->u1 - g->u0, g->v1 - g->v0};
+            emit(q);
+        }
+        x += g->advance * scale;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,782 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <map>
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// Shaders. Bodies only: the dialect's #version line and default precision are prepended.
+
+namespace {
+
+const char* kLitVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec4 uTexST;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+out float vDist;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    vUV = aUV * uTexST.xy + uTexST.zw;
+    vDist = length(w.xyz - uEye);
+}
+)";
+
+const char* kLitFS = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+in float vDist;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams; // density, start, end
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * uColor * texture(uTex, vUV);
+    vec3 c = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float d = max(dot(n, uSunDir), 0.0);
+        float hemi = 0.8 + 0.2 * n.y;
+        c = base.rgb * (uAmbient * hemi + uSunColor * d);
+    }
+    if (uFogMode != 0) {
+        float f;
+        if (uFogMode == 1) f = clamp((uFogParams.z - vDist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+        else if (uFogMode == 2) f = exp(-uFogParams.x * vDist);
+        else { float e = uFogParams.x * vDist; f = exp(-e * e); }
+        c = mix(uFogColor, c, f);
+    }
+    fragColor = vec4(c, base.a);
+}
+)";
+
+// The analytic sky: Rayleigh and Mie in-scattering of the sun light along the view ray, with
+// the parameter names the sky component feeds; two thin procedural cloud layers.
+const char* kSkyVS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSkyFS = R"(
+in vec3 vWorld;
+uniform vec4 vBetaRayleigh;
+uniform vec4 BetaRayTheta;
+uniform vec4 vBetaMie;
+uniform vec4 BetaMieTheta;
+uniform vec4 g_vEyePt;
+uniform vec4 LightDir;
+uniform vec4 g_vSunColor;
+uniform float DirectionalityFactor;
+uniform float SunColorIntensity;
+uniform float tint;
+uniform float cloudSpeed1;
+uniform float cloudSpeed2;
+uniform float plane_height1;
+uniform float plane_height2;
+uniform float uTime;
+uniform vec4 uColor;
+out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p); vec2 f = fract(p); f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+float clouds(vec3 dir, float h, float speed) {
+    if (dir.y <= 0.01) return 0.0;
+    vec2 p = dir.xz * (h / dir.y) * 0.08 + vec2(uTime * speed * 0.02, 0.0);
+    float n = noise(p) * 0.6 + noise(p * 2.3) * 0.3 + noise(p * 5.1) * 0.1;
+    return smoothstep(0.55, 0.8, n) * clamp(dir.y * 4.0, 0.0, 1.0);
+}
+void main() {
+    vec3 dir = normalize(vWorld - g_vEyePt.xyz);
+    vec3 sun = normalize(LightDir.xyz + vec3(0.0, 1e-5, 0.0));
+    float cosT = dot(dir, sun);
+    // Optical path grows towards the horizon.
+    float zen = max(dir.y, 0.0);
+    float s = 1.0 / (zen + 0.035);
+    vec3 bR = vBetaRayleigh.xyz, bM = vBetaMie.xyz;
+    vec3 ext = exp(-(bR + bM) * s * 0.5);
+    float g = DirectionalityFactor;
+    float phaseR = 1.0 + cosT * cosT;
+    float phaseM = (1.0 - g) * (1.0 - g) / pow(max(1.0 + g * g - 2.0 * g * cosT, 1e-4), 1.5);
+    vec3 inscat = (BetaRayTheta.xyz * phaseR + BetaMieTheta.xyz * phaseM) / max(bR + bM, vec3(1e-8));
+    vec3 c = inscat * (1.0 - ext) * g_vSunColor.rgb * SunColorIntensity * 1.6;
+    float sunDisc = smoothstep(0.9994, 0.9998, cosT);
+    c += g_vSunColor.rgb * sunDisc * 4.0;
+    float cl = max(clouds(dir, plane_height1, cloudSpeed1), clouds(dir, plane_height2, cloudSpeed2) * 0.7);
+    vec3 cloudCol = mix(vec3(0.6), vec3(1.0), clamp(g_vSunColor.rgb, 0.0, 1.0)) * tint;
+    c = mix(c, cloudCol * max(SunColorIntensity, 0.2), cl * 0.85);
+    if (dir.y < 0.0) c = mix(c, c * 0.6, clamp(-dir.y * 6.0, 0.0, 1.0));
+    c = vec3(1.0) - exp(-c * 1.4);
+    fragColor = vec4(c * uColor.rgb, 1.0);
+}
+)";
+
+// The skybox clear: a vertical gradient between RenderSettings' horizon and sky colours.
+const char* kSkyClearVS = R"(
+layout(location = 0) in vec2 aPos;
+out vec2 vNdc;
+void main() { vNdc = aPos; gl_Position = vec4(aPos, 0.9999, 1.0); }
+)";
+
+const char* kSkyClearFS = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform int uOrtho;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    float up;
+    if (uOrtho != 0) {
+        up = vNdc.y * 0.5 + 0.5;
+    } else {
+        vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+        up = normalize(p.xyz / p.w - uEye).y;
+    }
+    vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.6))
+                       : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUiVS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUV); }
+)";
+
+std::string Versioned(const char* body, bool fragment, ShaderDialect d) {
+    std::string s = d == ShaderDialect::ES30 ? "#version 300 es\n" : "#version 330 core\n";
+    s += fragment ? "precision highp float;\nprecision highp int;\n" : "precision highp float;\n";
+    s += body;
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GL objects
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    ~GpuMesh();
+};
+struct GpuTexture {
+    GLuint id = 0;
+    ~GpuTexture();
+};
+
+struct Program {
+    GLuint id = 0;
+    std::map<std::string, GLint, std::less<>> locs;
+    GLint Loc(std::string_view n) {
+        auto it = locs.find(n);
+        if (it != locs.end()) return it->second;
+        GLint l = glGetUniformLocation(id, std::string(n).c_str());
+        locs.emplace(std::string(n), l);
+        return l;
+    }
+};
+
+struct DrawItem {
+    uint64_t key;
+    float dist;
+    MeshRenderer* r;
+};
+
+struct Overlay {
+    int id, order;
+    std::function<void()> fn;
+};
+
+struct State {
+    bool open = false;
+    ShaderDialect dialect = ShaderDialect::GL33;
+    Program lit, sky, skyClear, ui;
+    GLuint fullscreenVao = 0, fullscreenVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint white = 0;
+    RenderStats stats;
+    std::vector<Camera*> cameras;
+    std::vector<DrawItem> items;
+    std::vector<Overlay> overlays;
+    int nextOverlay = 1;
+    int lastW = 0, lastH = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+GpuMesh::~GpuMesh() {
+    if (!S().open) return; // the context is gone; its objects went with it
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+}
+GpuTexture::~GpuTexture() {
+    if (S().open) glDeleteTextures(1, &id);
+}
+
+bool Compile(Program& p, const char* vs, const char* fs, const char* name, std::string& error) {
+    auto stage = [&](GLenum type, const char* body) -> GLuint {
+        std::string src = Versioned(body, type == GL_FRAGMENT_SHADER, S().dialect);
+        GLuint sh = glCreateShader(type);
+        const char* c = src.c_str();
+        glShaderSource(sh, 1, &c, nullptr);
+        glCompileShader(sh);
+        GLint ok = 0;
+        glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {0};
+            glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+            error = std::string("shader '") + name + "' does not compile: " + log;
+            glDeleteShader(sh);
+            return 0;
+        }
+        return sh;
+    };
+    GLuint v = stage(GL_VERTEX_SHADER, vs);
+    if (!v) return false;
+    GLuint f = stage(GL_FRAGMENT_SHADER, fs);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shader '") + name + "' does not link: " + log;
+        return false;
+    }
+    return true;
+}
+
+GLuint MakeTexture(int w, int h, const uint8_t* data, bool single, bool repeat, bool bilinear) {
+    GLuint id;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (single) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
+        // Coverage-only images (the font atlas) read as white with that coverage as alpha.
+        GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swz[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swz[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swz[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swz[3]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+GLuint TextureId(const Texture* t) {
+    if (!t || t->width <= 0 || t->height <= 0) return S().white;
+    size_t need = static_cast<size_t>(t->width) * t->height * (t->singleChannel ? 1 : 4);
+    if (t->pixels.size() < need) return S().white;
+    if (!t->gpu || t->gpuRevision != t->revision) {
+        auto g = std::make_shared<GpuTexture>();
+        g->id = MakeTexture(t->width, t->height, t->pixels.data(), t->singleChannel,
+                            t->wrapMode == TextureWrapMode::Repeat,
+                            t->filterMode == FilterMode::Bilinear);
+        t->gpu = g;
+        t->gpuRevision = t->revision;
+    }
+    return static_cast<GpuTexture*>(t->gpu.get())->id;
+}
+
+GpuMesh* Upload(const Mesh& m) {
+    if (m.gpu && m.gpuRevision == m.revision) return static_cast<GpuMesh*>(m.gpu.get());
+    auto g = std::make_shared<GpuMesh>();
+    glGenVertexArrays(1, &g->vao);
+    glGenBuffers(1, &g->vbo);
+    glGenBuffers(1, &g->ibo);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
+                 m.indices.data(), GL_STATIC_DRAW);
+    GLsizei st = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(Vertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex, uv));
+    glBindVertexArray(0);
+    g->count = static_cast<GLsizei>(m.indices.size());
+    m.gpu = g;
+    m.gpuRevision = m.revision;
+    return g.get();
+}
+
+/// Inverse transpose of the upper 3x3 (normals under non-uniform scale), column-major.
+void NormalMatrix(const Matrix4x4& m, float out[9]) {
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // Cofactor matrix / det is the inverse transpose.
+    float cof[3][3] = {{A, B, C},
+                       {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
+                       {b * f - c * e, -(a * f - c * d), a * e - b * d}};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * inv;
+}
+
+void SetVec4(Program& p, const char* n, const Vector4& v) { glUniform4f(p.Loc(n), v.x, v.y, v.z, v.w); }
+
+int QueueOf(const Material& m) {
+    if (m.shader == ShaderKind::Sky) return 0;
+    return m.transparent() ? 2 : 1;
+}
+
+void DrawCamera(Camera* cam) {
+    State& s = S();
+    Rect pr = cam->pixelRect();
+    GLint vx = static_cast<GLint>(std::lround(pr.x)), vy = static_cast<GLint>(std::lround(pr.y));
+    GLsizei vw = static_cast<GLsizei>(std::lround(pr.width));
+    GLsizei vh = static_cast<GLsizei>(std::lround(pr.height));
+    if (vw <= 0 || vh <= 0) return;
+    ++s.stats.cameras;
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    Matrix4x4 view = cam->worldToCameraMatrix();
+    Matrix4x4 proj = cam->projectionMatrix();
+    Matrix4x4 vp = proj * view;
+    Vector3 eye = cam->transform()->position();
+    switch (cam->clearFlags) {
+    case CameraClearFlags::SolidColor: {
+        Color c = cam->backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Skybox: {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(s.skyClear.id);
+        Matrix4x4 inv = vp.inverse();
+        glUniformMatrix4fv(s.skyClear.Loc("uInvViewProj"), 1, GL_FALSE, inv.m);
+        glUniform3f(s.skyClear.Loc("uEye"), eye.x, eye.y, eye.z);
+        glUniform1i(s.skyClear.Loc("uOrtho"), cam->orthographic ? 1 : 0);
+        Color sky = RenderSettings::skyColor, hor = RenderSettings::horizonColor;
+        if (RenderSettings::fog) hor = Color::Lerp(hor, RenderSettings::fogColor, 0.6f);
+        glUniform3f(s.skyClear.Loc("uSky"), sky.r, sky.g, sky.b);
+        glUniform3f(s.skyClear.Loc("uHorizon"), hor.r, hor.g, hor.b);
+        Color gr = Color::Lerp(hor, {0.35f, 0.36f, 0.32f, 1}, 0.5f);
+        glUniform3f(s.skyClear.Loc("uGround"), gr.r, gr.g, gr.b);
+        glBindVertexArray(s.fullscreenVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++s.stats.drawCalls;
+        break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+    }
+
+    // Gather what this camera sees.
+    Frustum fr = Frustum::FromMatrix(vp);
+    s.items.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        const Mesh* mesh = r->mesh.live();
+        if (!mesh || mesh->indices.empty()) continue;
+        GameObject* go = r->gameObject();
+        if (!(cam->cullingMask & (1 << (go->layer & 31)))) continue;
+        const Material& mat = r->drawMaterial();
+        int queue = QueueOf(mat);
+        if (queue != 0 && r->cullable && !fr.Intersects(r->bounds())) {
+            ++s.stats.culledRenderers;
+            continue;
+        }
+        ++s.stats.visibleRenderers;
+        Vector3 c = r->bounds().center;
+        float dist = Vector3::Distance(c, eye);
+        uint64_t tex = reinterpret_cast<uintptr_t>(mat.mainTexture.get()) & 0xFFFFFF;
+        uint64_t meshBits = reinterpret_cast<uintptr_t>(mesh) & 0xFFFFFF;
+        uint64_t key = (uint64_t(queue) << 60) | (uint64_t(mat.doubleSided) << 59) |
+                       (tex << 32) | (meshBits << 8);
+        s.items.push_back({key, dist, r});
+    }
+    std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        int qa = int(a.key >> 60), qb = int(b.key >> 60);
+        if (qa != qb) return qa < qb;
+        if (qa == 2) return a.dist > b.dist; // transparent: back to front
+        if (a.key != b.key) return a.key < b.key;
+        return a.dist < b.dist;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    Light* sun = Light::sun();
+    Vector3 sunDir{0.3f, 0.8f, -0.5f};
+    Color sunCol{0.9f, 0.88f, 0.8f, 1};
+    if (sun) {
+        sunDir = -sun->transform()->forward();
+        sunCol = sun->color * sun->intensity;
+    }
+    sunDir = sunDir.normalized();
+    Color amb = RenderSettings::ambientLight;
+    int fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
+    Color fogC = RenderSettings::fogColor;
+
+    Program* current = nullptr;
+    const Material* lastMat = nullptr;
+    int lastCull = -1;
+    bool blending = false;
+    for (const DrawItem& it : s.items) {
+        MeshRenderer* r = it.r;
+        const Material& mat = r->drawMaterial();
+        Program* p = mat.shader == ShaderKind::Sky ? &s.sky : &s.lit;
+        if (p != current) {
+            current = p;
+            lastMat = nullptr;
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
+            if (p == &s.lit) {
+                glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
+                glUniform3f(p->Loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+                glUniform3f(p->Loc("uSunColor"), sunCol.r, sunCol.g, sunCol.b);
+                glUniform3f(p->Loc("uAmbient"), amb.r, amb.g, amb.b);
+                glUniform1i(p->Loc("uFogMode"), fogMode);
+                glUniform3f(p->Loc("uFogColor"), fogC.r, fogC.g, fogC.b);
+                glUniform3f(p->Loc("uFogParams"), RenderSettings::fogDensity,
+                            RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+                glUniform1i(p->Loc("uTex"), 0);
+            }
+        }
+        if (&mat != lastMat) {
+            lastMat = &mat;
+            const Color& c = mat.color;
+            if (p == &s.sky) {
+                glDepthMask(GL_FALSE);
+                glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
+                glUniform1f(p->Loc("uTime"), Time::time());
+                for (auto& [n, v] : mat.vectors()) SetVec4(*p, n.c_str(), v);
+                for (auto& [n, v] : mat.floats()) glUniform1f(p->Loc(n), v);
+            } else {
+                glDepthMask(GL_TRUE);
+                glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
+                glUniform1i(p->Loc("uLit"), mat.shader == ShaderKind::Unlit ? 0 : 1);
+                Vector2 sc = mat.mainTextureScale, of = mat.mainTextureOffset;
+                glUniform4f(p->Loc("uTexST"), sc.x, sc.y, of.x, of.y);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture.get()));
+            }
+            bool wantBlend = QueueOf(mat) == 2;
+            if (wantBlend != blending) {
+                blending = wantBlend;
+                if (blending) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+            }
+            int cull = (mat.doubleSided || mat.shader == ShaderKind::Sky) ? 0 : 1;
+            if (cull != lastCull) {
+                lastCull = cull;
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
+        }
+        const Matrix4x4& model = r->localToWorld();
+        glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, model.m);
+        if (p == &s.lit) {
+            float nm[9];
+            NormalMatrix(model, nm);
+            glUniformMatrix3fv(p->Loc("uNormalMat"), 1, GL_FALSE, nm);
+        }
+        GpuMesh* g = Upload(*r->mesh.get());
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++s.stats.drawCalls;
+        s.stats.triangles += g->count / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void Flush2D(int w, int h) {
+    State& s = S();
+    const auto& verts = Draw2D::vertices();
+    if (verts.empty()) return;
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.ui.id);
+    glUniform2f(s.ui.Loc("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(s.ui.Loc("uTex"), 0);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex2D)),
+                 verts.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Draw2D::Batch& b : Draw2D::batches()) {
+        if (b.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(b.clipRect.x)),
+                      static_cast<GLint>(std::floor(b.clipRect.y)),
+                      static_cast<GLsizei>(std::ceil(std::max(b.clipRect.width, 0.0f))),
+                      static_cast<GLsizei>(std::ceil(std::max(b.clipRect.height, 0.0f))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++s.stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::string Renderer::ShaderSource(const std::string& name, bool fragment, ShaderDialect d) {
+    const char* body = nullptr;
+    if (name == "lit") body = fragment ? kLitFS : kLitVS;
+    else if (name == "sky") body = fragment ? kSkyFS : kSkyVS;
+    else if (name == "skyclear") body = fragment ? kSkyClearFS : kSkyClearVS;
+    else if (name == "ui") body = fragment ? kUiFS : kUiVS;
+    return body ? Versioned(body, fragment, d) : std::string();
+}
+
+bool Renderer::Open(ShaderDialect dialect, std::string& error) {
+    State& s = S();
+    if (s.open) return true;
+    s.dialect = dialect;
+    if (!Compile(s.lit, kLitVS, kLitFS, "lit", error) ||
+        !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
+        !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||
+        !Compile(s.ui, kUiVS, kUiFS, "ui", error))
+        return false;
+    float tri[6] = {-1, -1, -1, 3, 3, -1};
+    glGenVertexArrays(1, &s.fullscreenVao);
+    glGenBuffers(1, &s.fullscreenVbo);
+    glBindVertexArray(s.fullscreenVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.fullscreenVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glGenVertexArrays(1, &s.uiVao);
+    glGenBuffers(1, &s.uiVbo);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    GLsizei st = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex2D, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex2D, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(Vertex2D, color));
+    glBindVertexArray(0);
+    uint8_t white[4] = {255, 255, 255, 255};
+    s.white = MakeTexture(1, 1, white, false, true, false);
+    s.open = true;
+    return true;
+}
+
+void Renderer::Close() {
+    State& s = S();
+    if (!s.open) return;
+    for (Program* p : {&s.lit, &s.sky, &s.skyClear, &s.ui}) {
+        glDeleteProgram(p->id);
+        *p = Program{};
+    }
+    glDeleteVertexArrays(1, &s.fullscreenVao);
+    glDeleteBuffers(1, &s.fullscreenVbo);
+    glDeleteVertexArrays(1, &s.uiVao);
+    glDeleteBuffers(1, &s.uiVbo);
+    glDeleteTextures(1, &s.white);
+    s.open = false; // GPU copies still held by assets are dropped without GL calls
+}
+
+bool Renderer::isOpen() { return S().open; }
+const RenderStats& Renderer::stats() { return S().stats; }
+
+void Renderer::RenderFrame() {
+    State& s = S();
+    if (!s.open) return;
+    s.stats = {};
+    int w = Screen::width(), h = Screen::height();
+    s.lastW = w;
+    s.lastH = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Camera::AllEnabled(s.cameras);
+    for (Camera* c : s.cameras) DrawCamera(c);
+    Draw2D::Clear();
+    for (auto& o : s.overlays) o.fn();
+    Flush2D(w, h);
+    Draw2D::Clear();
+}
+
+int Renderer::AddOverlay(std::function<void()> fn, int order) {
+    State& s = S();
+    int id = s.nextOverlay++;
+    s.overlays.push_back({id, order, std::move(fn)});
+    std::stable_sort(s.overlays.begin(), s.overlays.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    auto& o = S().overlays;
+    o.erase(std::remove_if(o.begin(), o.end(), [&](const Overlay& x) { return x.id == id; }),
+            o.end());
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    State& s = S();
+    if (!s.open) return false;
+    w = s.lastW;
+    h = s.lastH;
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(h - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool Renderer::WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h,
+                        std::string& error) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) {
+        error = "no image to write";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "cannot write '" + path + "'; check that its folder exists and is writable";
+        return false;
+    }
+    return true;
+}
+
+// The engine's render hook: draws once a backend has opened the renderer.
+namespace {
+class RenderHook : public System {
+public:
+    RenderHook() { order = 100; }
+    void OnRender() override { Renderer::RenderFrame(); }
+    void OnShutdown() override { RenderSettings::Reset(); }
+};
+const bool kHook = [] {
+    static RenderHook hook;
+    Engine::AddSystem(&hook);
+    return true;
+}();
+} // namespace
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The OpenGL renderer: draws every enabled camera of an active object in depth order (its
+// viewport, clear flags, projection and culling mask), the enabled MeshRenderers it sees
+// (frustum-culled, sorted by shader, texture and mesh), lit by the sun and ambient light with
+// RenderSettings fog, then the overlay passes (UI, debug panels) queued through Draw2D.
+//
+// It draws only once a video backend has opened a GL context and called Open(); until then,
+// and headless, the engine's render hook does nothing. Everything runs on the main thread.
+// Shaders are written once for OpenGL 3.3 core and OpenGL ES 3.0: only the #version line
+// differs.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Counters of the last rendered frame.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int visibleRenderers = 0;
+    int culledRenderers = 0;
+};
+
+/// Which GLSL dialect the current context takes.
+enum class ShaderDialect { GL33, ES30 };
+
+/// Static facade over the GL drawing code.
+class Renderer {
+public:
+    /// Makes the GL resources for the context that is current; false with `error` when a
+    /// shader does not compile or the context lacks what is needed.
+    static bool Open(ShaderDialect dialect, std::string& error);
+    /// Releases the GL resources (the context must still be current).
+    static void Close();
+    static bool isOpen();
+    /// Draws the whole frame (cameras, then overlays) into the bound framebuffer, sized
+    /// Screen::width() x Screen::height().
+    static void RenderFrame();
+    static const RenderStats& stats();
+
+    /// An overlay pass, called during RenderFrame after the cameras, lower `order` first; it
+    /// queues Draw2D primitives. Returns an id for RemoveOverlay.
+    static int AddOverlay(std::function<void()> fn, int order = 0);
+    static void RemoveOverlay(int id);
+
+    /// The last rendered frame as RGBA rows, top row first, alpha forced opaque.
+    static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Encodes RGBA rows (top first) as a PNG file; false with `error` when it cannot write.
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
+                         int height, std::string& error);
+
+    /// The complete source of a built-in shader stage for a dialect (tests compile these).
+    /// `name` is "lit", "sky", "skyclear" or "ui"; `fragment` picks the stage.
+    static std::string ShaderSource(const std::string& name, bool fragment, ShaderDialect d);
+};
+
+} // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/render/SdlVideoBackend.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    default: return KeyCode::None;
+    }
+}
+
+class SdlVideoBackend : public VideoBackend {
+public:
+    ~SdlVideoBackend() override {
+        if (ctx_) {
+            Renderer::Close();
+            SDL_GL_DeleteContext(ctx_);
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(int width, int height, bool offscreen, std::string& error) override {
+        offscreen_ = offscreen;
+        if (offscreen) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        } else {
+            const char* x = std::getenv("DISPLAY");
+            const char* wl = std::getenv("WAYLAND_DISPLAY");
+            const char* drv = std::getenv("SDL_VIDEODRIVER");
+            if ((!x || !*x) && (!wl || !*wl) && (!drv || !*drv)) {
+                error = "there is no display to open a window on (DISPLAY is not set). Run the "
+                        "game headless instead: trainsim --headless --script FILE (see "
+                        "docs/scenarios.md), take a picture with trainsim --scene NAME --frames N "
+                        "--screenshot FILE, or start a virtual display: xvfb-run -s \"-screen 0 "
+                        "1280x800x24\" trainsim";
+                return false;
+            }
+        }
+        // Touches stay touches and the mouse stays the mouse: no synthesized duplicates.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError() +
+                    (offscreen ? "; offscreen rendering needs Mesa's EGL (apt install "
+                                 "libegl-mesa0 libgl1-mesa-dri)"
+                               : "; check DISPLAY, or run headless with trainsim --headless");
+            return false;
+        }
+        sdlInit_ = true;
+        Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+        ShaderDialect dialect = ShaderDialect::GL33;
+        for (int attempt = 0; attempt < 2 && !ctx_; ++attempt) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            if (attempt == 0) {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+                dialect = ShaderDialect::GL33;
+            } else {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+                dialect = ShaderDialect::ES30;
+            }
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow("Train Driver", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, flags);
+            if (!window_) continue;
+            ctx_ = SDL_GL_CreateContext(window_);
+        }
+        if (!window_ || !ctx_) {
+            error = std::string("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: ") +
+                    SDL_GetError() + "; install Mesa (apt install libgl1-mesa-dri libegl-mesa0)";
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, ctx_);
+        const char* vs = std::getenv("TRAINSIM_VSYNC");
+        bool vsync = !offscreen && !(vs && std::string(vs) == "0");
+        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        if (!Renderer::Open(dialect, error)) return false;
+        UpdateScreenSize();
+        return true;
+    }
+
+    bool PumpEvents() override {
+        SDL_Event e;
+        bool alive = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: alive = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateScreenSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectTouchDown(0, Px(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectTouchUp(0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (Input::IsFingerDown(0)) Input::InjectTouchMove(0, Px(e.motion.x, e.motion.y));
+                else Input::InjectPointer(Px(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: Finger(e.tfinger); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: Key(e.key); break;
+            default: break;
+            }
+        }
+        return alive;
+    }
+
+    void Present() override {
+        if (window_) SDL_GL_SwapWindow(window_);
+    }
+
+    bool Screenshot(const std::string& path, std::string& error) override {
+        if (!ctx_) {
+            error = "no video output is open";
+            return false;
+        }
+        Renderer::RenderFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (!Renderer::ReadPixels(rgba, w, h)) {
+            error = "cannot read the frame back from the GPU";
+            return false;
+        }
+        return Renderer::WritePng(path, rgba, w, h, error);
+    }
+
+private:
+    Vector2 Px(int x, int y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        float sx = ww > 0 ? float(dw) / float(ww) : 1.0f, sy = wh > 0 ? float(dh) / float(wh) : 1.0f;
+        return {x * sx, dh - y * sy};
+    }
+
+    void UpdateScreenSize() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (w > 0 && h > 0) Screen::SetSize(w, h);
+    }
+
+    void Finger(const SDL_TouchFingerEvent& f) {
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        Vector2 p{f.x * dw, (1.0f - f.y) * dh};
+        // Fingers take touch ids 1..9 (touch 0 is the mouse).
+        int slot = -1;
+        for (int i = 1; i < Input::kMaxTouches; ++i)
+            if (fingers_[i] == f.fingerId && used_[i]) slot = i;
+        if (f.type == SDL_FINGERDOWN && slot < 0) {
+            for (int i = 1; i < Input::kMaxTouches && slot < 0; ++i)
+                if (!used_[i]) {
+                    slot = i;
+                    used_[i] = true;
+                    fingers_[i] = f.fingerId;
+                }
+            if (slot > 0) Input::InjectTouchDown(slot, p);
+            return;
+        }
+        if (slot < 0) return;
+        if (f.type == SDL_FINGERMOTION) Input::InjectTouchMove(slot, p);
+        if (f.type == SDL_FINGERUP) {
+            Input::InjectTouchUp(slot);
+            used_[slot] = false;
+        }
+    }
+
+    void Key(const SDL_KeyboardEvent& k) {
+        bool down = k.type == SDL_KEYDOWN;
+        if (down && !k.repeat &&
+            (k.keysym.sym == SDLK_F11 ||
+             (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)))) {
+            bool fs = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            Screen::setFullScreen(!fs);
+            UpdateScreenSize();
+            return;
+        }
+        if (k.repeat) return;
+        KeyCode kc = MapKey(k.keysym.sym);
+        if (kc != KeyCode::None) Input::InjectKey(kc, down);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext ctx_ = nullptr;
+    bool sdlInit_ = false;
+    bool offscreen_ = false;
+    SDL_FingerID fingers_[Input::kMaxTouches] = {};
+    bool used_[Input::kMaxTouches] = {};
+};
+
+const bool kFactory = [] {
+    Engine::SetVideoBackendFactory([] { return CreateSdlVideoBackend(); });
+    return true;
+}();
+
+} // namespace
+
+std::unique_ptr<VideoBackend> CreateSdlVideoBackend() { return std::make_unique<SdlVideoBackend>(); }
+
+} // namespace engine

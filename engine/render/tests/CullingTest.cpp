@@ -1,0 +1,5 @@
+#include "engine/render/Bounds.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;

@@ -1,0 +1,5 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
