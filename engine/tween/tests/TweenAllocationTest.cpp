@@ -1,0 +1,78 @@
+// Steady-state tween frames must not touch the heap. This executable counts every allocation
+// through a replaced global allocator, so it is kept apart from the other tween tests.
+#include "engine/tween/Tween.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+class Swatch : public Component {
+public:
+    Color color;
+};
+class Sink : public Behaviour {
+public:
+    float last = 0;
+    void Take(float v) { last = v; }
+    void Lap() {}
+};
+} // namespace
+
+ENGINE_REGISTER_TYPE(Swatch, engine::Component) { type.field("color", &Swatch::color); }
+ENGINE_REGISTER_TYPE(Sink, engine::Behaviour) {
+    type.method("Take", &Sink::Take).method("Lap", &Sink::Lap);
+}
+
+TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
+    EngineConfig cfg;
+    cfg.dataDir = "/tmp/trainsim-tween-tests";
+    Engine::Init(cfg);
+    const std::vector<Vector3> path = {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {15, 0, 5}};
+    float sum = 0;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = GameObject::Create("T");
+        go->AddComponent<Swatch>();
+        go->AddComponent<Sink>();
+        const TweenOptions pingPong{.ease = EaseType::EaseInOutSine, .loopType = LoopType::PingPong};
+        // Each kind on its own object, so none replaces another.
+        GameObject* mover = GameObject::Create("M");
+        Tween::MoveAlongPath(mover, path, 0.7f,
+                             {.loopType = LoopType::Loop, .orientToPath = true});
+        Tween::MoveTo(GameObject::Create("P"), {1, 2, 3}, 0.5f, pingPong);
+        Tween::ScaleTo(go, {2, 2, 2}, 0.3f, pingPong);
+        Tween::RotateBy(go, {0, 90, 0}, 0.4f, {.loopType = LoopType::Loop});
+        Tween::PunchPosition(go, {0, 1, 0}, 0.6f, {.loopType = LoopType::Loop});
+        Tween::FadeTo(go, 0.0f, 0.5f, pingPong);
+        Tween::ValueTo(go, 0.0f, 1.0f, 0.25f, [&sum](float v) { sum += v; },
+                       {.loopType = LoopType::PingPong, .onUpdate = "Take"});
+        // Short finite tweens that finish (with a completion call) and are replaced each lap.
+        Tween::MoveBy(GameObject::Create("F"), {0, 1, 0}, 0.1f, {.onComplete = "Lap"});
+    }
+    for (int i = 0; i < 120; ++i) Engine::Frame(1.0 / 60);
+    const long before = g_allocations.load();
+    for (int i = 0; i < 300; ++i) Engine::Frame(1.0 / 60);
+    EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 tween frames";
+    EXPECT_GT(sum, 0.0f);
+    Engine::Shutdown();
+}
