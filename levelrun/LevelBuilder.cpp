@@ -1,5 +1,6 @@
 #include "levelrun/LevelBuilder.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +28,13 @@ constexpr const char* kGameManagerPrefab = "prefabs/TrainGameManager.prefab.json
 constexpr const char* kRoster = "prefabs/Trains.json";
 
 bool Registered(const char* type) { return engine::TypeRegistry::Find(type) != nullptr; }
+
+// Generated art is optional content: a model that is not there is left out rather than
+// failing the level load.
+bool MeshExists(const std::string& name) {
+    const engine::TypeInfo* mesh = engine::TypeRegistry::Find("Mesh");
+    return mesh && engine::Assets::Load(mesh->id, name) != nullptr;
+}
 
 json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
 
@@ -133,7 +141,7 @@ json Renderer(const std::string& model) {
 json TrackObjects(const LevelBuilder::Line& line) {
     json track = json{{"name", "Track"}, {"children", json::array()}};
     const bool physics = Registered("TrackPiece");
-    const bool render = Registered("MeshRenderer");
+    const bool render = MeshExists("models/track_straight");
     // Pieces of at most 20 samples keep colliders and culling local.
     const size_t per = 20;
     int index = 0;
@@ -207,7 +215,7 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
         if (f["side"] == "right") side = 4.5f;
         else if (f["side"] != "left") return cx.Fail(where, "field 'side': expected \"left\" or \"right\"");
     }
-    if (Registered("MeshRenderer")) {
+    if (MeshExists("models/platform")) {
         // The platform runs from `at` − length to `at`: the train halts with its engine at `at`.
         out["children"].push_back(json{{"name", "Platform"},
                                        {"position", json::array({side, 0, -length * 0.5f})},
@@ -228,7 +236,7 @@ bool EmitScenery(const json& f, const LevelBuilder::Line& line, const std::strin
     if (every < 5) return cx.Fail(where, "field 'every' must be at least 5 m");
     const std::string model = f["model"].get<std::string>();
     out = json{{"name", f.value("name", std::string("Scenery"))}, {"children", json::array()}};
-    if (!Registered("MeshRenderer")) return true;
+    if (!MeshExists(model)) return true;
     int i = 0;
     for (float s = std::max(0.0f, from); s <= std::min(to, line.length()); s += every, ++i) {
         const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (side + static_cast<float>((i * 7) % 11));
@@ -288,12 +296,20 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
         const std::string name = "Train" + std::to_string(i + 1);
+        json sets = t.value("set", json::array());
+        json coachSets = t.value("coachSet", json::array());
+        const std::string model = t.value("model", std::string());
+        const std::string coachModel = t.value("coachModel", std::string());
+        if (!model.empty() && MeshExists(model))
+            sets.push_back({{"path", "Engine"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", model}});
+        if (!coachModel.empty() && MeshExists(coachModel))
+            coachSets.push_back({{"path", "Body"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", coachModel}});
         json inst = json{{"prefab", kTrainPrefab},
                          {"name", name},
                          {"active", false},
                          {"position", Vec(pose.position)},
                          {"euler", json::array({0, pose.heading, 0})},
-                         {"set", t.value("set", json::array())},
+                         {"set", sets},
                          {"children", json::array()}};
         const int coaches = t.value("coaches", 0);
         const float spacing = t.value("coachSpacing", 18.0f);
@@ -302,7 +318,7 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
             json coach = json{{"prefab", kCoachPrefab},
                               {"name", "Coach" + std::to_string(c + 1)},
                               {"position", json::array({0, 0, -(first + spacing * c)})},
-                              {"set", t.value("coachSet", json::array())}};
+                              {"set", coachSets}};
             inst["children"].push_back(coach);
         }
         trains["children"].push_back(inst);

@@ -72,8 +72,8 @@ void MoveTrain::FixedUpdate() {
 
 void MoveTrain::FreezTrain() {
     if (engine::Rigidbody* body = rb.live()) {
-        body->velocity = {};
-        body->angularVelocity = {};
+        body->setVelocity({});
+        body->setAngularVelocity({});
         body->constraints = engine::RigidbodyConstraints::FreezeRotation;
     }
 }

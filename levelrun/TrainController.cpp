@@ -370,7 +370,8 @@ void TrainController::ShowMsg(std::string text, bool isNegative) {
     msgText->color = isNegative ? kRed : kWhite;
     banner->SetActive(true);
     Log::Info("ShowMsg");
-    engine::Tween::MoveY(banner, anchor.y + 30.0f, 1.0f, engine::EaseType::EaseInOutSine);
+    engine::Tween::MoveTo(banner, {0, anchor.y + 30.0f, 0}, 1.0f,
+                          {.ease = engine::EaseType::EaseInOutSine, .axes = engine::TweenAxes::Y});
     Invoke("hideMsg", 1.1f);
 }
 

@@ -19,10 +19,10 @@ void TrainMoveTest::OnEnable() {
 }
 
 void TrainMoveTest::StartPath() {
-    std::vector<engine::Vector3> points;
-    for (auto& p : Path)
-        if (p) points.push_back(p->position());
-    engine::Tween::MovePath(gameObject(), points, 2.0f, engine::EaseType::EaseInOutSine, true);
+    std::vector<engine::Transform*> points;
+    for (auto& p : Path) points.push_back(p.live());
+    engine::Tween::MoveAlongPath(gameObject(), points, 2.0f,
+                                 {.ease = engine::EaseType::EaseInOutSine, .orientToPath = true});
 }
 
 ENGINE_REGISTER_TYPE(TrainMoveTest, engine::Behaviour) {

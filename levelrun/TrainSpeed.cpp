@@ -7,7 +7,7 @@
 void TrainSpeed::OnEnable() { rb = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
 
 void TrainSpeed::Update() {
-    if (auto* body = rb.live()) CurSpeed = body->velocity.magnitude();
+    if (auto* body = rb.live()) CurSpeed = body->velocity().magnitude();
 }
 
 ENGINE_REGISTER_TYPE(TrainSpeed, engine::Behaviour) {
