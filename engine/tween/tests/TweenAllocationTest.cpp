@@ -35,7 +35,12 @@ class Sink : public Behaviour {
 public:
     float last = 0;
     void Take(float v) { last = v; }
-    void Lap() {}
+    int laps = 0;
+    // Starts the next lap from its own completion call: pooled slots must be reused.
+    void Lap() {
+        ++laps;
+        Tween::MoveBy(gameObject(), {0, 1, 0}, 0.1f, {.onComplete = "Lap"});
+    }
 };
 } // namespace
 
@@ -50,6 +55,7 @@ TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
     Engine::Init(cfg);
     const std::vector<Vector3> path = {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {15, 0, 5}};
     float sum = 0;
+    std::vector<Sink*> sinks;
     for (int i = 0; i < 100; ++i) {
         GameObject* go = GameObject::Create("T");
         go->AddComponent<Swatch>();
@@ -66,13 +72,16 @@ TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
         Tween::FadeTo(go, 0.0f, 0.5f, pingPong);
         Tween::ValueTo(go, 0.0f, 1.0f, 0.25f, [&sum](float v) { sum += v; },
                        {.loopType = LoopType::PingPong, .onUpdate = "Take"});
-        // Short finite tweens that finish (with a completion call) and are replaced each lap.
-        Tween::MoveBy(GameObject::Create("F"), {0, 1, 0}, 0.1f, {.onComplete = "Lap"});
+        // Short finite tweens that finish with a completion call which starts the next one.
+        GameObject* lapper = GameObject::Create("F");
+        sinks.push_back(lapper->AddComponent<Sink>());
+        Tween::MoveBy(lapper, {0, 1, 0}, 0.1f, {.onComplete = "Lap"});
     }
     for (int i = 0; i < 120; ++i) Engine::Frame(1.0 / 60);
     const long before = g_allocations.load();
     for (int i = 0; i < 300; ++i) Engine::Frame(1.0 / 60);
     EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 tween frames";
     EXPECT_GT(sum, 0.0f);
+    EXPECT_GE(sinks.front()->laps, 30); // the laps did run during the counted frames
     Engine::Shutdown();
 }
