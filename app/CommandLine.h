@@ -1,0 +1,26 @@
+#pragma once
+// The flags of the trainsim executable.
+#include <string>
+#include <vector>
+
+namespace trainsim {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool autopilot = false;
+    std::string script;   // a file, or "-" for standard input
+    std::string dataDir;  // empty: a fresh temporary folder headless, the user's folder in a window
+    std::string content;  // empty: the source tree's content folder
+    std::string scene;    // --scene NAME
+    std::string screenshot;
+    int frames = -1;      // --frames N; -1 when not given
+    int fps = 60;
+    int width = 1280, height = 800;
+
+    /// Reads argv; false with `error` set for an unknown flag or a bad value.
+    bool Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace trainsim

@@ -1,0 +1,588 @@
+#include "app/ScenarioRunner.h"
+
+#include "app/Accessor.h"
+#include "app/ObjectPath.h"
+#include "app/ScriptExpression.h"
+#include "app/ValueJson.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/ScenarioExtensions.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/prefs/Prefs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+
+namespace trainsim {
+
+using engine::Value;
+using K = ScriptError::Kind;
+using TK = ScriptToken::Kind;
+using Tokens = std::vector<ScriptToken>;
+
+namespace {
+
+ScriptError Err(K k, std::string m) { return ScriptError::Make(k, std::move(m)); }
+ScriptError Syntax(std::string m) { return Err(K::Syntax, std::move(m)); }
+
+void Out(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool IsNumber(const ScriptToken& t) { return t.kind == TK::Number; }
+bool IsInt(const ScriptToken& t) { return t.kind == TK::Number && t.isInteger; }
+bool IsText(const ScriptToken& t) { return t.kind == TK::Word || t.kind == TK::String; }
+/// A key or name: words, strings, and numbers written as words (`prefs delete 7`).
+bool IsName(const ScriptToken& t) { return IsText(t) || t.kind == TK::Number; }
+
+// Commands whose subsystem comes in a later build; a module registers them through
+// engine::ScenarioExtensions. Until then they answer "not available yet".
+struct LateCommand {
+    const char* name;
+    const char* what;
+};
+constexpr LateCommand kLateCommands[] = {
+    {"network", "network (the start-up reachability check)"},
+    {"server", "server (the services' server address)"},
+    {"sdk", "sdk (the vendor SDK stand-ins)"},
+};
+
+const char* LateWhat(std::string_view name) {
+    for (const auto& l : kLateCommands)
+        if (name == l.name) return l.what;
+    return nullptr;
+}
+
+/// `until EXPR within S`: the index of "within", or the token count.
+size_t WithinAt(const Tokens& t) {
+    if (t.size() >= 4 && t[t.size() - 2].IsWord("within")) return t.size() - 2;
+    return t.size();
+}
+
+std::string Join(const Tokens& t, size_t from) {
+    std::string s;
+    for (size_t i = from; i < t.size(); ++i) {
+        if (i > from) s += ' ';
+        s += t[i].kind == TK::Ref ? "@" + t[i].text : t[i].text;
+    }
+    return s;
+}
+
+ScriptError FromReply(const engine::ScenarioReply& r) {
+    using S = engine::ScenarioReply::Status;
+    if (r.status == S::Ok) return {};
+    return Err(r.status == S::Failed ? K::Failed : K::Syntax, r.message);
+}
+
+/// Whether `v` can be passed where a parameter of type `p` is declared.
+bool Fits(const engine::FieldType& p, const Value& v) {
+    double d;
+    switch (p.kind) {
+    case engine::ValueKind::Bool:
+    case engine::ValueKind::Int:
+    case engine::ValueKind::Float: return v.kind() != engine::ValueKind::String && v.asNumber(d);
+    case engine::ValueKind::String: return v.asString() || v.isNone();
+    case engine::ValueKind::Object: return v.isNone() || v.kind() == engine::ValueKind::Object;
+    default: return true;
+    }
+}
+
+ScriptError ObjectOf(const ScriptToken& t, engine::GameObject*& go) {
+    AccessorNode node;
+    if (auto e = Accessor::Resolve(t.text, node)) return e;
+    go = node.object;
+    if (!go) return Err(K::Unknown, "'" + t.text + "' is not an object");
+    return {};
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(int fps) : dt_(1.0 / (fps > 0 ? fps : 60)) {}
+ScenarioRunner::~ScenarioRunner() = default;
+
+void ScenarioRunner::Frame() {
+    if (engine::Clock::simulated()) engine::Clock::Advance(dt_);
+    engine::Engine::Frame(dt_);
+}
+
+// ---- checking ---------------------------------------------------------------------------------
+
+ScriptError ScenarioRunner::Check(const Tokens& t) {
+    if (t.empty()) return {};
+    if (t[0].kind != TK::Word) return Syntax("'" + t[0].text + "' is not a command");
+    const std::string& c = t[0].text;
+    const size_t n = t.size();
+    if (engine::ScenarioExtensions::FindCommand(c)) return {};
+    std::string err;
+    ScriptExpression expr;
+    if (c == "load") {
+        if (n != 2 || !IsName(t[1])) return Syntax("usage: load SCENE");
+    } else if (c == "frames") {
+        if (n != 2 || !IsInt(t[1]) || t[1].number < 0) return Syntax("usage: frames N (N >= 0)");
+    } else if (c == "run") {
+        if (n != 2 || !IsNumber(t[1]) || t[1].number < 0)
+            return Syntax("usage: run SECONDS (>= 0)");
+    } else if (c == "until") {
+        size_t w = WithinAt(t);
+        if (w != n && (!IsNumber(t[n - 1]) || t[n - 1].number < 0))
+            return Syntax("usage: until EXPR [within SECONDS]");
+        if (!ScriptExpression::Parse(std::span(t).subspan(1, w - 1), expr, err))
+            return Syntax(err);
+    } else if (c == "expect") {
+        if (!ScriptExpression::Parse(std::span(t).subspan(1), expr, err)) return Syntax(err);
+    } else if (c == "set") {
+        if (n < 3 || t[1].kind != TK::Word) return Syntax("usage: set ACCESSOR VALUE");
+    } else if (c == "call") {
+        if (n < 2 || t[1].kind != TK::Word)
+            return Syntax("usage: call OBJ:Comp.Method [ARG...] or call Class::Method [ARG...]");
+    } else if (c == "send" || c == "broadcast") {
+        if (n < 3 || n > 4 || !IsText(t[1]) || !IsText(t[2]))
+            return Syntax("usage: " + c + " OBJ Message [ARG]");
+    } else if (c == "press") {
+        if (n != 2 || !IsText(t[1])) return Syntax("usage: press OBJ");
+    } else if (c == "touch") {
+        auto optId = [&](size_t at) { return n == at || (n == at + 1 && IsInt(t[at])); };
+        bool ok = false;
+        if (n >= 2 && (t[1].IsWord("down") || t[1].IsWord("move"))) {
+            if (n >= 3 && t[2].IsWord("at")) ok = n >= 4 && IsText(t[3]) && optId(4);
+            else if (n >= 3 && t[2].IsWord("by"))
+                ok = t[1].IsWord("move") && n >= 5 && IsNumber(t[3]) && IsNumber(t[4]) && optId(5);
+            else ok = n >= 4 && IsNumber(t[2]) && IsNumber(t[3]) && optId(4);
+        } else if (n >= 2 && t[1].IsWord("up")) {
+            ok = optId(2);
+        }
+        if (!ok)
+            return Syntax("usage: touch down|move X Y [ID], touch down|move at OBJ [ID], "
+                          "touch move by DX DY [ID], touch up [ID]");
+    } else if (c == "key") {
+        if (n != 3 || !(t[1].IsWord("down") || t[1].IsWord("up")) || !IsName(t[2]))
+            return Syntax("usage: key down KEY, key up KEY");
+        if (engine::Input::KeyFromName(t[2].text) == engine::KeyCode::None)
+            return Err(K::Unknown, "unknown key '" + t[2].text +
+                                       "' (Tab, Escape, Space, Return, letters, digits, F1..F12)");
+    } else if (c == "prefs") {
+        bool ok = n >= 2 && ((t[1].IsWord("set-int") && n == 4 && IsName(t[2]) && IsInt(t[3])) ||
+                             (t[1].IsWord("set-float") && n == 4 && IsName(t[2]) && IsNumber(t[3])) ||
+                             (t[1].IsWord("set-string") && n == 4 && IsName(t[2]) && IsName(t[3])) ||
+                             (t[1].IsWord("delete") && n == 3 && IsName(t[2])) ||
+                             (t[1].IsWord("clear") && n == 2));
+        if (!ok)
+            return Syntax("usage: prefs set-int KEY N | set-float KEY X | set-string KEY \"S\" | "
+                          "delete KEY | clear");
+    } else if (c == "clock") {
+        double tmp;
+        bool ok = n == 3 && ((t[1].IsWord("utc") && IsText(t[2]) &&
+                              engine::Clock::ParseIso8601(t[2].text, tmp)) ||
+                             (t[1].IsWord("zone") && IsInt(t[2])) ||
+                             (t[1].IsWord("advance") && IsNumber(t[2])));
+        if (!ok)
+            return Syntax("usage: clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES | "
+                          "clock advance SECONDS");
+    } else if (c == "device") {
+        bool ok = n == 3 &&
+                  (t[1].IsWord("language") || t[1].IsWord("arch") || t[1].IsWord("installed")) &&
+                  IsName(t[2]);
+        if (!ok)
+            return Syntax("usage: device language \"French\" | device arch \"ARM\" | "
+                          "device installed \"com.example.app\"");
+    } else if (c == "network") {
+        if (n != 2 || !(t[1].IsWord("online") || t[1].IsWord("offline")))
+            return Syntax("usage: network online | network offline");
+    } else if (c == "server") {
+        if (n != 2 || !IsText(t[1])) return Syntax("usage: server URL");
+    } else if (c == "sdk") {
+        bool ok = n >= 3 && IsText(t[1]) &&
+                  ((n == 3 && (t[2].IsWord("fill") || t[2].IsWord("fail"))) ||
+                   (n == 4 && t[2].IsWord("latency") && IsNumber(t[3]) && t[3].number >= 0));
+        if (!ok) return Syntax("usage: sdk NETWORK fill | fail | latency SECONDS");
+    } else if (c == "background" || c == "foreground") {
+        if (n != 1) return Syntax(c + " takes no arguments");
+    } else if (c == "log") {
+        if (n != 2 || !t[1].IsWord("mark")) return Syntax("usage: log mark");
+    } else if (c == "dump") {
+        if (n < 2) return Syntax("usage: dump ACCESSOR or dump OBJ");
+    } else if (c == "screenshot") {
+        if (n != 2 || !IsName(t[1])) return Syntax("usage: screenshot FILE");
+    } else if (c == "echo") {
+        // anything
+    } else {
+        return Syntax("unknown command '" + c + "'");
+    }
+    return {};
+}
+
+// ---- running ----------------------------------------------------------------------------------
+
+int ScenarioRunner::Report(int line, std::string_view text, const ScriptError& e) {
+    std::string where = "line " + std::to_string(line) + ": ";
+    if (e.kind == K::Failed) {
+        Out(where + "failed: " + std::string(text));
+        Out("  actual: " + e.message);
+        return 1;
+    }
+    Out(where + "error: " + e.message);
+    Out("  in: " + std::string(text));
+    return 2;
+}
+
+int ScenarioRunner::RunLine(int lineNumber, std::string_view line) {
+    Tokens t;
+    std::string err;
+    if (!ScriptLexer::Lex(line, t, err)) return Report(lineNumber, line, Syntax(err));
+    if (t.empty()) return -1;
+    ScriptError e = Check(t);
+    if (!e) e = Execute(t);
+    if (!e) return -1;
+    if (e.kind == K::Unresolved) e.kind = K::Unknown;
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return Report(lineNumber, text, e);
+}
+
+int ScenarioRunner::RunFile(const std::string& path) {
+    std::string text;
+    if (!engine::Paths::ReadFile(path, text)) {
+        Out("line 0: error: cannot read the script '" + path + "'");
+        return 2;
+    }
+    return RunText(text);
+}
+
+int ScenarioRunner::RunText(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (size_t p = 0; p <= text.size();) {
+        size_t nl = text.find('\n', p);
+        if (nl == std::string_view::npos) nl = text.size();
+        lines.push_back(text.substr(p, nl - p));
+        p = nl + 1;
+    }
+    // Malformed lines stop the script before anything runs.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Tokens t;
+        std::string err;
+        ScriptError e;
+        if (!ScriptLexer::Lex(lines[i], t, err)) e = Syntax(err);
+        else e = Check(t);
+        if (e) return Report(static_cast<int>(i) + 1, lines[i], e);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int rc = RunLine(static_cast<int>(i) + 1, lines[i]);
+        if (rc >= 0) return rc;
+    }
+    return 0;
+}
+
+int ScenarioRunner::RunInteractive(std::istream& in) {
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        int rc = RunLine(n, line);
+        if (rc >= 0) return rc;
+    }
+    return 0;
+}
+
+ScriptError ScenarioRunner::Execute(const Tokens& t) {
+    const std::string& c = t[0].text;
+    if (auto* ext = engine::ScenarioExtensions::FindCommand(c)) {
+        engine::ScenarioArgs args;
+        for (size_t i = 1; i < t.size(); ++i) {
+            Value v;
+            if (auto e = Accessor::TokenValue(t[i], v)) return e;
+            args.words.push_back(t[i].kind == TK::Ref ? "@" + t[i].text : t[i].text);
+            args.values.push_back(std::move(v));
+        }
+        return FromReply((*ext)(args));
+    }
+    if (const char* what = LateWhat(c)) return Err(K::NotAvailable, std::string("not available yet: ") + what);
+
+    if (c == "load") return Load(t);
+    if (c == "frames") {
+        for (int i = 0; i < static_cast<int>(t[1].number); ++i) Frame();
+        return {};
+    }
+    if (c == "run") {
+        const long n = std::lround(std::ceil(t[1].number / dt_ - 1e-6));
+        for (long i = 0; i < n; ++i) Frame();
+        return {};
+    }
+    if (c == "until") return Until(t);
+    if (c == "expect") {
+        ScriptExpression expr;
+        std::string err;
+        ScriptExpression::Parse(std::span(t).subspan(1), expr, err);
+        bool holds;
+        std::string actual;
+        if (auto e = expr.Evaluate(holds, actual)) return e;
+        if (!holds) return Err(K::Failed, actual);
+        return {};
+    }
+    if (c == "set") {
+        Value v;
+        if (auto e = Accessor::TokenValue(t.back(), v)) return e;
+        return Accessor::Write(std::span(t).subspan(1, t.size() - 2), v);
+    }
+    if (c == "call") return Call(t);
+    if (c == "send" || c == "broadcast") {
+        engine::GameObject* go = nullptr;
+        if (auto e = ObjectOf(t[1], go)) return e;
+        Value arg;
+        if (t.size() == 4)
+            if (auto e = Accessor::TokenValue(t[3], arg)) return e;
+        if (c == "send") go->SendMessage(t[2].text, arg);
+        else go->BroadcastMessage(t[2].text, arg);
+        return {};
+    }
+    if (c == "press") {
+        engine::GameObject* go = nullptr;
+        if (auto e = ObjectOf(t[1], go)) return e;
+        const engine::TypeInfo* button = engine::TypeRegistry::Find("Button");
+        const engine::MethodInfo* press = button ? button->FindMethod("Press") : nullptr;
+        if (!press) return Err(K::NotAvailable, "not available yet: press (UI buttons)");
+        engine::Component* comp = go->GetComponent(*button);
+        if (!comp) return Err(K::Unknown, "object '" + t[1].text + "' has no Button to press");
+        press->invoke(comp, {});
+        return {};
+    }
+    if (c == "touch") return Touch(t);
+    if (c == "key") {
+        engine::Input::InjectKey(engine::Input::KeyFromName(t[2].text), t[1].IsWord("down"));
+        return {};
+    }
+    if (c == "prefs") return Prefs(t);
+    if (c == "clock" || c == "device") return ClockOrDevice(t);
+    if (c == "background" || c == "foreground") {
+        engine::Application::SetPaused(c == "background");
+        return {};
+    }
+    if (c == "log") {
+        engine::Log::Mark();
+        return {};
+    }
+    if (c == "dump") return Dump(t);
+    if (c == "screenshot") return Screenshot(t);
+    if (c == "echo") {
+        Out(Join(t, 1));
+        return {};
+    }
+    return Syntax("unknown command '" + c + "'");
+}
+
+ScriptError ScenarioRunner::Load(const Tokens& t) {
+    const std::string& name = t[1].text;
+    if (engine::SceneManager::BuildIndexOf(name) < 0) {
+        std::string names;
+        for (const auto& s : engine::SceneManager::buildList())
+            names += (names.empty() ? "" : ", ") + s.name;
+        return Err(K::Unknown, "unknown scene '" + name + "' (the build list has: " + names + ")");
+    }
+    engine::SceneManager::LoadScene(name);
+    // The load happens at the end of the next frame; a scene that at once asks for another is
+    // left to do so in the frames that follow.
+    for (int guard = 0; guard < 1000; ++guard) {
+        Frame();
+        engine::Scene* s = engine::SceneManager::GetActiveScene();
+        if (!engine::SceneManager::lastError().empty())
+            return Err(K::Unknown, "load " + name + ": " + engine::SceneManager::lastError());
+        if ((s && s->name == name) || !engine::SceneManager::loadPending()) break;
+    }
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    if (!s || s->name != name)
+        if (!engine::SceneManager::lastError().empty())
+            return Err(K::Unknown, "load " + name + ": " + engine::SceneManager::lastError());
+    return {};
+}
+
+ScriptError ScenarioRunner::Until(const Tokens& t) {
+    size_t w = WithinAt(t);
+    double within = w == t.size() ? 60.0 : t.back().number;
+    ScriptExpression expr;
+    std::string err;
+    ScriptExpression::Parse(std::span(t).subspan(1, w - 1), expr, err);
+    double elapsed = 0;
+    while (true) {
+        bool holds = false;
+        std::string actual;
+        ScriptError e = expr.Evaluate(holds, actual);
+        if (e && e.kind != K::Unresolved) return e;
+        if (!e && holds) return {};
+        if (elapsed >= within - 1e-9) {
+            if (e) return Err(K::Unknown, e.message + " (still after " + std::to_string(within) +
+                                              " s)");
+            return Err(K::Failed, actual + " (after " + std::to_string(within) + " s)");
+        }
+        Frame();
+        elapsed += dt_;
+    }
+}
+
+ScriptError ScenarioRunner::Call(const Tokens& t) {
+    const std::string& target = t[1].text;
+    std::vector<Value> args;
+    for (size_t i = 2; i < t.size(); ++i) {
+        Value v;
+        if (auto e = Accessor::TokenValue(t[i], v)) return e;
+        args.push_back(std::move(v));
+    }
+    // The method is the last dotted name; a static method follows "Class::".
+    size_t colons = target.find("::");
+    size_t dot = target.rfind('.');
+    const engine::MethodInfo* m = nullptr;
+    engine::Object* self = nullptr;
+    std::string label;
+    if (colons != std::string::npos && (dot == std::string::npos || dot < colons)) {
+        std::string cls = target.substr(0, colons), name = target.substr(colons + 2);
+        const engine::TypeInfo* type = engine::TypeRegistry::Find(cls);
+        if (!type) return Err(K::Unknown, "unknown class '" + cls + "'");
+        m = type->FindMethod(name);
+        if (!m || !m->isStatic)
+            return Err(K::Unknown, cls + " has no static method '" + name +
+                                       "' registered for calls by name");
+        label = target;
+    } else {
+        if (dot == std::string::npos || dot + 1 == target.size())
+            return Syntax("name the method: call OBJ:Comp.Method or call Class::Method");
+        std::string name = target.substr(dot + 1);
+        AccessorNode node;
+        if (auto e = Accessor::Resolve(std::string_view(target).substr(0, dot), node)) return e;
+        if (node.kind != AccessorNode::Kind::Instance)
+            return Syntax("'" + target.substr(0, dot) +
+                          "' is not a component; write call OBJ:Comp.Method");
+        const engine::TypeInfo* type = engine::TypeRegistry::TypeOf(node.instance);
+        m = type ? type->FindMethod(name) : nullptr;
+        if (!m)
+            return Err(K::Unknown, (type ? type->name : std::string("object")) + " has no method '" +
+                                       name + "' registered for calls by name");
+        self = m->isStatic ? nullptr : node.instance;
+        label = (type ? type->name : "") + "." + name;
+    }
+    if (args.size() > m->params.size())
+        return Syntax(label + " takes " + std::to_string(m->params.size()) + " argument(s), not " +
+                      std::to_string(args.size()));
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!Fits(m->params[i], args[i]))
+            return Syntax(label + ": argument " + std::to_string(i + 1) + " must be " +
+                          m->params[i].describe() + ", not " + args[i].describe());
+    m->invoke(self, args);
+    return {};
+}
+
+ScriptError ScenarioRunner::Touch(const Tokens& t) {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    const size_t n = t.size();
+    auto id = [&](size_t at) { return n > at ? static_cast<int>(t[at].number) : 0; };
+    if (t[1].IsWord("up")) {
+        engine::Input::InjectTouchUp(id(2));
+        return {};
+    }
+    const bool down = t[1].IsWord("down");
+    engine::Vector2 px;
+    int finger = 0;
+    if (t[2].IsWord("at")) {
+        engine::GameObject* go = nullptr;
+        if (auto e = ObjectOf(t[3], go)) return e;
+        Value s = Accessor::ScreenFraction(go);
+        auto* f = std::get_if<engine::Vector2>(&s.v);
+        if (!f)
+            return Err(K::Unknown, "'" + t[3].text +
+                                       "' has no screen position: no camera renders the screen");
+        px = {f->x * w, f->y * h};
+        finger = id(4);
+    } else if (t[2].IsWord("by")) {
+        finger = id(5);
+        if (!engine::Input::IsFingerDown(finger))
+            return Syntax("finger " + std::to_string(finger) + " is not down (touch down first)");
+        px = engine::Input::FingerPosition(finger) +
+             engine::Vector2(static_cast<float>(t[3].number) * w, static_cast<float>(t[4].number) * h);
+    } else {
+        px = {static_cast<float>(t[2].number) * w, static_cast<float>(t[3].number) * h};
+        finger = id(4);
+    }
+    if (finger < 0 || finger >= engine::Input::kMaxTouches)
+        return Syntax("finger ids go from 0 to " + std::to_string(engine::Input::kMaxTouches - 1));
+    if (down) {
+        engine::Input::InjectTouchDown(finger, px);
+    } else {
+        if (!engine::Input::IsFingerDown(finger))
+            return Syntax("finger " + std::to_string(finger) + " is not down (touch down first)");
+        engine::Input::InjectTouchMove(finger, px);
+    }
+    return {};
+}
+
+ScriptError ScenarioRunner::Prefs(const Tokens& t) {
+    using engine::Prefs;
+    const std::string& op = t[1].text;
+    if (op == "set-int") Prefs::SetInt(t[2].text, static_cast<int32_t>(t[3].number));
+    else if (op == "set-float") Prefs::SetFloat(t[2].text, static_cast<float>(t[3].number));
+    else if (op == "set-string") Prefs::SetString(t[2].text, t[3].text);
+    else if (op == "delete") Prefs::DeleteKey(t[2].text);
+    else Prefs::DeleteAll();
+    return {};
+}
+
+ScriptError ScenarioRunner::ClockOrDevice(const Tokens& t) {
+    const std::string& op = t[1].text;
+    if (t[0].text == "clock") {
+        if (op == "utc") {
+            double secs = 0;
+            engine::Clock::ParseIso8601(t[2].text, secs);
+            engine::Clock::SetUtc(secs);
+        } else if (op == "zone") {
+            engine::Clock::SetLocalOffsetMinutes(static_cast<int>(t[2].number));
+        } else {
+            engine::Clock::Advance(t[2].number);
+        }
+        return {};
+    }
+    if (op == "language") engine::Device::SetLanguage(t[2].text);
+    else if (op == "arch") engine::Device::SetArch(t[2].text);
+    else engine::Device::AddInstalled(t[2].text);
+    return {};
+}
+
+ScriptError ScenarioRunner::Dump(const Tokens& t) {
+    if (t.size() == 2 && (t[1].kind == TK::Ref || (t[1].kind == TK::Word &&
+                                                   !Accessor::IsSpecial(t[1].text)))) {
+        ObjectPath p;
+        std::string err;
+        if (ObjectPath::Parse(t[1].text, p, err))
+            if (engine::GameObject* go = p.Find()) {
+                Out(ValueJson::Object(go));
+                return {};
+            }
+    }
+    Value v;
+    if (auto e = Accessor::Read(std::span(t).subspan(1), v)) return e;
+    Out(ValueJson::Of(v));
+    return {};
+}
+
+ScriptError ScenarioRunner::Screenshot(const Tokens& t) {
+    std::string err;
+    if (!video_) {
+        video_ = engine::Engine::CreateVideoBackend();
+        if (!video_)
+            return Err(K::NotAvailable,
+                       "not available yet: screenshot (this build has no video backend)");
+        if (!video_->Open(engine::Screen::width(), engine::Screen::height(), true, err)) {
+            video_.reset();
+            return Syntax("screenshot: cannot render offscreen: " + err);
+        }
+    }
+    if (!video_->Screenshot(t[1].text, err)) return Syntax("screenshot " + t[1].text + ": " + err);
+    return {};
+}
+
+} // namespace trainsim
