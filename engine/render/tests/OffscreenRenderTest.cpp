@@ -31,14 +31,14 @@ protected:
         EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
         cfg.dataDir = "/tmp/trainsim-render-tests";
-        cfg.screenWidth = 320;
-        cfg.screenHeight = 200;
+        cfg.screenWidth = width_;
+        cfg.screenHeight = height_;
         cfg.headless = false;
         Engine::Init(cfg);
         backend_ = Engine::CreateVideoBackend();
         ASSERT_TRUE(backend_) << "the render module installs a video backend factory";
         std::string error;
-        if (!backend_->Open(320, 200, true, error)) {
+        if (!backend_->Open(width_, height_, true, error)) {
             backend_.reset();
             GTEST_SKIP() << "offscreen rendering is unavailable here: " << error;
         }
@@ -79,6 +79,13 @@ protected:
     }
 
     std::unique_ptr<VideoBackend> backend_;
+    int width_ = 320, height_ = 200;
+};
+
+/// The generated art in one wide view.
+class ModelGallery : public OffscreenRender {
+protected:
+    ModelGallery() { width_ = 640; height_ = 360; }
 };
 
 GameObject* MakeCamera(const Vector3& pos, const Vector3& lookAt) {
@@ -122,6 +129,43 @@ TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
     ExpectMatchesGolden("lit_boxes");
     Renderer::RemoveOverlay(id);
     EXPECT_GE(Renderer::stats().drawCalls, 4);
+}
+
+GameObject* Place(const std::string& model, const Vector3& pos, float yaw = 0) {
+    GameObject* go = GameObject::Create(model);
+    go->transform()->setPosition(pos);
+    go->transform()->setEulerAngles({0, yaw, 0});
+    go->AddComponent<MeshRenderer>()->mesh = Assets::Load<Mesh>(model);
+    EXPECT_TRUE(go->GetComponent<MeshRenderer>()->mesh) << model;
+    return go;
+}
+
+TEST_F(ModelGallery, TrainOnTrackAtAStation) {
+    const char* only = std::getenv("TRAINSIM_GALLERY_TRAIN");
+    std::string train = only ? only : "1";
+    MakeCamera({-9, 6, -14}, {0, 1.5f, 4});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({45, 60, 0});
+    sun->AddComponent<Light>();
+    Place("models/terrain_tile", {0, -0.62f, 20});
+    for (float z = -30; z < 100; z += 50) Place("models/track_straight_50", {0, 0, z});
+    Place("models/platform", {0, 0, 10});
+    Place("models/station_building", {12, 0, 10});
+    Place("models/train" + train + "_engine", {0, 0, 6});
+    Place("models/coach" + train, {0, 0, -16});
+    Place("models/signal", {-2.6f, 0, 24});
+    Place("models/tree", {-8, -0.6f, 8});
+    Place("models/tree_round", {-10, -0.6f, 20});
+    Place("models/building", {-16, -0.6f, 30});
+    Place("models/car", {-6, -0.6f, 0}, 90);
+    Place("models/pedestrian", {3, 1.0f, 0});
+    Place("models/crossing_gate", {-3.5f, -0.6f, -6});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.75f, 0.8f, 0.86f, 1};
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 40;
+    RenderSettings::fogEndDistance = 400;
+    ExpectMatchesGolden(only ? "gallery_train" + train : "gallery");
 }
 
 } // namespace
