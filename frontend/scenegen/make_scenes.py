@@ -1,0 +1,543 @@
+#!/usr/bin/env python3
+"""Writes the front-end scene files (content/scenes/*.scene.json and content/frontend/*).
+
+Run from anywhere: python3 frontend/scenegen/make_scenes.py. The layouts are designed on a
+1280x800 reference (16:10) with canvases matching the screen height, and every element is
+anchored to the edge or centre it belongs to, so a 16:9 screen only widens the margins.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from ui import (btn, button, comp, fullscreen, image, label, obj, overlay_canvas, panel, rect,
+                ref, text, ui)
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+ORANGE = (0.96, 0.56, 0.12, 1)
+GREEN = (0.22, 0.7, 0.3, 1)
+BLUE = (0.16, 0.42, 0.78, 1)
+RED = (0.8, 0.2, 0.18, 1)
+GREY = (0.35, 0.38, 0.45, 1)
+GOLD = (1.0, 0.82, 0.2, 1)
+DARK = (0.06, 0.09, 0.16, 1)
+
+OPTIONAL = set(os.environ.get("FRONTEND_SKIP", "").split(","))
+
+
+def have(type_name):
+    return type_name not in OPTIONAL
+
+
+def write(rel, data):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def camera(name, pos=(0, 0, -10), euler=(0, 0, 0), ortho=False, size=5.0, depth=0,
+           color=DARK, tag="MainCamera", extra=None, fov=50.0, clear=2):
+    comps = [comp("Camera", orthographic=ortho, orthographicSize=size, depth=depth,
+                  backgroundColor=list(color), clearFlags=clear, fieldOfView=fov)]
+    comps += extra or []
+    return obj(name, comps, position=pos, euler=euler, tag=tag)
+
+
+def fader():
+    """The persistent fade: its own top-most canvas that never stops pointer rays."""
+    return obj("SceneFader", [
+        comp("Canvas", renderMode=0, sortingOrder=100, raycasts=False, uiScaleMode=1,
+             referenceResolution=[1280, 800], matchWidthOrHeight=1.0),
+        comp("SceneFader", Fader=ref("SceneFader/Fader")),
+    ], [fullscreen("Fader", (0, 0, 0, 0), raycast=False)])
+
+
+def free_gift_countdown():
+    # A legacy screen text: its position is in screen fractions (bottom-left corner here).
+    return obj("FreeGiftCountDown", [
+        comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
+        comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
+    ], position=(0.012, 0.012, 0))
+
+
+def sound_manager():
+    if not have("BGSoundManager"):
+        return []
+    return [obj("BGSoundManager", [
+        comp("AudioSource", clip="sounds/menu_music", loop=True, volume=0.6),
+        comp("AudioSource", loop=False, volume=1.0),
+        comp("BGSoundManager", BGClip=["sounds/menu_music", "sounds/ingame_music"],
+             SoundClips=["sounds/horn", "sounds/brake", "sounds/crash"]),
+    ])]
+
+
+# ---------------------------------------------------------------------------------------------
+def menu_scene():
+    W = "MenuWorld"
+    # The menu's title, strip and buttons stand in a world-space canvas seen by the orthographic
+    # main camera: 1 world unit = 80 canvas units, so the view is 10 units high. The opening
+    # moves them in world units (title from y = 400, strip from y = -10, buttons +2 then +4).
+    mini = []
+    minis = [("SettingsBtn", "SET", [("Main Camera", "ShowSettings", True)]),
+             ("StoreBtn", "SHOP", [("Main Camera", "ShowStore")]),
+             ("AchievementsBtn", "ACH", [("Main Camera", "Achievment")]),
+             ("LeaderboardBtn", "TOP", [("Main Camera", "LeaderBoard")]),
+             ("MoreGamesBtn", "MORE", [("Main Camera", "mGames")]),
+             ("ExitBtn", "EXIT", [("Main Camera", "ExitPageOpener.OpenExit")])]
+    for i, (n, cap, calls) in enumerate(minis):
+        mini.append(btn(n, cap, calls, anchor=(0.5, 0), pos=(-300 + i * 120, 70),
+                        size=(96, 72), color=BLUE, font=22))
+    play = btn("PlayButton", "PLAY", [("Main Camera", "Play")], pos=(0, -150 - 480),
+               size=(320, 100), color=GREEN, font=48)
+    flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0.35),
+                                                                        raycast=False))
+    flare_pos = ui("FlarePos", rect((1, 1), (-80, -140), (10, 10)))
+    more_games = ui("MoreGamesIcon", rect((1, 0), (-130, 200), (120, 120)), children=[
+        ui("MGIcon", rect(size=(110, 110)), image(GOLD), button(("Main Camera", "mGames")),
+           children=[label("Label", "MORE\nGAMES", size=(110, 110), font=20, color=DARK)]),
+        ui("Spark1", rect(size=(18, 18)), image((1, 1, 1, 0.9), raycast=False)),
+        ui("Spark2", rect(size=(18, 18)), image((1, 1, 1, 0.9), raycast=False)),
+    ])
+    more_games["components"].append(comp("type3Script", type3Spark1=ref(W + "/MoreGamesIcon/Spark1"),
+                                          type3Spark2=ref(W + "/MoreGamesIcon/Spark2"),
+                                          MGIcon=ref(W + "/MoreGamesIcon/MGIcon")))
+    world = obj(W, [
+        comp("Canvas", renderMode=2, worldCamera=ref("Main Camera")),
+        comp("RectTransform", sizeDelta=[1280, 800]),
+    ], [
+        fullscreen("Background", (0.18, 0.45, 0.75, 1), raycast=False, children=[
+            ui("Hills", rect(stretch=(0, 0, 1, 0.35), size=(0, 0)),
+               image((0.2, 0.55, 0.25, 1), raycast=False))]),
+        ui("Strip", rect(stretch=(0, 0.5, 1, 0.5), pos=(0, 60), size=(0, 150)),
+           image((0.1, 0.12, 0.2, 0.85), raycast=False),
+           children=[label("Tagline", "DRIVE  -  STOP  -  BOARD  -  ARRIVE", size=(900, 60),
+                           font=30, color=GOLD)]),
+        ui("NewTitle", rect(pos=(0, 250), size=(1000, 120)),
+           text("PASSENGER TRAIN DRIVER", 76, (1, 1, 1, 1), 4, style=1)),
+        ui("AllButns", rect(stretch=(0, 0, 1, 1), size=(0, 0)), children=[play] + mini),
+        more_games, flare, flare_pos,
+    ], position=(0, 0, 0), scale=(0.0125, 0.0125, 0.0125))
+
+    settings = panel("SettingsPanel", [
+        label("Title", "SETTINGS", pos=(0, 160), font=44, style=1),
+        label("SoundLabel", "Sound", pos=(-120, 30), size=(200, 60), font=34, align=5),
+        btn("MuteSwitch", "ON / OFF", [("Overlay/SettingsPanel/MuteSwitch", "taggleMute")],
+            pos=(110, 30), size=(200, 70), color=GREEN, font=28),
+        btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -150),
+            color=GREY),
+    ], active=False)
+    if have("Mute"):
+        settings["children"][2]["components"].append(comp("Mute"))
+    store = panel("StorePanel", [
+        label("Title", "COIN STORE", pos=(0, 160), font=44, style=1),
+        label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
+              font=26),
+        btn("FreeCoinsButton", "FREE COINS", [("Overlay/StorePanel", "ButtonActions", "FreeCoins")],
+            pos=(0, -10), size=(300, 84), color=GOLD, text_color=DARK),
+        btn("CloseButton", "CLOSE", [("Overlay/StorePanel", "Store.Close")], pos=(0, -150),
+            color=GREY),
+    ], active=False, components=[
+        comp("Store", TitleCam=ref("TitleCam"),
+             AllButtons=[ref("Overlay/StorePanel/FreeCoinsButton"),
+                         ref("Overlay/StorePanel/CloseButton")]),
+        comp("NewButtonActions"),
+    ])
+    exit_page = panel("ExitPage", [
+        label("Question", "Do you want to quit the game?", pos=(0, 60), size=(560, 80), font=34),
+        btn("YesButton", "YES", [("Main Camera", "Quit")], pos=(-130, -90), color=RED),
+        btn("NoButton", "NO", [("Main Camera", "closeExit")], pos=(130, -90), color=GREEN),
+    ], size=(620, 360), scale=(0, 0, 0))
+    overlay = overlay_canvas("Overlay", [settings, store, exit_page], order=10)
+
+    minis_refs = [ref(W + "/AllButns/" + n) for n, _, _ in minis]
+    main_cam = camera("Main Camera", ortho=True, size=5, extra=[
+        comp("Menu", SettingsPanel=ref("Overlay/SettingsPanel"), StorePanel=ref("Overlay/StorePanel"),
+             MenuButtons=[ref(W + "/AllButns/PlayButton")], miniButtons=minis_refs,
+             FlareObj=ref(W + "/FlareObj"), FlarePos=ref(W + "/FlarePos"),
+             TitleCam=ref("TitleCam"), ExitPage=ref("Overlay/ExitPage"),
+             AllButns=ref(W + "/AllButns"), NewTitle=ref(W + "/NewTitle"), Strip=ref(W + "/Strip")),
+        comp("ExitPageOpener", ExitPage=ref("Overlay/ExitPage")),
+    ])
+    if have("AudioListener"):
+        main_cam["components"].append(comp("AudioListener"))
+    # The title camera draws the spinning title train over the backdrop.
+    title_cam = obj("TitleCam", [comp("Camera", depth=1, clearFlags=3, cullingMask=1 << 9,
+                                      fieldOfView=40)], [
+        obj("TitleTrain", [comp("RotateUI", speed=0.4)] + mesh("models/train1_engine"),
+            position=(0, -1.2, 9), euler=(0, 30, 0), layer=9),
+    ], position=(0, 0, -10))
+    return {"objects": [main_cam, title_cam, world, overlay, fader(), free_gift_countdown()]
+            + sound_manager()}
+
+
+def mesh(name):
+    return [comp("MeshRenderer", mesh=name)] if have("MeshRenderer") else []
+
+
+# ---------------------------------------------------------------------------------------------
+TRAIN_NAMES = ["City Sprinter", "Coastal Runner", "Mountain Hauler", "Night Express",
+               "Bullet Liner", "Royal Steamer"]
+TRAIN_SPECS = [("120", "1800", "3"), ("140", "2200", "3"), ("130", "3600", "4"),
+               ("160", "3000", "4"), ("220", "5200", "5"), ("150", "4200", "5")]
+TRAIN_PRICES = [0, 0, 5000, 10000, 20000, 35000]
+
+
+def garage_scene():
+    G = "Canvas"
+    trains = []
+    for i in range(6):
+        trains.append(obj("Train%d" % (i + 1), mesh("models/train%d_engine" % (i + 1)),
+                          active=(i == 0)))
+    turntable = obj("Turntable", mesh("models/platform"), [obj("Trains", [], trains)],
+                    position=(0, 0, 0))
+    specs, titles = [], []
+    for i, (spd, pwr, coaches) in enumerate(TRAIN_SPECS):
+        specs.append(panel("Spec%d" % (i + 1), [
+            label("Heading", "SPECIFICATIONS", pos=(0, 95), size=(300, 40), font=24, color=GOLD),
+            label("Speed", "Top speed   %s" % spd, pos=(0, 40), size=(300, 40), font=22, align=3),
+            label("Power", "Power   %s kW" % pwr, pos=(0, 0), size=(300, 40), font=22, align=3),
+            label("Coaches", "Coaches   %s" % coaches, pos=(0, -40), size=(300, 40), font=22,
+                  align=3),
+        ], size=(320, 240), anchor=(0, 0.5), pos=(200, 40), scale=(0.8, 0.8, 1),
+            active=(i == 0)))
+        titles.append(label("Title%d" % (i + 1), TRAIN_NAMES[i].upper(), anchor=(0.5, 1),
+                            pos=(0, -60), size=(700, 80), font=54, style=1, active=(i == 0)))
+    store = panel("StorePanel", [
+        label("Title", "COIN STORE", pos=(0, 160), font=44, style=1),
+        label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
+              font=26),
+        btn("FreeCoinsButton", "FREE COINS", [(G + "/StorePanel", "ButtonActions", "FreeCoins")],
+            pos=(0, -10), size=(300, 84), color=GOLD, text_color=DARK),
+        btn("CloseButton", "CLOSE", [(G + "/StorePanel", "Store.Close")], pos=(0, -150),
+            color=GREY),
+    ], active=False, components=[
+        comp("Store", Particle=ref("Particle"),
+             AllButtons=[ref(G + "/StorePanel/FreeCoinsButton"), ref(G + "/StorePanel/CloseButton")]),
+        comp("NewButtonActions"),
+    ])
+    canvas = overlay_canvas(G, [
+        obj("Titles", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], titles),
+        obj("Specs", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], specs),
+        panel("MoneyPanel", [
+            ui("Coin", rect((0, 0.5), (30, 0), (36, 36)), image(GOLD, raycast=False)),
+            ui("MoneyAvailText", rect((0, 0.5), (130, 0), (150, 50)), text("0", 32, GOLD, 5)),
+        ], size=(220, 60), anchor=(1, 1), pos=(-140, -50)),
+        panel("PriceParent", [
+            ui("Coin", rect((0, 0.5), (30, 0), (32, 32)), image(GOLD, raycast=False)),
+        ], size=(240, 60), anchor=(0.5, 0), pos=(0, 190), active=False),
+        ui("PriceText", rect((0.5, 0), (20, 190), (180, 56)), text("0", 34, GOLD, 4),
+           active=False),
+        btn("Buy", "BUY", [("GarageManager", "BuyTrain")], anchor=(0.5, 0), pos=(0, 100),
+            size=(260, 80), color=ORANGE, active=False),
+        btn("Play", "PLAY", [("GarageManager", "Continue")], anchor=(0.5, 0), pos=(0, 100),
+            size=(260, 80), color=GREEN),
+        btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
+            pos=(0, 100), size=(360, 80), color=BLUE, active=False),
+        btn("Nextbtn", ">", [("GarageManager", "Next")], anchor=(1, 0.5), pos=(-90, 0),
+            size=(100, 120), color=BLUE, font=60),
+        btn("Prevbtn", "<", [("GarageManager", "Prev")], anchor=(0, 0.5), pos=(90, 0),
+            size=(100, 120), color=BLUE, font=60, active=False),
+        btn("FreeCoinsButton", "FREE COINS", [("GarageManager", "WatchVideo")], anchor=(1, 0),
+            pos=(-150, 60), size=(230, 70), color=GOLD, text_color=DARK, font=26),
+        btn("StoreButton", "STORE", [("GarageManager", "SowStore")], anchor=(0, 0),
+            pos=(130, 60), size=(200, 70), color=ORANGE, font=28),
+        store,
+    ])
+    buttons = [ref(G + "/" + n) for n in ("Buy", "Play", "ShareToUnlock", "Nextbtn", "Prevbtn",
+                                          "FreeCoinsButton", "StoreButton")]
+    manager = obj("GarageManager", [comp(
+        "TrainSelection", StorePanel=ref(G + "/StorePanel"), PriceParent=ref(G + "/PriceParent"),
+        Buy=ref(G + "/Buy"), Play=ref(G + "/Play"), PriceText=ref(G + "/PriceText"),
+        MoneyAvailText=ref(G + "/MoneyPanel/MoneyAvailText"), TrainPrices=TRAIN_PRICES,
+        AllTrains=[ref("Turntable/Trains/Train%d" % (i + 1)) for i in range(6)],
+        AllSpecs=[ref(G + "/Specs/Spec%d" % (i + 1)) for i in range(6)],
+        AllTitles=[ref(G + "/Titles/Title%d" % (i + 1)) for i in range(6)],
+        Nextbtn=ref(G + "/Nextbtn"), Prevbtn=ref(G + "/Prevbtn"), AllButtons=buttons,
+        Cam=ref("Main Camera"), ShareToUnlock=ref(G + "/ShareToUnlock"), Particle=ref("Particle"))])
+    cam_extra = []
+    if have("OrbitCamera"):
+        cam_extra.append(comp("OrbitCamera", target=ref("Turntable"), TrainSelection=True))
+    if have("AudioListener"):
+        cam_extra.append(comp("AudioListener"))
+    cam = camera("Main Camera", pos=(0, 3, -11), euler=(12, 0, 0), color=(0.12, 0.13, 0.17, 1),
+                 extra=cam_extra)
+    light = obj("Sun", [comp("Light", intensity=1.1)], euler=(50, -30, 0)) if have("Light") else None
+    particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/signal_lamp"),
+                   position=(0, 3.5, 2))
+    floor = obj("Floor", mesh("models/terrain_tile"), position=(0, -0.1, 0))
+    objs = [cam] + ([light] if light else []) + [floor, turntable, particle, manager, canvas]
+    return {"objects": objs}
+
+
+# ---------------------------------------------------------------------------------------------
+LEVELS = 20
+X0, X1 = 1.6, 54.61
+
+
+def marker_pos(i):
+    x = X0 + (X1 - X0) * i / (LEVELS - 1)
+    z = [0.0, 1.6, 0.4, -1.4][i % 4]
+    return (round(x, 3), 0.0, z)
+
+
+def level_map_scene():
+    markers = []
+    for i in range(LEVELS):
+        n = "Level%d" % (i + 1)
+        stars = [obj("Star%d" % (k + 1), mesh("models/signal_lamp"), position=(-0.45 + 0.45 * k, 1.5, 0),
+                     scale=(0.35, 0.35, 0.35), active=False) for k in range(3)]
+        kids = [
+            obj("Base", mesh("models/buffer_stop")),
+            obj("GreenSignal", mesh("models/signal"), position=(0.7, 0, 0.3),
+                scale=(0.5, 0.5, 0.5), active=False),
+            obj("Stars", [], stars),
+            obj("Flare", mesh("models/arrow"), position=(0, 0.05, 0), euler=(90, 0, 0),
+                active=False),
+        ]
+        if have("TextMesh"):
+            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.35,
+                                            anchor=4, color=[1, 1, 1, 1])],
+                         position=(0, 0.9, -0.6)),
+                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.35,
+                                             anchor=4, color=[0, 0, 0, 0.6])],
+                         position=(0.03, 0.87, -0.58))]
+        fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
+                      GreenSignal=ref("Levels/%s/GreenSignal" % n),
+                      FlareEffect=ref("Levels/%s/Flare" % n))
+        if have("TextMesh"):
+            fields.update(LevelText=ref("Levels/%s/LevelText" % n),
+                          LevelText2=ref("Levels/%s/LevelText2" % n))
+        comps = [comp("LevelButton", **fields)]
+        if have("BoxCollider"):
+            comps.append(comp("BoxCollider", size=[1.6, 1.6, 1.6], center=[0, 0.6, 0]))
+        markers.append(obj(n, comps, kids, position=marker_pos(i)))
+
+    paths = []
+    depot = (X0 - 2.6, 0.0, -1.0)
+    for i in range(LEVELS):
+        a = depot if i == 0 else marker_pos(i - 1)
+        b = marker_pos(i)
+        pts = []
+        for k in range(5):
+            t = k / 4
+            pts.append((round(a[0] + (b[0] - a[0]) * t, 3), 0.05,
+                        round(a[2] + (b[2] - a[2]) * t + (0.5 if 0 < k < 4 else 0) * (1 if i % 2 else -1), 3)))
+        paths.append(obj("Path%d" % (i + 1), [], [obj("P%d" % k, [], position=p)
+                                                for k, p in enumerate(pts)]))
+    roads = []
+    for i in range(LEVELS - 1):
+        a, b = marker_pos(i), marker_pos(i + 1)
+        import math
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        length = math.hypot(dx, dz)
+        yaw = math.degrees(math.atan2(dx, dz))
+        roads.append(obj("Road%d" % (i + 1), mesh("models/road"),
+                         position=((a[0] + b[0]) / 2, 0.01, (a[2] + b[2]) / 2),
+                         euler=(0, yaw, 0), scale=(1, 1, length)))
+    O = "Canvas/Objective"
+    objective = obj("Objective", [rect(stretch=(0, 0, 1, 1), size=(0, 0)),
+                                  image((0, 0, 0, 0.45)),
+                                  comp("ObjectivePopUp", LevelText=ref(O + "/Child/LevelText"),
+                                       Star1Target=ref(O + "/Child/Star1Target"),
+                                       Star2Target=ref(O + "/Child/Star2Target"),
+                                       Star3Target=ref(O + "/Child/Star3Target"),
+                                       StopsText=ref(O + "/Child/StopsText"),
+                                       TimeText=ref(O + "/Child/TimeText"),
+                                       LvlImg=ref(O + "/Child/LvlImg"),
+                                       Child=ref(O + "/Child"))], [
+        panel("Child", [
+            ui("LvlImg", rect(pos=(-170, 40), size=(220, 160)), image((0.3, 0.6, 0.35, 1))),
+            label("LevelText", "Level 1", pos=(0, 160), size=(500, 60), font=46, style=1),
+            label("Star1Caption", "1 star", pos=(60, 90), size=(150, 40), font=24, align=3,
+                  color=GOLD),
+            label("Star1Target", "0XP", pos=(200, 90), size=(150, 40), font=26, align=5),
+            label("Star2Caption", "2 stars", pos=(60, 50), size=(150, 40), font=24, align=3,
+                  color=GOLD),
+            label("Star2Target", "0XP", pos=(200, 50), size=(150, 40), font=26, align=5),
+            label("Star3Caption", "3 stars", pos=(60, 10), size=(150, 40), font=24, align=3,
+                  color=GOLD),
+            label("Star3Target", "0XP", pos=(200, 10), size=(150, 40), font=26, align=5),
+            label("StopsCaption", "Station stops", pos=(-110, -80), size=(240, 40), font=24,
+                  align=3),
+            label("StopsText", "0", pos=(40, -80), size=(80, 40), font=28, align=3),
+            label("TimeCaption", "Time", pos=(90, -80), size=(100, 40), font=24, align=3),
+            label("TimeText", "0:00", pos=(210, -80), size=(120, 40), font=28, align=3),
+            btn("StartButton", "START", [(O, "GotoLeve")], pos=(90, -165), color=GREEN),
+            btn("CloseButton", "X", [(O, "CloseObj")], pos=(300, 200), size=(64, 64),
+                color=RED),
+        ], size=(680, 460)),
+    ], active=False)
+    free_gift = obj("FreeGift", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.5))], [
+        panel("FreeGiftChild", [
+            label("Title", "FREE GIFT!", pos=(0, 110), font=50, style=1, color=GOLD),
+            label("Info", "500 coins for you", pos=(0, 30), size=(480, 60), font=32),
+        ], size=(560, 340)),
+        btn("freeClaim", "CLAIM", [("MapManager", "ClaimFreeGift")], pos=(0, -90),
+            size=(260, 80), color=GREEN),
+    ], active=False)
+    canvas = overlay_canvas("Canvas", [
+        label("leveltext", "SELECT LEVEL", anchor=(0.5, 1), pos=(0, -55), size=(600, 80),
+              font=52, style=1),
+        ui("playbt", rect((1, 1), (-200, -55), (80, 80)), image(GREEN, raycast=False),
+           children=[label("Label", ">", size=(80, 80), font=54)]),
+        btn("BackButton", "BACK", [("MapManager", "Back")], anchor=(0, 1), pos=(110, -55),
+            size=(170, 70), color=GREY),
+        btn("FreeGiftButton", "GIFT", [("MapManager", "showfreegift")], anchor=(1, 1),
+            pos=(-80, -55), size=(110, 80), color=GOLD, text_color=DARK),
+        objective, free_gift,
+    ])
+    cam_extra = [comp("AudioListener")] if have("AudioListener") else []
+    cam = camera("MapCamera", pos=(X0, 9.5, -8.5), euler=(50, 0, 0), color=(0.45, 0.7, 0.95, 1),
+                 extra=cam_extra, fov=45)
+    manager = obj("MapManager", [comp(
+        "LevelSelection", LevelContainer=ref("Levels"), PathsContainer=ref("Paths"),
+        playbt=ref("Canvas/playbt"), leveltext=ref("Canvas/leveltext"), Train=ref("MiniTrain"),
+        MyCam=ref("MapCamera"), freeClaim=ref("Canvas/FreeGift/freeClaim"),
+        FreeGiftChild=ref("Canvas/FreeGift/FreeGiftChild"), Objective=ref("Canvas/Objective"),
+        FreeGift=ref("Canvas/FreeGift"))])
+    light = [obj("Sun", [comp("Light", intensity=1.0)], euler=(55, -20, 0))] if have("Light") else []
+    ground = obj("Ground", mesh("models/terrain_tile"), position=((X0 + X1) / 2, 0, 0),
+                 scale=(70, 1, 20))
+    train = obj("MiniTrain", mesh("models/train1_engine"), position=depot, scale=(0.5, 0.5, 0.5))
+    return {"objects": [cam] + light + [ground, obj("Roads", [], roads),
+                                        obj("Levels", [], markers), obj("Paths", [], paths),
+                                        train, manager, canvas]}
+
+
+# ---------------------------------------------------------------------------------------------
+def loading_scene():
+    canvas = overlay_canvas("Canvas", [
+        fullscreen("Background", (0.1, 0.16, 0.3, 1), raycast=False),
+        label("Title", "LOADING", pos=(0, 150), size=(600, 90), font=64, style=1),
+        ui("BarBack", rect(pos=(0, 0), size=(760, 40)), image((0, 0, 0, 0.6), raycast=False)),
+        ui("Bar", rect(pos=(0, 0), size=(750, 30)),
+           image(ORANGE, raycast=False, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)),
+        ui("infotext", rect((0.5, 0), (0, 110), (1100, 60)), text("", 30, (1, 1, 1, 0.9))),
+        ui("Spinner", rect((1, 0), (-110, 110), (90, 90)), image(GOLD, raycast=False),
+           comp("loadRotater", bg=ref("Canvas/Spinner/Glow"),
+                loadingTxt=ref("Canvas/LoadingText")),
+           children=[ui("Glow", rect(size=(130, 130)), image((1, 1, 1, 0.25), raycast=False))]),
+        ui("LoadingText", rect((1, 0), (-110, 40), (200, 40)), text("Loading.", 26, align=3)),
+    ])
+    return {"objects": [camera("Main Camera", ortho=True, color=(0.1, 0.16, 0.3, 1)), canvas,
+                        obj("LoadingManager", [comp("Loading", Bar=ref("Canvas/Bar"),
+                                                    infotext=ref("Canvas/infotext"))])]}
+
+
+def level_failed_scene():
+    canvas = overlay_canvas("Canvas", [
+        fullscreen("Background", (0.25, 0.06, 0.06, 0.95), raycast=False),
+        label("Headline", "DERAILED!", pos=(0, 170), size=(800, 100), font=80, style=1,
+              color=(1, 0.4, 0.3, 1)),
+        label("Reason", "The train left the track. Keep to the speed limits on curves.",
+              pos=(0, 60), size=(1000, 60), font=32),
+        btn("RetryButton", "RETRY", [("FailManager", "Retry")], pos=(-160, -120), color=ORANGE),
+        btn("HomeButton", "HOME", [("FailManager", "GoHome")], pos=(160, -120), color=BLUE),
+    ])
+    return {"objects": [camera("Main Camera", ortho=True, color=(0.2, 0.05, 0.05, 1)), canvas,
+                        obj("FailManager", [comp("LevelFail", AllButtons=[
+                            ref("Canvas/RetryButton"), ref("Canvas/HomeButton")])])]
+            + sound_manager()}
+
+
+def startup_scene(next_scene="Menu"):
+    return {"objects": [camera("Main Camera", ortho=True, color=(0, 0, 0, 1)),
+                        obj("Startup", [comp("StartupFlow", NextScene=next_scene)])]}
+
+
+# ---------------------------------------------------------------------------------------------
+MONEY = [500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400,
+         1500, 1600, 1700, 1800, 1900, 2000, 2200, 2400, 2600, 3000]
+ALL_MSGS = ["TIME UP!", "CRASHED!", "WRONG STATION!"]
+MSGS2 = ["You ran out of time before the last station.",
+         "Your train hit another vehicle or a barricade.",
+         "You stopped at a station that was not on your route."]
+
+
+def level_complete_scene():
+    C = "Canvas"
+    stars = [ui("Star%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
+                                         size=(110, 110)), image(GOLD, raycast=False),
+                active=False) for k in range(3)]
+    rate = obj("RatePanel", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.55))], [
+        panel("RateChild", [
+            label("Title", "ENJOYING THE RIDE?", pos=(0, 100), size=(560, 70), font=40, style=1),
+            label("Info", "Please rate the game", pos=(0, 30), size=(500, 50), font=30),
+        ], size=(600, 320)),
+        btn("RateBtn", "RATE", [("ResultManager", "Rate")], pos=(-120, -80), color=GREEN),
+        btn("CloseRate", "LATER", [("ResultManager", "CloseRate")], pos=(120, -80), color=GREY),
+    ], active=False)
+    gift = obj("FreeGift", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.5))], [
+        panel("Box", [label("Title", "FREE GIFT! 500 COINS", pos=(0, 40), size=(540, 70),
+                            font=40, color=GOLD)], size=(600, 260)),
+        btn("CloseFreeGift", "COLLECT", [("ResultManager", "CloseFreeGift")], pos=(0, -70),
+            color=GREEN),
+    ], active=False)
+    canvas = overlay_canvas(C, [
+        fullscreen("Background", (0.07, 0.2, 0.12, 0.95), raycast=False),
+        label("Headline", "LEVEL COMPLETE", anchor=(0.5, 1), pos=(0, -70), size=(900, 100),
+              font=70, style=1, color=GOLD),
+    ] + stars + [
+        label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5),
+        ui("XPText", rect(pos=(60, 40), size=(240, 60)), text(": 0", 38, align=3)),
+        label("RewardCaption", "Reward", pos=(-110, -20), size=(200, 60), font=36, align=5),
+        ui("RewardText", rect(pos=(60, -20), size=(240, 60)), text(": 0", 38, GOLD, 3)),
+        btn("HomeButton", "HOME", [("ResultManager", "GoHome")], anchor=(0.5, 0), pos=(-300, 110),
+            color=BLUE),
+        btn("DoubleButton", "2X COINS", [("ResultManager", "DoubleCoins")], anchor=(0.5, 0),
+            pos=(0, 110), color=GOLD, text_color=DARK),
+        btn("NextButton", "NEXT", [("ResultManager", "NextLevel")], anchor=(0.5, 0),
+            pos=(300, 110), color=GREEN),
+        btn("ShareButton", "SHARE", [("ResultManager", "ShareNormal")], anchor=(1, 1),
+            pos=(-110, -60), size=(170, 64), color=BLUE, font=26),
+        rate, gift,
+    ])
+    buttons = [ref(C + "/" + n) for n in ("HomeButton", "DoubleButton", "NextButton", "ShareButton")]
+    manager = obj("ResultManager", [comp(
+        "LevelComplete", Stars=[ref(C + "/Star%d" % (k + 1)) for k in range(3)],
+        XPText=ref(C + "/XPText"), RewardText=ref(C + "/RewardText"), AllButtons=buttons,
+        Money=MONEY, FreeGift=ref(C + "/FreeGift"), RatePanel=ref(C + "/RatePanel"),
+        RateChild=ref(C + "/RatePanel/RateChild"), RateBtn=ref(C + "/RatePanel/RateBtn"))])
+    return {"objects": [camera("Main Camera", ortho=True, color=(0.05, 0.15, 0.09, 1)), canvas,
+                        manager] + sound_manager()}
+
+
+def level_fail_scene():
+    C = "Canvas"
+    canvas = overlay_canvas(C, [
+        fullscreen("Background", (0.25, 0.07, 0.07, 0.95), raycast=False),
+        ui("msg", rect(pos=(0, 170), size=(900, 100)), text("", 76, (1, 0.45, 0.35, 1), 4, style=1)),
+        ui("msg2", rect(pos=(0, 60), size=(1100, 60)), text("", 32)),
+        btn("RetryButton", "RETRY", [("FailManager", "Retry")], pos=(-160, -120), color=ORANGE),
+        btn("HomeButton", "HOME", [("FailManager", "GoHome")], pos=(160, -120), color=BLUE),
+        btn("MoreGamesButton", "MORE GAMES", [("FailManager", "mGames")], anchor=(1, 0),
+            pos=(-150, 60), size=(230, 64), color=GREY, font=24),
+    ])
+    manager = obj("FailManager", [comp("LevelFail", msg=ref(C + "/msg"), msg2=ref(C + "/msg2"),
+                                       AllMsgs=ALL_MSGS, msgs2=MSGS2,
+                                       AllButtons=[ref(C + "/RetryButton"),
+                                                   ref(C + "/HomeButton"),
+                                                   ref(C + "/MoreGamesButton")])])
+    return {"objects": [camera("Main Camera", ortho=True, color=(0.2, 0.05, 0.05, 1)), canvas,
+                        manager] + sound_manager()}
+
+
+def main():
+    write("scenes/Menu.scene.json", menu_scene())
+    write("scenes/TrainSelection.scene.json", garage_scene())
+    write("scenes/LevelSelection.scene.json", level_map_scene())
+    write("scenes/Loading.scene.json", loading_scene())
+    write("scenes/levelFailed.scene.json", level_failed_scene())
+    write("scenes/Startup.scene.json", startup_scene())
+    write("scenes/BaseScene.scene.json", startup_scene())
+    # The result screens' layouts; the level room's scene files may use them as they are.
+    write("frontend/LevelComplete.scene.json", level_complete_scene())
+    write("frontend/LevelFail.scene.json", level_fail_scene())
+
+
+if __name__ == "__main__":
+    main()
