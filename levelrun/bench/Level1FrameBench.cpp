@@ -1,0 +1,32 @@
+// One frame of "Level1" headless on one core: every level component plus physics, with the
+// train running at full throttle.
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Slider.h"
+#include "levelrun/TrainController.h"
+
+#include <benchmark/benchmark.h>
+
+static void BM_Level1Frame(benchmark::State& state) {
+    engine::EngineConfig cfg;
+    cfg.contentDir = TRAINSIM_BENCH_SOURCE_DIR "/content";
+    cfg.dataDir = "/tmp/trainsim-levelrun-bench";
+    engine::Engine::Init(cfg);
+    engine::Prefs::SetInt("SelTrain", static_cast<int>(state.range(0)));
+    engine::SceneManager::LoadScene("Level1");
+    for (int i = 0; i < 10; ++i) engine::Engine::Frame(1.0 / 60);
+    TrainController* c = TrainController::instance.live();
+    if (!c) {
+        state.SkipWithError("Level1 did not load");
+        return;
+    }
+    // Full throttle through the HUD slider, as the player drives it.
+    if (c->AccelSlider) c->AccelSlider->SetValue(1);
+    for (int i = 0; i < 120; ++i) engine::Engine::Frame(1.0 / 60);
+    for (auto _ : state) engine::Engine::Frame(1.0 / 60);
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_Level1Frame)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

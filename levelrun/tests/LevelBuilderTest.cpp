@@ -1,0 +1,117 @@
+// The route builder: the centre line it lays out, and the messages of malformed routes.
+#include "engine/core/Paths.h"
+#include "levelrun/LevelBuilder.h"
+#include "levelrun/ObjectivesTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+LevelBuilder::Line LineOf(const std::string& route) {
+    LevelBuilder::Line line;
+    std::string error;
+    EXPECT_TRUE(LevelBuilder::BuildLine(route, "test.route.json", line, error)) << error;
+    return line;
+}
+} // namespace
+
+TEST(LevelBuilder, LaysOutStraightsCurvesAndGradients) {
+    // 100 m north, a quarter circle of radius 100 to the right, then 50 m east rising 2 %.
+    const auto line = LineOf(R"({"track":[{"straight":100},{"curve":{"radius":100,"angle":90}},
+                                          {"straight":50,"grade":0.02}]})");
+    const float quarter = 100.0f * 3.14159265f / 2.0f;
+    EXPECT_NEAR(line.length(), 100 + quarter + 50, 1e-3);
+
+    const auto a = line.At(100);
+    EXPECT_NEAR(a.position.z, 100, 1e-3);
+    EXPECT_NEAR(a.heading, 0, 1e-3);
+
+    // The arc closes on its true end point (100 right, 100 further on) facing east.
+    const auto b = line.At(100 + quarter);
+    EXPECT_NEAR(b.position.x, 100, 0.05);
+    EXPECT_NEAR(b.position.z, 200, 0.05);
+    EXPECT_NEAR(b.heading, 90, 1e-3);
+    EXPECT_NEAR(b.forward().x, 1, 1e-4);
+    EXPECT_NEAR(b.right().z, -1, 1e-4);
+
+    const auto c = line.At(line.length());
+    EXPECT_NEAR(c.position.y, 50 * 0.02f / std::sqrt(1 + 0.0004f), 1e-3);
+    EXPECT_NEAR(c.grade, 0.02f, 1e-6);
+    // Distances beyond the line clamp to its ends.
+    EXPECT_NEAR(line.At(-5).position.z, 0, 1e-6);
+    EXPECT_NEAR(line.At(1e6).position.x, c.position.x, 1e-6);
+}
+
+TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
+    engine::Paths::setContent(TRAINSIM_TEST_SOURCE_DIR "/content");
+    struct Case {
+        const char* route;
+        const char* message;
+    } cases[] = {
+        {"{", "test.route.json: not valid JSON"},
+        {R"({"track":[]})", "test.route.json: track: expected a non-empty array"},
+        {R"({"track":[{"straight":"far"}]})", "track[0]: field 'straight': expected a number"},
+        {R"({"track":[{"straight":10},{"bend":5}]})", "track[1]: a piece needs 'straight'"},
+        {R"({"track":[{"curve":{"radius":20,"angle":10}}]})", "radius' must be at least 50 m"},
+        {R"({"track":[{"straight":10,"grade":0.5}]})", "keep it within -0.1..0.1"},
+        {R"({"track":[{"straight":100}],"features":[{"type":"station","at":500}]})",
+         "features[0] (station): field 'at' (500.000000 m) is off the line"},
+        {R"({"track":[{"straight":100}],"features":[{"type":"volcano","at":5}]})",
+         "features[0]: unknown feature type 'volcano' (known: "},
+        {R"({"track":[{"straight":100}],"features":[{"type":"scenery"}]})",
+         "field 'model': expected a model asset name"},
+    };
+    for (const Case& c : cases) {
+        std::string scene, error;
+        EXPECT_FALSE(LevelBuilder::Build(c.route, "test.route.json", scene, error)) << c.route;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.route << "\n  gave: " << error;
+        EXPECT_TRUE(scene.empty());
+    }
+}
+
+TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
+    std::string twenty = "[";
+    for (int i = 0; i < 20; ++i) twenty += (i ? "," : "") + std::to_string(1000 + i);
+    twenty += "]";
+    ObjectivesTable t;
+    std::string error;
+    ASSERT_TRUE(ObjectivesTable::Parse(R"({"maxXP":)" + twenty + R"(,"TotalTime":)" + twenty +
+                                           R"(,"TotalStops":)" + twenty + "}",
+                                       "obj.json", t, error))
+        << error;
+    EXPECT_EQ(ObjectivesTable::At(t.maxXP, 1, -1), 1000);
+    EXPECT_EQ(ObjectivesTable::At(t.TotalStops, 20, -1), 1019);
+    EXPECT_EQ(ObjectivesTable::At(t.TotalTime, 21, -1), -1);
+    EXPECT_EQ(ObjectivesTable::At(t.TotalTime, 0, -1), -1);
+
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {"[1,2]", "obj.json: not a JSON object"},
+        {R"({"maxXP":[1,2,3]})", "\"maxXP\"[0] (level 1) must be at least 3"},
+        {R"({"maxXP":[1000]})", "\"maxXP\" has 1 entries; give one for each of the 20 levels"},
+        {R"({"maxXP":)" + twenty + "}", "\"TotalTime\" must be an array"},
+        {R"({"maxXP":)" + twenty + R"(,"TotalTime":)" + twenty + R"(,"TotalStops":[-1]})",
+         "\"TotalStops\"[0] (level 1) must be a whole number of at least 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ObjectivesTable::Parse(c.text, "obj.json", t, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << "\n  gave: " << error;
+    }
+}
+
+TEST(ObjectivesTable, ContentTableCoversEveryLevel) {
+    ObjectivesTable t;
+    std::string text, error;
+    FILE* f = std::fopen(TRAINSIM_TEST_SOURCE_DIR "/content/levels/objectives.json", "rb");
+    ASSERT_TRUE(f);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    ASSERT_TRUE(ObjectivesTable::Parse(text, "objectives.json", t, error)) << error;
+    EXPECT_EQ(t.maxXP[0], 1000);
+    for (int level = 1; level <= ObjectivesTable::kLevels; ++level)
+        EXPECT_GE(ObjectivesTable::At(t.TotalStops, level, 0), 1) << "level " << level;
+}

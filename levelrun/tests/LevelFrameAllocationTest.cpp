@@ -1,0 +1,64 @@
+// The per-frame paths of the level run (throttle source, speed measurement and display, wheel
+// drive) allocate nothing but new display texts. This executable counts every heap allocation,
+// so it is kept apart from the other tests.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "levelrun/MoveTrain.h"
+#include "levelrun/TrainController.h"
+#include "levelrun/TrainSelfControll.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
+    engine::EngineConfig cfg;
+    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
+    cfg.dataDir = "/tmp/trainsim-levelrun-alloc";
+    ASSERT_TRUE(engine::Engine::Init(cfg));
+    engine::Prefs::SetInt("SelTrain", 3);
+    engine::SceneManager::LoadScene("Level1");
+    for (int i = 0; i < 30; ++i) engine::Engine::Frame(1.0 / 60);
+    TrainController* c = TrainController::instance.live();
+    ASSERT_NE(c, nullptr) << engine::SceneManager::lastError();
+    TrainSelfControll* s = c->Scon.live();
+    ASSERT_NE(s, nullptr);
+    auto wheels = c->TrainOnTrack->GetComponentsInChildren<MoveTrain>();
+    ASSERT_FALSE(wheels.empty());
+
+    auto frame = [&] {
+        c->Update();
+        for (MoveTrain* w : wheels) w->FixedUpdate();
+        s->Update();
+        c->LateUpdate();
+    };
+    // Steady speed: nothing at all.
+    frame();
+    long before = g_allocations.load();
+    for (int i = 0; i < 1000; ++i) frame();
+    EXPECT_EQ(g_allocations.load() - before, 0);
+
+    // A changing speed allocates at most the new speed texts.
+    s->engineRb.reset();
+    before = g_allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        s->CurSpeed = static_cast<float>(i);
+        frame();
+    }
+    EXPECT_LE(g_allocations.load() - before, 100);
+    engine::Engine::Shutdown();
+}
