@@ -419,6 +419,34 @@ struct Builder {
             out = Value(std::move(list));
             return true;
         }
+        case ValueKind::None: {
+            // A field of no fixed type (a UI binding's argument): the JSON value's own kind.
+            static const FieldType kObject = [] {
+                FieldType f{ValueKind::Object};
+                f.objectType = typeid(GameObject);
+                return f;
+            }();
+            static const FieldType kAny{};
+            if (j.is_boolean()) { out = j.get<bool>(); return true; }
+            if (j.is_number_integer()) { out = j.get<int>(); return true; }
+            if (j.is_number()) { out = j.get<float>(); return true; }
+            if (j.is_string()) { out = j.get<std::string>(); return true; }
+            if (j.is_object()) return Convert(j, kObject, out, scope, why);
+            if (j.is_array()) {
+                bool numbers = j.size() >= 2 && j.size() <= 4;
+                for (const json& e : j) numbers = numbers && e.is_number();
+                if (numbers) {
+                    FieldType vt{j.size() == 2 ? ValueKind::Vector2
+                                 : j.size() == 3 ? ValueKind::Vector3 : ValueKind::Vector4};
+                    return Convert(j, vt, out, scope, why);
+                }
+                FieldType lt{ValueKind::List};
+                lt.element = std::make_shared<FieldType>(kAny);
+                return Convert(j, lt, out, scope, why);
+            }
+            why = "unsupported value";
+            return false;
+        }
         default:
             why = "this field type cannot be set from content";
             return false;

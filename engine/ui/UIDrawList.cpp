@@ -1,0 +1,132 @@
+#include "engine/ui/UIDrawList.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct Layer {
+    Canvas* canvas;
+    int order;
+    int seq;
+};
+
+struct State {
+    std::vector<UIDrawItem> items;
+    std::vector<Layer> layers;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool StartsLayer(GameObject* g, Canvas*& c) {
+    c = g->GetComponent<Canvas>();
+    return c && c->enabled() && (c->overrideSorting || c->isRootCanvas());
+}
+
+// Finds nested override-sorting canvases below `g` (not below them) as layers of their own.
+void FindLayers(GameObject* g, std::vector<Layer>& out) {
+    for (Transform* ct : g->transform()->children()) {
+        GameObject* c = ct->gameObject();
+        if (!c->activeInHierarchy()) continue;
+        Canvas* cv;
+        if (StartsLayer(c, cv)) out.push_back({cv, cv->sortingOrder, static_cast<int>(out.size())});
+        FindLayers(c, out);
+    }
+}
+
+void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot) {
+    if (!g->activeInHierarchy()) return;
+    Canvas* cv;
+    if (!isLayerRoot && StartsLayer(g, cv)) return; // drawn in its own layer
+    auto& items = S().items;
+    for (auto& comp : g->components()) {
+        auto* gr = dynamic_cast<Graphic*>(comp.get());
+        if (!gr || !gr->isActiveAndEnabled()) continue;
+        RectTransform* rt = gr->rectTransform();
+        if (!rt) continue;
+        UIDrawItem it;
+        it.graphic = gr;
+        it.canvas = layer.canvas;
+        it.sortingOrder = layer.order;
+        it.screenSpace = screenSpace;
+        rt->GetWorldCorners(it.corners);
+        if (screenSpace) {
+            float x0 = it.corners[0].x, x1 = x0, y0 = it.corners[0].y, y1 = y0;
+            for (int i = 1; i < 4; ++i) {
+                x0 = std::fmin(x0, it.corners[i].x);
+                x1 = std::fmax(x1, it.corners[i].x);
+                y0 = std::fmin(y0, it.corners[i].y);
+                y1 = std::fmax(y1, it.corners[i].y);
+            }
+            it.screenRect = {x0, y0, x1 - x0, y1 - y0};
+        } else {
+            Vector2 s[4];
+            rt->GetScreenCorners(s);
+            it.screenRect = {s[0].x, s[0].y, s[2].x - s[0].x, s[2].y - s[0].y};
+        }
+        it.color = gr->drawColor();
+        items.push_back(it);
+    }
+    for (Transform* ct : g->transform()->children()) Emit(ct->gameObject(), layer, screenSpace, false);
+}
+
+class UILayoutSystem : public System {
+public:
+    UILayoutSystem() {
+        order = 1000; // after the tweens: draw what they moved this frame
+        Engine::AddSystem(this);
+    }
+    void OnLateFrame() override { UIDrawList::Rebuild(); }
+    void OnShutdown() override {
+        S().items.clear();
+        S().layers.clear();
+    }
+};
+UILayoutSystem gLayoutSystem;
+
+} // namespace
+
+const std::vector<UIDrawItem>& UIDrawList::Items() { return S().items; }
+
+void UIDrawList::Rebuild() {
+    State& s = S();
+    s.items.clear();
+    s.layers.clear();
+    for (Canvas* c : Canvas::All()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        s.layers.push_back({c, c->sortingOrder, static_cast<int>(s.layers.size())});
+        FindLayers(c->gameObject(), s.layers);
+    }
+    // std::sort with a unique tie-break: stable order without a stable sort's buffer.
+    std::sort(s.layers.begin(), s.layers.end(), [](const Layer& a, const Layer& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    for (const Layer& l : s.layers) {
+        // Layers found below several roots twice are impossible: each object has one root.
+        if (!l.canvas->GetComponent<RectTransform>()) {
+            static bool reported = false;
+            if (!reported) {
+                reported = true;
+                Log::Error("canvas '" + l.canvas->gameObject()->path() +
+                           "' has no RectTransform: add one; its elements are not drawn");
+            }
+            continue;
+        }
+        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true);
+    }
+}
+
+} // namespace engine
