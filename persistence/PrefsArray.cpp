@@ -11,7 +11,8 @@ std::string PrefsArray::EncodeIntArray(const std::vector<int>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
         // Shifts of the unsigned value give little-endian bytes on any host.
         const auto v = static_cast<uint32_t>(values[i]);
-        for (int b = 0; b < 4; ++b) bytes[1 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            bytes[1 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
     }
     return engine::Base64::Encode(bytes);
 }
@@ -33,7 +34,8 @@ bool PrefsArray::DecodeIntArray(std::string_view key, std::string_view text,
     out.resize(n);
     for (size_t i = 0; i < n; ++i) {
         uint32_t v = 0;
-        for (int b = 0; b < 4; ++b) v |= uint32_t{bytes[1 + 4 * i + b]} << (8 * b);
+        for (int b = 0; b < 4; ++b)
+            v |= uint32_t{bytes[1 + 4 * i + b]} << (8 * b);
         out[i] = static_cast<int>(static_cast<int32_t>(v));
     }
     return true;

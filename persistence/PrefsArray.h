@@ -12,7 +12,7 @@
 
 /// Set and get integer arrays in the stored settings (static helpers; no state of their own).
 class PrefsArray {
-public:
+  public:
     /// Encodes `values` and stores the text under `key` as a string value (committed at once).
     static void SetIntArray(std::string key, std::vector<int> values);
     /// The elements stored under `key`; empty when the key is absent or its value is rejected.
@@ -30,6 +30,6 @@ public:
     /// The element-type tag of 32-bit integer arrays.
     static constexpr uint8_t kInt32Tag = 1;
 
-private:
+  private:
     PrefsArray() = delete;
 };

@@ -43,7 +43,9 @@ constexpr StoredKey kTable[] = {
 
 } // namespace
 
-std::span<const StoredKey> ProgressKeys::Table() { return kTable; }
+std::span<const StoredKey> ProgressKeys::Table() {
+    return kTable;
+}
 
 const StoredKey* ProgressKeys::Find(std::string_view key) {
     for (const StoredKey& k : kTable)
@@ -60,9 +62,13 @@ int ProgressKeys::ReadInt(std::string key) {
     return engine::Prefs::GetInt(key, k ? k->absentInt : 0);
 }
 
-std::string ProgressKeys::ReadString(std::string key) { return engine::Prefs::GetString(key); }
+std::string ProgressKeys::ReadString(std::string key) {
+    return engine::Prefs::GetString(key);
+}
 
-bool ProgressKeys::IsPresent(std::string key) { return engine::Prefs::HasKey(key); }
+bool ProgressKeys::IsPresent(std::string key) {
+    return engine::Prefs::HasKey(key);
+}
 
 ENGINE_REGISTER_TYPE(ProgressKeys, void) {
     type.method("ReadInt", &ProgressKeys::ReadInt)

@@ -28,7 +28,7 @@ struct StoredKey {
 
 /// The stored-settings key table and reads that apply it (static; no state of its own).
 class ProgressKeys {
-public:
+  public:
     // Progress and economy.
     static constexpr std::string_view TotalMoney = "TotalMoney";
     static constexpr std::string_view LevelsUnlocked = "LevelsUnlocked";
@@ -83,6 +83,6 @@ public:
     /// Whether `key` holds a value of any type (a stored 0 counts as present).
     static bool IsPresent(std::string key);
 
-private:
+  private:
     ProgressKeys() = delete;
 };

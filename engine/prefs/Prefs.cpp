@@ -33,7 +33,9 @@ struct Entry {
 // temporary string, which keeps read hits free of heap traffic.
 struct KeyHash {
     using is_transparent = void;
-    size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+    size_t operator()(std::string_view k) const noexcept {
+        return std::hash<std::string_view>{}(k);
+    }
 };
 
 using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
@@ -82,7 +84,9 @@ OpenFailure Classify(int rc) {
 }
 
 // SQLite binds a null pointer as SQL NULL; an empty key or string must stay an empty text.
-const char* TextPtr(std::string_view v) { return v.data() ? v.data() : ""; }
+const char* TextPtr(std::string_view v) {
+    return v.data() ? v.data() : "";
+}
 
 void CloseDatabase(Store& s) {
     sqlite3_finalize(s.upsert);
@@ -110,8 +114,8 @@ OpenResult Fail(Store& s, int rc, const char* what) {
 // is closed and the cache left empty.
 OpenResult OpenDatabase(Store& s) {
     s.cache.clear();
-    int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(s, rc, "open");
     sqlite3_extended_result_codes(s.db, 1);
     // Another copy of the game may hold the file for a moment; wait rather than fail.
@@ -150,8 +154,9 @@ OpenResult OpenDatabase(Store& s) {
     if (rc != SQLITE_OK) return Fail(s, rc, "create table");
 
     // A table of the same name but another shape fails here, and is treated as corrupt.
-    rc = sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
-                            -1, SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
+    rc = sqlite3_prepare_v3(s.db,
+                            "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
     if (rc != SQLITE_OK) return Fail(s, rc, "prepare");
     rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                             &s.remove, nullptr);
@@ -310,7 +315,8 @@ void RecoverWhileRunning(Store& s, const std::string& reason) {
     }
     sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
-    for (const auto& [k, e] : keep) ok = WriteEntry(s, k, e) == SQLITE_DONE && ok;
+    for (const auto& [k, e] : keep)
+        ok = WriteEntry(s, k, e) == SQLITE_DONE && ok;
     sqlite3_exec(s.db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     s.cache = std::move(keep);
 }
@@ -357,7 +363,7 @@ const Entry* Find(std::string_view key) {
 // Engine::Shutdown closes the store, so the next Engine::Init (perhaps on another data folder)
 // starts from what is on disk.
 class PrefsSystem final : public System {
-public:
+  public:
     void OnShutdown() override { Prefs::Close(); }
 };
 
@@ -389,9 +395,15 @@ void Prefs::Close() {
     s.followed = nullptr;
 }
 
-bool Prefs::IsOpen() { return S().open; }
-bool Prefs::IsPersistent() { return S().db != nullptr; }
-const std::string& Prefs::DatabasePath() { return S().path; }
+bool Prefs::IsOpen() {
+    return S().open;
+}
+bool Prefs::IsPersistent() {
+    return S().db != nullptr;
+}
+const std::string& Prefs::DatabasePath() {
+    return S().path;
+}
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     const Entry* e = Find(key);
@@ -438,7 +450,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     Persist(s, key, e);
 }
 
-bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool Prefs::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     Store& s = Ready();

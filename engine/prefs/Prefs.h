@@ -32,7 +32,7 @@ namespace engine {
 
 /// The stored settings (static interface; the store itself lives for the whole program).
 class Prefs {
-public:
+  public:
     /// Opens (creating when missing) `dir`/prefs.db and loads it into memory. Closes the store
     /// first if it is open. Creates `dir` when it does not exist. Returns false when the values
     /// will not persist (the store then runs in memory; the reason has been logged).

@@ -31,7 +31,9 @@ float OutBounce(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 
 // The in-out curves mirror the in curve: the first half runs the in curve at double speed, the
 // second half its point reflection.
@@ -41,7 +43,8 @@ template <class F> float InOut(F in, float t) {
 
 float InPow(float t, int n) {
     float r = t;
-    for (int i = 1; i < n; ++i) r *= t;
+    for (int i = 1; i < n; ++i)
+        r *= t;
     return r;
 }
 
@@ -109,7 +112,9 @@ constexpr NameEntry kNames[] = {
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(EaseType::Count));
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -123,49 +128,72 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 float Easing::Evaluate(EaseType type, float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     switch (type) {
-    case EaseType::Linear: return t;
+    case EaseType::Linear:
+        return t;
 
-    case EaseType::EaseInQuad: return t * t;
-    case EaseType::EaseOutQuad: return t * (2.0f - t);
-    case EaseType::EaseInOutQuad: return InOut([](float u) { return u * u; }, t);
+    case EaseType::EaseInQuad:
+        return t * t;
+    case EaseType::EaseOutQuad:
+        return t * (2.0f - t);
+    case EaseType::EaseInOutQuad:
+        return InOut([](float u) { return u * u; }, t);
 
-    case EaseType::EaseInCubic: return InPow(t, 3);
-    case EaseType::EaseOutCubic: return 1.0f - InPow(1.0f - t, 3);
-    case EaseType::EaseInOutCubic: return InOut([](float u) { return InPow(u, 3); }, t);
+    case EaseType::EaseInCubic:
+        return InPow(t, 3);
+    case EaseType::EaseOutCubic:
+        return 1.0f - InPow(1.0f - t, 3);
+    case EaseType::EaseInOutCubic:
+        return InOut([](float u) { return InPow(u, 3); }, t);
 
-    case EaseType::EaseInQuart: return InPow(t, 4);
-    case EaseType::EaseOutQuart: return 1.0f - InPow(1.0f - t, 4);
-    case EaseType::EaseInOutQuart: return InOut([](float u) { return InPow(u, 4); }, t);
+    case EaseType::EaseInQuart:
+        return InPow(t, 4);
+    case EaseType::EaseOutQuart:
+        return 1.0f - InPow(1.0f - t, 4);
+    case EaseType::EaseInOutQuart:
+        return InOut([](float u) { return InPow(u, 4); }, t);
 
-    case EaseType::EaseInQuint: return InPow(t, 5);
-    case EaseType::EaseOutQuint: return 1.0f - InPow(1.0f - t, 5);
-    case EaseType::EaseInOutQuint: return InOut([](float u) { return InPow(u, 5); }, t);
+    case EaseType::EaseInQuint:
+        return InPow(t, 5);
+    case EaseType::EaseOutQuint:
+        return 1.0f - InPow(1.0f - t, 5);
+    case EaseType::EaseInOutQuint:
+        return InOut([](float u) { return InPow(u, 5); }, t);
 
-    case EaseType::EaseInSine: return 1.0f - std::cos(t * kHalfPi);
-    case EaseType::EaseOutSine: return std::sin(t * kHalfPi);
-    case EaseType::EaseInOutSine: return 0.5f * (1.0f - std::cos(t * kPi));
+    case EaseType::EaseInSine:
+        return 1.0f - std::cos(t * kHalfPi);
+    case EaseType::EaseOutSine:
+        return std::sin(t * kHalfPi);
+    case EaseType::EaseInOutSine:
+        return 0.5f * (1.0f - std::cos(t * kPi));
 
     // The exponential curves jump to their exact end values at the ends: 2^-10 is not zero.
-    case EaseType::EaseInExpo: return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
-    case EaseType::EaseOutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+    case EaseType::EaseInExpo:
+        return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+    case EaseType::EaseOutExpo:
+        return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
     case EaseType::EaseInOutExpo:
         if (t <= 0.0f) return 0.0f;
         if (t >= 1.0f) return 1.0f;
         return InOut([](float u) { return std::exp2(10.0f * (u - 1.0f)); }, t);
 
-    case EaseType::EaseInCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case EaseType::EaseOutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    case EaseType::EaseInCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case EaseType::EaseOutCirc:
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case EaseType::EaseInOutCirc:
         return InOut([](float u) { return 1.0f - std::sqrt(1.0f - u * u); }, t);
 
-    case EaseType::EaseInElastic: return InElastic(t, kElasticPeriod);
-    case EaseType::EaseOutElastic: return OutElastic(t);
+    case EaseType::EaseInElastic:
+        return InElastic(t, kElasticPeriod);
+    case EaseType::EaseOutElastic:
+        return OutElastic(t);
     case EaseType::EaseInOutElastic:
         if (t <= 0.0f) return 0.0f;
         if (t >= 1.0f) return 1.0f;
         return InOut([](float u) { return InElastic(u, kElasticInOutPeriod); }, t);
 
-    case EaseType::EaseInBack: return t * t * ((kBack + 1.0f) * t - kBack);
+    case EaseType::EaseInBack:
+        return t * t * ((kBack + 1.0f) * t - kBack);
     case EaseType::EaseOutBack: {
         float u = t - 1.0f;
         return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
@@ -173,14 +201,18 @@ float Easing::Evaluate(EaseType type, float t) {
     case EaseType::EaseInOutBack:
         return InOut([](float u) { return u * u * ((kBackInOut + 1.0f) * u - kBackInOut); }, t);
 
-    case EaseType::EaseInBounce: return InBounce(t);
-    case EaseType::EaseOutBounce: return OutBounce(t);
+    case EaseType::EaseInBounce:
+        return InBounce(t);
+    case EaseType::EaseOutBounce:
+        return OutBounce(t);
     case EaseType::EaseInOutBounce:
         return t < 0.5f ? 0.5f * InBounce(2.0f * t) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
 
-    case EaseType::Spring: return Spring(t);
+    case EaseType::Spring:
+        return Spring(t);
 
-    case EaseType::Count: break;
+    case EaseType::Count:
+        break;
     }
     return t;
 }

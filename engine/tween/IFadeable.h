@@ -8,7 +8,7 @@ namespace engine {
 /// fade and colour tweens can drive it. Components without it are still faded when their type
 /// registers a Color field named "color".
 class IFadeable {
-public:
+  public:
     virtual ~IFadeable() = default;
     virtual Color GetFadeColor() const = 0;
     virtual void SetFadeColor(const Color& c) = 0;

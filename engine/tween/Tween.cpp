@@ -38,16 +38,24 @@ enum class Kind : uint8_t {
 int Channel(Kind k) {
     switch (k) {
     case Kind::Move:
-    case Kind::MovePath: return 1;
-    case Kind::Scale: return 2;
+    case Kind::MovePath:
+        return 1;
+    case Kind::Scale:
+        return 2;
     case Kind::Rotate:
-    case Kind::RotateBy: return 3;
-    case Kind::PunchPosition: return 4;
-    case Kind::PunchScale: return 5;
-    case Kind::PunchRotation: return 6;
+    case Kind::RotateBy:
+        return 3;
+    case Kind::PunchPosition:
+        return 4;
+    case Kind::PunchScale:
+        return 5;
+    case Kind::PunchRotation:
+        return 6;
     case Kind::Fade:
-    case Kind::Colour: return 7;
-    default: return 0; // value tweens
+    case Kind::Colour:
+        return 7;
+    default:
+        return 0; // value tweens
     }
 }
 
@@ -110,10 +118,18 @@ Pool& P() {
     return p;
 }
 
-Vector4 V4(const Vector3& v) { return {v.x, v.y, v.z, 0.0f}; }
-Vector3 V3(const Vector4& v) { return {v.x, v.y, v.z}; }
-Vector4 V4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color C(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+Vector4 V4(const Vector3& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
+Vector3 V3(const Vector4& v) {
+    return {v.x, v.y, v.z};
+}
+Vector4 V4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color C(const Vector4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 Vector4 LerpV(const Vector4& a, const Vector4& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
@@ -178,7 +194,8 @@ void BuildArcTable(TweenState& s) {
 
 // Point at share `f` (0..1) of the path's length.
 Vector3 PathAt(const TweenState& s, float f) {
-    if (s.points.size() < 2 || s.pathLength <= 0.0f) return s.points.empty() ? Vector3{} : s.points[0];
+    if (s.points.size() < 2 || s.pathLength <= 0.0f)
+        return s.points.empty() ? Vector3{} : s.points[0];
     f = Mathf::Clamp01(f);
     const float want = f * s.pathLength;
     const auto it = std::lower_bound(s.arc.begin(), s.arc.end(), want);
@@ -199,8 +216,10 @@ Vector3 GetPos(const TweenState& s) {
 }
 void SetPos(const TweenState& s, const Vector3& p) {
     Transform* t = s.target.get()->transform();
-    if (s.opts.isLocal) t->setLocalPosition(p);
-    else t->setPosition(p);
+    if (s.opts.isLocal)
+        t->setLocalPosition(p);
+    else
+        t->setPosition(p);
 }
 Vector3 GetEuler(const TweenState& s) {
     Transform* t = s.target.get()->transform();
@@ -208,8 +227,10 @@ Vector3 GetEuler(const TweenState& s) {
 }
 void SetRot(const TweenState& s, const Quaternion& q) {
     Transform* t = s.target.get()->transform();
-    if (s.opts.isLocal) t->setLocalRotation(q);
-    else t->setRotation(q);
+    if (s.opts.isLocal)
+        t->setLocalRotation(q);
+    else
+        t->setRotation(q);
 }
 Quaternion GetRot(const TweenState& s) {
     Transform* t = s.target.get()->transform();
@@ -225,8 +246,10 @@ Color ReadColour(const FadeTarget& f) {
 
 void WriteColour(const FadeTarget& f, const Color& c) {
     if (!f.comp) return;
-    if (f.fadeable) f.fadeable->SetFadeColor(c);
-    else f.field->set(f.comp.get(), Value(c));
+    if (f.fadeable)
+        f.fadeable->SetFadeColor(c);
+    else
+        f.field->set(f.comp.get(), Value(c));
 }
 
 void CollectFadeTargets(TweenState& s, GameObject* go) {
@@ -248,10 +271,18 @@ void CollectFadeTargets(TweenState& s, GameObject* go) {
 // Sets the value at eased share `e` of the way from start to end.
 void Apply(TweenState& s, float e, float progress) {
     switch (s.kind) {
-    case Kind::Move: SetPos(s, V3(LerpV(s.from, s.to, e))); break;
-    case Kind::Scale: s.target.get()->transform()->setLocalScale(V3(LerpV(s.from, s.to, e))); break;
-    case Kind::Rotate: SetRot(s, Quaternion::Euler(V3(LerpV(s.from, s.to, e)))); break;
-    case Kind::RotateBy: SetRot(s, s.startRot * Quaternion::Euler(V3(s.to) * e)); break;
+    case Kind::Move:
+        SetPos(s, V3(LerpV(s.from, s.to, e)));
+        break;
+    case Kind::Scale:
+        s.target.get()->transform()->setLocalScale(V3(LerpV(s.from, s.to, e)));
+        break;
+    case Kind::Rotate:
+        SetRot(s, Quaternion::Euler(V3(LerpV(s.from, s.to, e))));
+        break;
+    case Kind::RotateBy:
+        SetRot(s, s.startRot * Quaternion::Euler(V3(s.to) * e));
+        break;
     case Kind::MovePath: {
         const Vector3 p = PathAt(s, e);
         SetPos(s, p);
@@ -266,11 +297,15 @@ void Apply(TweenState& s, float e, float progress) {
         }
         break;
     }
-    case Kind::PunchPosition: SetPos(s, V3(s.from) + V3(s.to) * Shake(progress)); break;
+    case Kind::PunchPosition:
+        SetPos(s, V3(s.from) + V3(s.to) * Shake(progress));
+        break;
     case Kind::PunchScale:
         s.target.get()->transform()->setLocalScale(V3(s.from) + V3(s.to) * Shake(progress));
         break;
-    case Kind::PunchRotation: SetRot(s, s.startRot * Quaternion::Euler(V3(s.to) * Shake(progress))); break;
+    case Kind::PunchRotation:
+        SetRot(s, s.startRot * Quaternion::Euler(V3(s.to) * Shake(progress)));
+        break;
     case Kind::Fade:
         for (int i = 0; i < s.fadeCount; ++i) {
             Color c = s.fades[i].start;
@@ -319,7 +354,8 @@ void Kill(TweenState& s) {
     s.target.reset();
     s.completeTarget.reset();
     s.updateTarget.reset();
-    for (int i = 0; i < s.fadeCount; ++i) s.fades[i].comp.reset();
+    for (int i = 0; i < s.fadeCount; ++i)
+        s.fades[i].comp.reset();
     s.fadeCount = 0;
     s.onFloat = nullptr;
     s.onVector = nullptr;
@@ -352,7 +388,8 @@ void Begin(TweenState& self) {
         if (!s.fromGiven) {
             const Vector3 start = s.target.get()->transform()->localScale();
             s.from = V4(start);
-            s.to = V4(s.relative ? Vector3::Scale(start, s.given) : Masked(start, s.given, s.opts.axes));
+            s.to = V4(s.relative ? Vector3::Scale(start, s.given)
+                                 : Masked(start, s.given, s.opts.axes));
         }
         break;
     case Kind::Rotate:
@@ -361,8 +398,8 @@ void Begin(TweenState& self) {
             const Vector3 goal = Masked(start, s.given, s.opts.axes);
             s.from = V4(start);
             s.to = V4(Vector3{start.x + Mathf::DeltaAngle(start.x, goal.x),
-                       start.y + Mathf::DeltaAngle(start.y, goal.y),
-                       start.z + Mathf::DeltaAngle(start.z, goal.z)});
+                              start.y + Mathf::DeltaAngle(start.y, goal.y),
+                              start.z + Mathf::DeltaAngle(start.z, goal.z)});
         }
         break;
     case Kind::RotateBy:
@@ -381,7 +418,8 @@ void Begin(TweenState& self) {
     case Kind::MovePath: {
         if (s.opts.moveToPath) {
             const Vector3 here = GetPos(s);
-            if (Vector3::Distance(here, s.points.front()) > 1e-3f) s.points.insert(s.points.begin(), here);
+            if (Vector3::Distance(here, s.points.front()) > 1e-3f)
+                s.points.insert(s.points.begin(), here);
         }
         BuildArcTable(s);
         break;
@@ -395,8 +433,10 @@ void Begin(TweenState& self) {
                     CollectFadeTargets(s, g);
                     return s.fadeCount < kMaxFadeTargets;
                 });
-            else CollectFadeTargets(s, go);
-            for (int i = 0; i < s.fadeCount; ++i) s.fades[i].start = ReadColour(s.fades[i]);
+            else
+                CollectFadeTargets(s, go);
+            for (int i = 0; i < s.fadeCount; ++i)
+                s.fades[i].start = ReadColour(s.fades[i]);
         }
         if (s.fadeCount == 0) {
             Log::Warning("Tween: \"" + s.target.get()->name +
@@ -405,7 +445,8 @@ void Begin(TweenState& self) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -500,7 +541,8 @@ TweenState* NewTween(Kind kind, GameObject* go, float time, const TweenOptions& 
 
 bool CheckTarget(GameObject* go, const char* what) {
     if (go && go->alive()) return true;
-    Log::Warning(std::string("Tween: ") + what + " was given no object (or a destroyed one); nothing to animate.");
+    Log::Warning(std::string("Tween: ") + what +
+                 " was given no object (or a destroyed one); nothing to animate.");
     return false;
 }
 
@@ -536,12 +578,14 @@ TweenHandle Start(Kind kind, GameObject* go, const Vector3& v, float time, const
             const Vector3 now = GetEuler(*s);
             const Vector3 start = Masked(now, v, opts.axes);
             s->from = V4(start);
-            s->to = V4(Vector3{start.x + Mathf::DeltaAngle(start.x, now.x), start.y + Mathf::DeltaAngle(start.y, now.y),
-                        start.z + Mathf::DeltaAngle(start.z, now.z)});
+            s->to = V4(Vector3{start.x + Mathf::DeltaAngle(start.x, now.x),
+                               start.y + Mathf::DeltaAngle(start.y, now.y),
+                               start.z + Mathf::DeltaAngle(start.z, now.z)});
             SetRot(*s, Quaternion::Euler(start));
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (s->delayLeft <= 0.0f && !P().advancing) Begin(*s); // read the start value now
@@ -549,7 +593,7 @@ TweenHandle Start(Kind kind, GameObject* go, const Vector3& v, float time, const
 }
 
 class TweenSystem final : public System {
-public:
+  public:
     void OnLateFrame() override { Tween::Advance(Time::deltaTime(), Time::unscaledDeltaTime()); }
     void OnShutdown() override { Tween::StopAll(); }
 };
@@ -595,13 +639,15 @@ TweenHandle Tween::RotateFrom(GameObject* go, const Vector3& e, float time, cons
 TweenHandle Tween::RotateBy(GameObject* go, const Vector3& d, float time, const TweenOptions& o) {
     return Start(Kind::RotateBy, go, d, time, o, false, true, "RotateBy");
 }
-TweenHandle Tween::PunchPosition(GameObject* go, const Vector3& a, float time, const TweenOptions& o) {
+TweenHandle Tween::PunchPosition(GameObject* go, const Vector3& a, float time,
+                                 const TweenOptions& o) {
     return Start(Kind::PunchPosition, go, a, time, o, false, false, "PunchPosition");
 }
 TweenHandle Tween::PunchScale(GameObject* go, const Vector3& a, float time, const TweenOptions& o) {
     return Start(Kind::PunchScale, go, a, time, o, false, false, "PunchScale");
 }
-TweenHandle Tween::PunchRotation(GameObject* go, const Vector3& a, float time, const TweenOptions& o) {
+TweenHandle Tween::PunchRotation(GameObject* go, const Vector3& a, float time,
+                                 const TweenOptions& o) {
     return Start(Kind::PunchRotation, go, a, time, o, false, false, "PunchRotation");
 }
 
@@ -610,7 +656,8 @@ TweenHandle Tween::MoveAlongPath(GameObject* go, std::span<const Vector3> points
     TweenHandle h;
     if (!CheckTarget(go, "MoveAlongPath")) return h;
     if (points.empty()) {
-        Log::Error("Tween: MoveAlongPath on \"" + go->name + "\" was given no points; give the path at least one.");
+        Log::Error("Tween: MoveAlongPath on \"" + go->name +
+                   "\" was given no points; give the path at least one.");
         return h;
     }
     TweenState* s = NewTween(Kind::MovePath, go, time, o, h);
@@ -624,9 +671,11 @@ TweenHandle Tween::MoveAlongPath(GameObject* go, std::span<Transform* const> poi
     TweenHandle h;
     if (!CheckTarget(go, "MoveAlongPath")) return h;
     size_t n = 0;
-    for (Transform* t : points) n += t != nullptr;
+    for (Transform* t : points)
+        n += t != nullptr;
     if (n == 0) {
-        Log::Error("Tween: MoveAlongPath on \"" + go->name + "\" was given no points; give the path at least one.");
+        Log::Error("Tween: MoveAlongPath on \"" + go->name +
+                   "\" was given no points; give the path at least one.");
         return h;
     }
     TweenState* s = NewTween(Kind::MovePath, go, time, o, h);
@@ -650,7 +699,8 @@ static TweenHandle StartColour(Kind kind, GameObject* go, const Color& c, float 
                 CollectFadeTargets(*s, g);
                 return s->fadeCount < kMaxFadeTargets;
             });
-        else CollectFadeTargets(*s, go);
+        else
+            CollectFadeTargets(*s, go);
         for (int i = 0; i < s->fadeCount; ++i) {
             s->fades[i].start = ReadColour(s->fades[i]);
             Color shown = s->fades[i].start;
@@ -712,7 +762,8 @@ void Tween::Stop(GameObject* go, bool includeChildren) {
         GameObject* t = s.target.get();
         bool hit = t == go;
         if (!hit && includeChildren)
-            for (Transform* p = t->transform(); p && !hit; p = p->parent()) hit = p->gameObject() == go;
+            for (Transform* p = t->transform(); p && !hit; p = p->parent())
+                hit = p->gameObject() == go;
         if (hit) Kill(s);
     }
 }
@@ -723,11 +774,14 @@ void Tween::Stop(TweenHandle h) {
 
 void Tween::StopAll() {
     Pool& pool = P();
-    for (uint32_t idx : pool.active) Kill(*pool.slots[idx]);
+    for (uint32_t idx : pool.active)
+        Kill(*pool.slots[idx]);
     if (!pool.advancing) Advance(0.0f, 0.0f); // release the slots now
 }
 
-bool Tween::IsRunning(TweenHandle h) { return Lookup(h) != nullptr; }
+bool Tween::IsRunning(TweenHandle h) {
+    return Lookup(h) != nullptr;
+}
 
 int Tween::Count(const GameObject* go) {
     int n = 0;
@@ -748,7 +802,8 @@ void Tween::Advance(float dt, float realDt) {
     const size_t count = pool.active.size();
     for (size_t i = 0; i < count; ++i) {
         TweenState& s = *pool.slots[pool.active[i]];
-        if (s.phase == Phase::Waiting || s.phase == Phase::Running) Step(s, s.opts.ignoreTimeScale ? realDt : dt);
+        if (s.phase == Phase::Waiting || s.phase == Phase::Running)
+            Step(s, s.opts.ignoreTimeScale ? realDt : dt);
     }
     // Tweens started during the pass that had no delay begin now, reading their start values.
     for (size_t i = count; i < pool.active.size(); ++i) {

@@ -129,7 +129,7 @@ struct TweenHandle {
 
 /// Starts, stops and advances tweens (static interface over one pool).
 class Tween {
-public:
+  public:
     // ---- position ----
     static TweenHandle MoveTo(GameObject* go, const Vector3& position, float time,
                               const TweenOptions& opts = {});
@@ -143,8 +143,8 @@ public:
     static TweenHandle MoveAlongPath(GameObject* go, std::span<const Vector3> points, float time,
                                      const TweenOptions& opts = {});
     /// The same through the current positions of `points` (null entries are skipped).
-    static TweenHandle MoveAlongPath(GameObject* go, std::span<Transform* const> points,
-                                     float time, const TweenOptions& opts = {});
+    static TweenHandle MoveAlongPath(GameObject* go, std::span<Transform* const> points, float time,
+                                     const TweenOptions& opts = {});
 
     // ---- scale (always the local scale) ----
     static TweenHandle ScaleTo(GameObject* go, const Vector3& scale, float time,

@@ -15,7 +15,7 @@
 namespace {
 
 class PrefsArrayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/prefsarray-test-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -33,7 +33,9 @@ protected:
     std::vector<std::string> lines;
 };
 
-std::string B64(std::vector<uint8_t> bytes) { return engine::Base64::Encode(bytes); }
+std::string B64(std::vector<uint8_t> bytes) {
+    return engine::Base64::Encode(bytes);
+}
 
 } // namespace
 
@@ -49,7 +51,8 @@ TEST_F(PrefsArrayTest, ThreeElementsAreTheBase64OfThirteenTaggedLittleEndianByte
 
 TEST_F(PrefsArrayTest, FiftyElementStarTableIs268CharactersAndRoundTripsAcrossReopen) {
     std::vector<int> stars(50, 0);
-    for (int i = 0; i < 50; ++i) stars[i] = i % 4;
+    for (int i = 0; i < 50; ++i)
+        stars[i] = i % 4;
     PrefsArray::SetIntArray("StarsSaved", stars);
     EXPECT_EQ(engine::Prefs::GetString("StarsSaved").size(), 268u);
     EXPECT_EQ(PrefsArray::EncodeIntArray(std::vector<int>(50, 0)).size(), 268u);

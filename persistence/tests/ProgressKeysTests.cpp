@@ -12,7 +12,7 @@
 namespace {
 
 class ProgressKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/progresskeys-test-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -60,8 +60,8 @@ TEST_F(ProgressKeysTest, TableListsEachKeyOnceWithTheDocumentedPresenceTests) {
         if (k.presenceTested) presence.insert(k.key);
     }
     const std::set<std::string_view> expected = {
-        "LevelsUnlocked", "SelTrain",      "Rate",
-        "StarsSaved",     "LanguageIndex", "login_page_authetication_type",
+        "LevelsUnlocked", "SelTrain",           "Rate",
+        "StarsSaved",     "LanguageIndex",      "login_page_authetication_type",
         "previous_pkg",   "last_download_time", "CountIncreasedOnInstall"};
     EXPECT_EQ(presence, expected);
     EXPECT_EQ(ProgressKeys::TrainStatus(1), "TrainStatus1");

@@ -16,7 +16,8 @@ struct TempStore {
         char tmpl[] = "/tmp/prefs-bench-XXXXXX";
         dir = mkdtemp(tmpl);
         engine::Prefs::Open(dir);
-        for (int i = 0; i < 100; ++i) engine::Prefs::SetInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 100; ++i)
+            engine::Prefs::SetInt("key" + std::to_string(i), i);
     }
     ~TempStore() {
         engine::Prefs::Close();
@@ -26,21 +27,24 @@ struct TempStore {
 
 void BM_PrefsGetInt(benchmark::State& state) {
     TempStore store;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Prefs::GetInt("key42"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Prefs::GetInt("key42"));
 }
 BENCHMARK(BM_PrefsGetInt);
 
 void BM_PrefsSetInt(benchmark::State& state) {
     TempStore store;
     int v = 0;
-    for (auto _ : state) engine::Prefs::SetInt("TotalMoney", ++v);
+    for (auto _ : state)
+        engine::Prefs::SetInt("TotalMoney", ++v);
 }
 BENCHMARK(BM_PrefsSetInt);
 
 void BM_PrefsSetString(benchmark::State& state) {
     TempStore store;
     const std::string table(268, 'A');
-    for (auto _ : state) engine::Prefs::SetString("StarsSaved", table);
+    for (auto _ : state)
+        engine::Prefs::SetString("StarsSaved", table);
 }
 BENCHMARK(BM_PrefsSetString);
 

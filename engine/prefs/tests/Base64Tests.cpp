@@ -8,14 +8,21 @@
 using engine::Base64;
 
 namespace {
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 } // namespace
 
 // RFC 4648 section 10 test vectors, both ways.
 TEST(Base64, RfcVectorsRoundTrip) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(plain);
@@ -25,7 +32,8 @@ TEST(Base64, RfcVectorsRoundTrip) {
         EXPECT_EQ(out, Bytes(plain));
     }
     std::vector<uint8_t> all(256);
-    for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<uint8_t>(i);
     const std::string text = Base64::Encode(all);
     EXPECT_NE(text.find('+'), std::string::npos);
     EXPECT_NE(text.find('/'), std::string::npos);
@@ -35,8 +43,8 @@ TEST(Base64, RfcVectorsRoundTrip) {
 }
 
 TEST(Base64, MalformedTextIsRejectedAndLeavesNothing) {
-    for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v\n", "Zm 9", "Zm-_", "Zg==Zg==", "=Zg=",
-                            "Zh==", "Zm9=", "A=A="}) {
+    for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v\n", "Zm 9", "Zm-_",
+                            "Zg==Zg==", "=Zg=", "Zh==", "Zm9=", "A=A="}) {
         SCOPED_TRACE(bad);
         std::vector<uint8_t> out{1, 2, 3};
         EXPECT_FALSE(Base64::Decode(bad, out));

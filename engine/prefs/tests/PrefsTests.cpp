@@ -29,7 +29,7 @@ std::string MakeTempDir() {
 }
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = MakeTempDir();
         ASSERT_FALSE(dir.empty());
@@ -75,10 +75,10 @@ TEST_F(PrefsTest, WritesSurviveSigkillRightAfterEachWrite) {
         {"TotalMoney", int32_t{1500}},
         {"Volume", 0.75f},
         {"player_name", std::string("Ada \xc3\xa9 \"quoted\"")},
-        {"TotalMoney", int32_t{INT32_MIN}},     // overwrite, same type
+        {"TotalMoney", int32_t{INT32_MIN}},      // overwrite, same type
         {"Volume", std::string("now a string")}, // overwrite with another type
-        {"player_name", std::monostate{}},      // delete
-        {"", int32_t{7}},                       // an empty key is a key like any other
+        {"player_name", std::monostate{}},       // delete
+        {"", int32_t{7}},                        // an empty key is a key like any other
         {"Big", std::string(10000, 'x')},
     };
     std::map<std::string, Expected> model;
@@ -93,13 +93,18 @@ TEST_F(PrefsTest, WritesSurviveSigkillRightAfterEachWrite) {
             close(ack[0]);
             engine::Log::SetConsoleEnabled(false);
             Prefs::Open(dir);
-            if (std::holds_alternative<std::monostate>(step.value)) Prefs::DeleteKey(step.key);
-            else if (auto* i = std::get_if<int32_t>(&step.value)) Prefs::SetInt(step.key, *i);
-            else if (auto* f = std::get_if<float>(&step.value)) Prefs::SetFloat(step.key, *f);
-            else Prefs::SetString(step.key, std::get<std::string>(step.value));
+            if (std::holds_alternative<std::monostate>(step.value))
+                Prefs::DeleteKey(step.key);
+            else if (auto* i = std::get_if<int32_t>(&step.value))
+                Prefs::SetInt(step.key, *i);
+            else if (auto* f = std::get_if<float>(&step.value))
+                Prefs::SetFloat(step.key, *f);
+            else
+                Prefs::SetString(step.key, std::get<std::string>(step.value));
             const char done = 'w';
             if (write(ack[1], &done, 1) != 1) _exit(3);
-            for (;;) pause(); // killed here, with the database still open
+            for (;;)
+                pause(); // killed here, with the database still open
         }
         close(ack[1]);
         char got = 0;

@@ -21,17 +21,27 @@ static void BM_Tween1000OneFrame(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         GameObject* go = GameObject::Create("T");
         switch (i % 5) {
-        case 0: Tween::MoveTo(go, {1, 2, 3}, 1.0f, loop); break;
+        case 0:
+            Tween::MoveTo(go, {1, 2, 3}, 1.0f, loop);
+            break;
         case 1:
             Tween::MoveAlongPath(go, path, 2.0f,
                                  {.loopType = LoopType::PingPong, .orientToPath = true});
             break;
-        case 2: Tween::ScaleTo(go, {2, 2, 2}, 1.0f, loop); break;
-        case 3: Tween::PunchRotation(go, {0, 0, 10}, 1.0f, {.loopType = LoopType::Loop}); break;
-        case 4: Tween::ValueTo(go, 0.0f, 1.0f, 1.0f, [&sink](float v) { sink += v; }, loop); break;
+        case 2:
+            Tween::ScaleTo(go, {2, 2, 2}, 1.0f, loop);
+            break;
+        case 3:
+            Tween::PunchRotation(go, {0, 0, 10}, 1.0f, {.loopType = LoopType::Loop});
+            break;
+        case 4:
+            Tween::ValueTo(
+                go, 0.0f, 1.0f, 1.0f, [&sink](float v) { sink += v; }, loop);
+            break;
         }
     }
-    for (auto _ : state) Tween::Advance(1.0f / 60.0f, 1.0f / 60.0f);
+    for (auto _ : state)
+        Tween::Advance(1.0f / 60.0f, 1.0f / 60.0f);
     benchmark::DoNotOptimize(sink);
     state.counters["tweens"] = static_cast<double>(Tween::Count());
     Engine::Shutdown();

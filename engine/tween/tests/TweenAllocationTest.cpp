@@ -21,18 +21,22 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
 namespace {
 class Swatch : public Component {
-public:
+  public:
     Color color;
 };
 class Sink : public Behaviour {
-public:
+  public:
     float last = 0;
     void Take(float v) { last = v; }
     int laps = 0;
@@ -44,7 +48,9 @@ public:
 };
 } // namespace
 
-ENGINE_REGISTER_TYPE(Swatch, engine::Component) { type.field("color", &Swatch::color); }
+ENGINE_REGISTER_TYPE(Swatch, engine::Component) {
+    type.field("color", &Swatch::color);
+}
 ENGINE_REGISTER_TYPE(Sink, engine::Behaviour) {
     type.method("Take", &Sink::Take).method("Lap", &Sink::Lap);
 }
@@ -60,11 +66,11 @@ TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
         GameObject* go = GameObject::Create("T");
         go->AddComponent<Swatch>();
         go->AddComponent<Sink>();
-        const TweenOptions pingPong{.ease = EaseType::EaseInOutSine, .loopType = LoopType::PingPong};
+        const TweenOptions pingPong{.ease = EaseType::EaseInOutSine,
+                                    .loopType = LoopType::PingPong};
         // Each kind on its own object, so none replaces another.
         GameObject* mover = GameObject::Create("M");
-        Tween::MoveAlongPath(mover, path, 0.7f,
-                             {.loopType = LoopType::Loop, .orientToPath = true});
+        Tween::MoveAlongPath(mover, path, 0.7f, {.loopType = LoopType::Loop, .orientToPath = true});
         Tween::MoveTo(GameObject::Create("P"), {1, 2, 3}, 0.5f, pingPong);
         Tween::ScaleTo(go, {2, 2, 2}, 0.3f, pingPong);
         Tween::RotateBy(go, {0, 90, 0}, 0.4f, {.loopType = LoopType::Loop});
@@ -77,9 +83,11 @@ TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
         sinks.push_back(lapper->AddComponent<Sink>());
         Tween::MoveBy(lapper, {0, 1, 0}, 0.1f, {.onComplete = "Lap"});
     }
-    for (int i = 0; i < 120; ++i) Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 120; ++i)
+        Engine::Frame(1.0 / 60);
     const long before = g_allocations.load();
-    for (int i = 0; i < 300; ++i) Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 300; ++i)
+        Engine::Frame(1.0 / 60);
     EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 tween frames";
     EXPECT_GT(sum, 0.0f);
     EXPECT_GE(sinks.front()->laps, 30); // the laps did run during the counted frames

@@ -18,7 +18,7 @@ namespace {
 
 /// Receives completion calls.
 class TweenListener : public Behaviour {
-public:
+  public:
     int done = 0;
     int lastArg = -1;
     void Done() { ++done; }
@@ -30,14 +30,14 @@ public:
 
 /// A component with a colour the fade tweens can find through the registry.
 class Tint : public Component {
-public:
+  public:
     Color color{1, 0.5f, 0.25f, 1};
 };
 
 constexpr double kFrame = 1.0 / 60.0;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EngineConfig cfg;
         cfg.dataDir = "/tmp/trainsim-tween-tests";
@@ -45,7 +45,8 @@ protected:
     }
     void TearDown() override { Engine::Shutdown(); }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            Engine::Frame(kFrame);
     }
 };
 
@@ -60,7 +61,9 @@ void ExpectNear(const Vector3& got, const Vector3& want, float tol) {
 ENGINE_REGISTER_TYPE(TweenListener, engine::Behaviour) {
     type.method("Done", &TweenListener::Done).method("DoneWith", &TweenListener::DoneWith);
 }
-ENGINE_REGISTER_TYPE(Tint, engine::Component) { type.field("color", &Tint::color); }
+ENGINE_REGISTER_TYPE(Tint, engine::Component) {
+    type.field("color", &Tint::color);
+}
 
 // A car on a symmetric three-point path, there and back once: it passes the middle point at
 // half of each leg facing the way it goes, ends where it began, and reports completion once.
@@ -69,8 +72,11 @@ TEST_F(TweenTest, PingPongPathTweenGoesThereAndBackFacingAlongThePath) {
     auto* listener = car->AddComponent<TweenListener>();
     const std::vector<Vector3> path = {{0, 0, 0}, {10, 0, 10}, {20, 0, 0}};
     Tween::MoveAlongPath(car, path, 1.0f,
-                         {.ease = EaseType::Linear, .loopType = LoopType::PingPong, .loops = 2,
-                          .orientToPath = true, .onComplete = "Done"});
+                         {.ease = EaseType::Linear,
+                          .loopType = LoopType::PingPong,
+                          .loops = 2,
+                          .orientToPath = true,
+                          .onComplete = "Done"});
 
     Frames(30); // half of the first leg
     ExpectNear(car->transform()->position(), {10, 0, 10}, 0.05f);
@@ -222,7 +228,8 @@ TEST_F(TweenTest, RotateToTurnsTheShortWayAndPunchesEndWhereTheyBegan) {
     EXPECT_GT(maxScale, 0.3f);
     ExpectNear(gift->transform()->position(), {1, 2, 3}, 1e-5f);
     ExpectNear(gift->transform()->localScale(), {1, 1, 1}, 1e-5f);
-    EXPECT_NEAR(Quaternion::Angle(gift->transform()->rotation(), Quaternion::identity()), 0.0f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(gift->transform()->rotation(), Quaternion::identity()), 0.0f,
+                1e-3f);
 }
 
 // The newest tween of a kind wins; tweens of other kinds on the object carry on.
