@@ -679,8 +679,13 @@ TweenHandle Tween::MoveAlongPath(GameObject* go, std::span<Transform* const> poi
         return h;
     }
     TweenState* s = NewTween(Kind::MovePath, go, time, o, h);
-    for (Transform* t : points)
-        if (t) s->points.push_back(o.isLocal ? t->localPosition() : t->position());
+    // With isLocal the path is in the moving object's parent space, whatever the points' parents.
+    const Transform* parent = go->transform()->parent();
+    for (Transform* t : points) {
+        if (!t) continue;
+        const Vector3 p = t->position();
+        s->points.push_back(o.isLocal && parent ? parent->InverseTransformPoint(p) : p);
+    }
     if (s->delayLeft <= 0.0f && !P().advancing) Begin(*s);
     return h;
 }

@@ -142,7 +142,8 @@ class Tween {
     /// `isLocal`); the points are copied. Fewer than one point logs an error and starts nothing.
     static TweenHandle MoveAlongPath(GameObject* go, std::span<const Vector3> points, float time,
                                      const TweenOptions& opts = {});
-    /// The same through the current positions of `points` (null entries are skipped).
+    /// The same through the current world positions of `points` (null entries are skipped;
+    /// with `isLocal` they are taken into the moving object's parent space).
     static TweenHandle MoveAlongPath(GameObject* go, std::span<Transform* const> points, float time,
                                      const TweenOptions& opts = {});
 
