@@ -718,6 +718,18 @@ void Renderer::RenderFrame() {
     Draw2D::Clear();
 }
 
+namespace {
+bool gRefreshing = false;
+}
+
+void Renderer::RenderFrameRefreshed() {
+    gRefreshing = true;
+    RenderFrame();
+    gRefreshing = false;
+}
+
+bool Renderer::refreshing() { return gRefreshing; }
+
 int Renderer::AddOverlay(std::function<void()> fn, int order) {
     State& s = S();
     int id = s.nextOverlay++;

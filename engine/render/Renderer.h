@@ -39,6 +39,11 @@ public:
     /// Draws the whole frame (cameras, then overlays) into the bound framebuffer, sized
     /// Screen::width() x Screen::height().
     static void RenderFrame();
+    /// The same, first asking overlays to refresh state computed earlier in the frame (used
+    /// when a screenshot is taken after the frame's end).
+    static void RenderFrameRefreshed();
+    /// True while RenderFrameRefreshed runs its overlays.
+    static bool refreshing();
     static const RenderStats& stats();
 
     /// An overlay pass, called during RenderFrame after the cameras, lower `order` first; it

@@ -161,7 +161,7 @@ public:
             error = "no video output is open";
             return false;
         }
-        Renderer::RenderFrame();
+        Renderer::RenderFrameRefreshed();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         if (!Renderer::ReadPixels(rgba, w, h)) {

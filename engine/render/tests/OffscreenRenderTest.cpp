@@ -1,109 +1,10 @@
-// Renders small known scenes through the offscreen backend and compares them with golden
-// images. Set TRAINSIM_UPDATE_GOLDEN=1 to rewrite the goldens after an intended change.
-#include "engine/core/Camera.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/Transform.h"
+// Renders small known scenes offscreen and compares them with golden images.
+#include "RenderTestFixture.h"
 #include "engine/render/Draw2D.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 
-#include <gtest/gtest.h>
-#include <stb_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-using namespace engine;
+using namespace rendertest;
 
 namespace {
-
-const std::string kGoldenDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/engine/render/tests/golden";
-
-class OffscreenRender : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EngineConfig cfg;
-        cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-        cfg.dataDir = "/tmp/trainsim-render-tests";
-        cfg.screenWidth = width_;
-        cfg.screenHeight = height_;
-        cfg.headless = false;
-        Engine::Init(cfg);
-        backend_ = Engine::CreateVideoBackend();
-        ASSERT_TRUE(backend_) << "the render module installs a video backend factory";
-        std::string error;
-        if (!backend_->Open(width_, height_, true, error)) {
-            backend_.reset();
-            GTEST_SKIP() << "offscreen rendering is unavailable here: " << error;
-        }
-    }
-    void TearDown() override {
-        backend_.reset();
-        Engine::Shutdown();
-    }
-
-    /// Renders, writes the PNG under /tmp and compares it with the golden (or writes it).
-    void ExpectMatchesGolden(const std::string& name, int tolerance = 8, double maxBadFraction = 0.002) {
-        Engine::Frame(1.0 / 60.0);
-        std::string out = "/tmp/trainsim-render-tests/" + name + ".png";
-        std::filesystem::create_directories("/tmp/trainsim-render-tests");
-        std::string error;
-        ASSERT_TRUE(backend_->Screenshot(out, error)) << error;
-        std::string golden = kGoldenDir + "/" + name + ".png";
-        const char* upd = std::getenv("TRAINSIM_UPDATE_GOLDEN");
-        if ((upd && std::string(upd) == "1") || !std::filesystem::exists(golden)) {
-            std::filesystem::create_directories(kGoldenDir);
-            std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
-            if (!(upd && std::string(upd) == "1")) FAIL() << "no golden image yet; wrote " << golden;
-            return;
-        }
-        int w1, h1, n1, w2, h2, n2;
-        stbi_set_flip_vertically_on_load(0);
-        std::unique_ptr<unsigned char, void (*)(void*)> a(stbi_load(out.c_str(), &w1, &h1, &n1, 4), stbi_image_free);
-        std::unique_ptr<unsigned char, void (*)(void*)> b(stbi_load(golden.c_str(), &w2, &h2, &n2, 4), stbi_image_free);
-        ASSERT_TRUE(a && b);
-        ASSERT_EQ(w1, w2);
-        ASSERT_EQ(h1, h2);
-        size_t bad = 0, total = static_cast<size_t>(w1) * h1;
-        for (size_t i = 0; i < total * 4; ++i)
-            if (std::abs(int(a.get()[i]) - int(b.get()[i])) > tolerance) ++bad;
-        EXPECT_LE(double(bad) / double(total), maxBadFraction)
-            << name << ": " << bad << " channel values differ by more than " << tolerance
-            << " from " << golden << " (see " << out << ")";
-    }
-
-    std::unique_ptr<VideoBackend> backend_;
-    int width_ = 320, height_ = 200;
-};
-
-/// The generated art in one wide view.
-class ModelGallery : public OffscreenRender {
-protected:
-    ModelGallery() { width_ = 640; height_ = 360; }
-};
-
-GameObject* MakeCamera(const Vector3& pos, const Vector3& lookAt) {
-    GameObject* go = GameObject::Create("Main Camera");
-    go->tag = "MainCamera";
-    go->transform()->setPosition(pos);
-    go->transform()->LookAt(lookAt);
-    go->AddComponent<Camera>();
-    return go;
-}
-
-GameObject* MakeMeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, const Vector3& pos) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->setPosition(pos);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->mesh = Ref<Mesh>(mesh);
-    return go;
-}
 
 TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
     MakeCamera({0, 3, -7}, {0, 0.5f, 0});
@@ -129,15 +30,6 @@ TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
     ExpectMatchesGolden("lit_boxes");
     Renderer::RemoveOverlay(id);
     EXPECT_GE(Renderer::stats().drawCalls, 4);
-}
-
-GameObject* Place(const std::string& model, const Vector3& pos, float yaw = 0) {
-    GameObject* go = GameObject::Create(model);
-    go->transform()->setPosition(pos);
-    go->transform()->setEulerAngles({0, yaw, 0});
-    go->AddComponent<MeshRenderer>()->mesh = Assets::Load<Mesh>(model);
-    EXPECT_TRUE(go->GetComponent<MeshRenderer>()->mesh) << model;
-    return go;
 }
 
 TEST_F(ModelGallery, TrainOnTrackAtAStation) {
