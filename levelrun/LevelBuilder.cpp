@@ -159,18 +159,19 @@ json TrackObjects(const LevelBuilder::Line& line) {
         if (physics) comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
         piece["components"] = comps;
         if (render)
-            for (size_t k = a; k < b; ++k) {
+            // The rail model runs 10 m along +Z from its origin: one per two samples.
+            for (size_t k = a; k < b; k += 2) {
                 const LevelBuilder::Pose& p = line.samples[k];
-                const LevelBuilder::Pose& q = line.samples[k + 1];
-                const Vector3 mid = (p.position + q.position) * 0.5f;
-                const float len = (q.position - p.position).magnitude();
-                const float pitch = -std::atan(q.grade) / kDeg;
-                const Vector3 local = inv * (mid - o.position);
+                const LevelBuilder::Pose& q = line.samples[std::min(k + 2, b)];
+                const Vector3 d = q.position - p.position;
+                const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+                const float yaw = std::atan2(d.x, d.z) / kDeg - o.heading;
+                const float pitch = -std::atan2(d.y, flat) / kDeg;
                 piece["children"].push_back(
                     json{{"name", "Rails"},
-                         {"position", Vec(local)},
-                         {"euler", json::array({pitch, (p.heading + q.heading) * 0.5f - o.heading, 0})},
-                         {"scale", json::array({1, 1, len})},
+                         {"position", Vec(inv * (p.position - o.position))},
+                         {"euler", json::array({pitch, yaw, 0})},
+                         {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
                          {"components", json::array({Renderer("models/track_straight")})}});
             }
         track["children"].push_back(piece);
@@ -209,17 +210,21 @@ using Emitter = std::function<bool(const json&, const LevelBuilder::Line&, const
 bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::string& where,
                  Context& cx, json& out) {
     if (!FeatureObject(f, line, where, "Station", cx, out)) return false;
-    float length = 120, side = -4.5f;
+    float length = 120;
     if (!Number(f, "length", length, cx, where, false)) return false;
+    if (length < 20 || length > 600) return cx.Fail(where, "field 'length' must be 20 to 600 m");
+    bool left = true;
     if (f.contains("side")) {
-        if (f["side"] == "right") side = 4.5f;
+        if (f["side"] == "right") left = false;
         else if (f["side"] != "left") return cx.Fail(where, "field 'side': expected \"left\" or \"right\"");
     }
     if (MeshExists("models/platform")) {
         // The platform runs from `at` − length to `at`: the train halts with its engine at `at`.
+        // The model is a 60 m platform on the +X side of the track centre.
         out["children"].push_back(json{{"name", "Platform"},
-                                       {"position", json::array({side, 0, -length * 0.5f})},
-                                       {"scale", json::array({1, 1, length / 20.0f})},
+                                       {"position", json::array({0, 0, -length * 0.5f})},
+                                       {"euler", json::array({0, left ? 180 : 0, 0})},
+                                       {"scale", json::array({1, 1, length / 60.0f})},
                                        {"components", json::array({Renderer("models/platform")})}});
     }
     return true;
@@ -301,9 +306,9 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
         if (!model.empty() && MeshExists(model))
-            sets.push_back({{"path", "Engine"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", model}});
+            sets.push_back({{"path", "Engine/Model"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", model}});
         if (!coachModel.empty() && MeshExists(coachModel))
-            coachSets.push_back({{"path", "Body"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", coachModel}});
+            coachSets.push_back({{"path", "Body/Model"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", coachModel}});
         json inst = json{{"prefab", kTrainPrefab},
                          {"name", name},
                          {"active", false},

@@ -23,6 +23,7 @@ void Timer::OnEnable() { text = ControllerText(*this); }
 void Timer::startTimer(float from) {
     timeLeft = from;
     stop = false;
+    started_ = true;
     Step();
     StartCoroutine(Display());
 }
@@ -40,7 +41,7 @@ void Timer::Step() {
             seconds = 0;
         }
     }
-    if (timeLeft <= 0) {
+    if (started_ && timeLeft <= 0) {
         if (TrainController* c = TrainController::instance.live()) {
             c->State = Gamestate::LevelFailed;
             c->failTyepe = FailType::TimeOut;

@@ -23,6 +23,7 @@ public:
     void startTimer(float from);
 
 private:
+    bool started_ = false; // a countdown that never started cannot run out
     void Step();
     engine::Routine Display();
 };

@@ -433,6 +433,10 @@ void TrainController::StartFromSavePoint() {
         TrainOnTrack->transform()->SetPositionAndRotation(SavePoint->position(),
                                                           SavePoint->rotation());
     TrainOnTrack->SetActive(true);
+    if (SavePoint)
+        // Line the new train up on the track at the save point (bodies behind the lead).
+        SceneLinks::Call(SceneLinks::FindComponent(TrainOnTrack.get(), "RailTrain"), "PlaceAt",
+                         {SavePoint->position(), SavePoint->eulerAngles()});
     engine::Time::setTimeScale(1);
     if (GameObject* cam = GameObject::Find("ActionCamera")) cam->SetActive(false);
     SetActive(SavePannel, false);
