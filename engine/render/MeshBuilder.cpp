@@ -134,6 +134,11 @@ void MeshBuilder::Cone(const Vector3& base, float r0, float r1, float height, Ax
     Vector3 a = AxisVector(axis), u, w;
     Basis(a, u, w);
     Vector3 top = base + a * height;
+    // Circumscribed polygon: the flats touch the true circle, so a wheel's lowest flat sits
+    // exactly on the rail.
+    float grow = 1.0f / std::cos(Mathf::PI / static_cast<float>(seg));
+    r0 *= grow;
+    r1 *= grow;
     auto ring = [&](const Vector3& o, float r, int i) {
         float t = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(seg);
         return o + u * (std::cos(t) * r) + w * (std::sin(t) * r);

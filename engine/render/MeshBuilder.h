@@ -39,6 +39,7 @@ public:
     /// A cylinder of `segments` sides along `axis`, centred on `center`, with end caps.
     void Cylinder(const Vector3& center, float radius, float length, Axis axis, int segments = 12);
     /// A cone or truncated cone along +`axis` from `base` (radius r0) to base + height (r1).
+    /// Radii are those of the circle the sides touch (the polygon is drawn around it).
     void Cone(const Vector3& base, float r0, float r1, float height, Axis axis, int segments = 10);
     /// A low-poly sphere (latitude-longitude).
     void Sphere(const Vector3& center, float radius, int segments = 8);
