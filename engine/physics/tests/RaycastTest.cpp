@@ -1,0 +1,74 @@
+// Ray casts: from a camera through the screen, and plain rays with masks and triggers.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Camera.h"
+
+using namespace phystest;
+
+namespace {
+
+GameObject* Box(const std::string& name, const Vector3& at, int layer = 0, bool trigger = false) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setPosition(at);
+    go->layer = layer;
+    auto* b = go->AddComponent<BoxCollider>();
+    b->isTrigger = trigger;
+    return go;
+}
+
+class Raycasts : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngine(); }
+};
+
+} // namespace
+
+TEST_F(Raycasts, CameraRayThroughTheMiddleHitsTheNearerBox) {
+    Box("Far", {0, 0, 20});
+    Box("Near", {0, 0, 10});
+    GameObject* cam = GameObject::Create("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::RaycastFromScreen(*camera, {640, 400}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Near");
+    // The ray starts on the near clip plane.
+    EXPECT_NEAR(hit.distance, 9.5f - camera->nearClipPlane, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+}
+
+TEST_F(Raycasts, MasksTriggersAndDisabledCollidersAreSkipped) {
+    struct Case {
+        const char* name;
+        int nearLayer;
+        bool nearTrigger, nearEnabled;
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"plain", 0, false, true, Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Near"},
+        {"near box masked out", 8, false, true, ~(1 << 8), QueryTriggerInteraction::UseGlobal, "Far"},
+        {"ignore raycast layer", 2, false, true, Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Far"},
+        {"trigger hit by default", 0, true, true, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Near"},
+        {"trigger ignored", 0, true, true, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Far"},
+        {"disabled collider", 0, false, false, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Far"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        Box("Far", {0, 0, 20});
+        GameObject* near = Box("Near", {0, 0, 10}, c.nearLayer, c.nearTrigger);
+        near->GetComponent<Collider>()->setEnabled(c.nearEnabled);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, Mathf::Infinity, c.mask, c.triggers));
+        EXPECT_EQ(hit.gameObject()->name, c.expect);
+    }
+    // Out of reach, and a box moved away by its transform.
+    ResetEngine();
+    GameObject* b = Box("Only", {0, 0, 10});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 5.0f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 11.0f));
+    b->transform()->setPosition({5, 0, 10});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 11.0f));
+}
