@@ -77,6 +77,17 @@ Vector2 RectTransform::anchoredPosition() {
 void RectTransform::setAnchoredPosition(Vector2 p) {
     anchoredPosition_ = p;
     pending_ = explicit_ = true;
+    if (gameObject()->activeInHierarchy()) Sync();
+}
+
+void RectTransform::OnActiveChanged(bool active) {
+    if (active) SyncSubtree();
+}
+
+void RectTransform::SyncSubtree() {
+    Sync();
+    for (Transform* c : transform()->children())
+        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->SyncSubtree();
 }
 
 Rect RectTransform::rect() {

@@ -63,8 +63,14 @@ public:
     /// Brings this element's Transform in step with its layout (parents first).
     void Sync();
 
+protected:
+    /// Lays out this element and everything below it as soon as it becomes active, so code
+    /// that wakes with it reads placed Transforms.
+    void OnActiveChanged(bool active) override;
+
 private:
     friend class Canvas;
+    void SyncSubtree();
     Vector2 anchoredPosition_{0, 0};
     Vector2 written_{0, 0};     // local x, y this component last wrote to the Transform
     Vector2 parentSize_{0, 0};  // parent rectangle size at the last Sync

@@ -29,6 +29,9 @@ void Toggle::OnEnable() {
     ShowGraphic();
 }
 
+// A graphic assigned by code after the component was added shows from the first frame.
+void Toggle::Start() { ShowGraphic(); }
+
 void Toggle::OnPointerClick(int) { Press(); }
 
 ENGINE_REGISTER_TYPE(Toggle, Selectable) {

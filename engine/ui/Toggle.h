@@ -21,6 +21,7 @@ public:
     void Press() override;
 
     void OnEnable() override;
+    void Start() override;
     void OnPointerClick(int pointerId) override;
 
 private:

@@ -9,13 +9,13 @@
 namespace engine {
 
 int UIEvent::AddListener(Listener fn) {
-    listeners_.push_back({nextId_, std::move(fn)});
+    listeners_.push_back(std::make_shared<Entry>(Entry{nextId_, std::move(fn)}));
     return nextId_++;
 }
 
 void UIEvent::RemoveListener(int id) {
     for (size_t i = 0; i < listeners_.size(); ++i)
-        if (listeners_[i].id == id) {
+        if (listeners_[i]->id == id) {
             listeners_.erase(listeners_.begin() + static_cast<long>(i));
             return;
         }
@@ -104,8 +104,8 @@ void UIEvent::Invoke(const Component* owner, const Value& eventValue) const {
     // Index loops with the size read each pass: a call may add or remove listeners.
     for (size_t i = 0; i < calls.size(); ++i) RunCall(calls[i], owner, eventValue);
     for (size_t i = 0; i < listeners_.size(); ++i) {
-        Listener fn = listeners_[i].fn; // a copy: the listener may remove itself
-        fn(eventValue);
+        std::shared_ptr<Entry> e = listeners_[i]; // the listener may remove itself
+        e->fn(eventValue);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ private:
         int id;
         Listener fn;
     };
-    std::vector<Entry> listeners_;
+    // Shared so that a listener removed while it runs stays alive until it returns.
+    std::vector<std::shared_ptr<Entry>> listeners_;
     int nextId_ = 1;
 };
 

@@ -1,0 +1,136 @@
+// Pointer events: the topmost element gets them, they bubble to the nearest handler, inactive
+// and disabled elements take no part, and clicks need press and release on the same control.
+#include "UITestTypes.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using uitest::MakeCanvas;
+using uitest::MakeElement;
+using uitest::Probe;
+using J = std::vector<std::string>;
+
+namespace {
+class EventTest : public ::testing::Test {
+protected:
+    void SetUp() override { uitest::ResetEngine(); }
+    void TearDown() override { Engine::Shutdown(); }
+    GameObject* ProbeElement(GameObject* parent, const char* name, Vector2 size = {200, 100},
+                             Vector2 pos = {0, 0}) {
+        GameObject* g = MakeElement(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
+        g->AddComponent<Probe>();
+        return g;
+    }
+};
+} // namespace
+
+TEST_F(EventTest, TopmostElementGetsTheTap) {
+    GameObject* cv = MakeCanvas();
+    ProbeElement(cv, "A");
+    ProbeElement(cv, "B"); // later sibling: drawn over A
+    uitest::Tap({640, 400});
+    EXPECT_EQ(Probe::journal, (J{"B.Enter", "B.Down", "B.Up", "B.Click", "B.Exit"}));
+
+    // A canvas with a higher sorting order is on top, whatever the creation order.
+    Probe::journal.clear();
+    GameObject* top = MakeCanvas("Top", 5);
+    ProbeElement(top, "C");
+    cv->GetComponent<Canvas>()->sortingOrder = 1;
+    uitest::Tap({640, 400});
+    EXPECT_EQ(Probe::journal, (J{"C.Enter", "C.Down", "C.Up", "C.Click", "C.Exit"}));
+}
+
+TEST(Events, InactiveDisabledAndNonTargetElementsAreIgnored) {
+    struct Case {
+        const char* what;
+        void (*apply)(GameObject* b, GameObject* overCanvas);
+    };
+    const Case cases[] = {
+        {"object inactive", [](GameObject* b, GameObject*) { b->SetActive(false); }},
+        {"image disabled", [](GameObject* b, GameObject*) { b->GetComponent<Image>()->setEnabled(false); }},
+        {"not a raycast target", [](GameObject* b, GameObject*) { b->GetComponent<Image>()->raycastTarget = false; }},
+        {"canvas without ray casts", [](GameObject*, GameObject* c) { c->GetComponent<Canvas>()->raycasts = false; }},
+        {"canvas disabled", [](GameObject*, GameObject* c) { c->GetComponent<Canvas>()->setEnabled(false); }},
+        {"probe disabled", [](GameObject* b, GameObject*) {
+             // B still catches the ray, but with no live handler the tap reaches nothing.
+             b->GetComponent<Probe>()->setEnabled(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        uitest::ResetEngine();
+        GameObject* base = MakeCanvas("Base", 0);
+        MakeElement(base, "A", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100})->AddComponent<Probe>();
+        GameObject* over = MakeCanvas("Over", 10);
+        GameObject* b = MakeElement(over, "B", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+        b->AddComponent<Probe>();
+        c.apply(b, over);
+        uitest::Tap({640, 400});
+        const J expected = std::string(c.what) == "probe disabled"
+                               ? J{}
+                               : J{"A.Enter", "A.Down", "A.Up", "A.Click", "A.Exit"};
+        EXPECT_EQ(Probe::journal, expected) << c.what;
+        Engine::Shutdown();
+    }
+}
+
+TEST_F(EventTest, EventsBubbleToTheNearestHandler) {
+    GameObject* cv = MakeCanvas();
+    GameObject* button = ProbeElement(cv, "Button");
+    // The label covers the button and carries a behaviour without pointer hooks.
+    GameObject* label = MakeElement(button, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
+    label->AddComponent<Text>()->text = "Go";
+    label->AddComponent<uitest::Passive>();
+    uitest::Tap({640, 400});
+    EXPECT_EQ(Probe::journal, (J{"Button.Enter", "Button.Down", "Button.Up", "Button.Click",
+                                 "Button.Exit"}));
+
+    // A handler on the child takes down, up and click; enter and exit go up the chain.
+    Probe::journal.clear();
+    label->AddComponent<Probe>();
+    uitest::Tap({640, 400});
+    EXPECT_EQ(Probe::journal, (J{"Label.Enter", "Button.Enter", "Label.Down", "Label.Up",
+                                 "Label.Click", "Label.Exit", "Button.Exit"}));
+}
+
+TEST_F(EventTest, ReleaseElsewhereCancelsTheClickAndHoverFollowsTheFinger) {
+    GameObject* cv = MakeCanvas();
+    ProbeElement(cv, "A", {200, 100}, {-300, 0});
+    ProbeElement(cv, "B", {200, 100}, {300, 0});
+    Input::InjectTouchDown(0, {340, 400});
+    uitest::Frame();
+    EXPECT_TRUE(EventSystem::IsPointerOverUI());
+    EXPECT_TRUE(EventSystem::IsPointerOverUI(0));
+    Input::InjectTouchMove(0, {640, 400}); // empty space
+    uitest::Frame();
+    EXPECT_FALSE(EventSystem::IsPointerOverUI(0));
+    Input::InjectTouchMove(0, {940, 400});
+    uitest::Frame();
+    Input::InjectTouchUp(0);
+    uitest::Frame();
+    EXPECT_EQ(Probe::journal, (J{"A.Enter", "A.Down", "A.Exit", "B.Enter", "A.Up", "B.Exit"}));
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+}
+
+TEST_F(EventTest, TwoFingersPressTwoControls) {
+    GameObject* cv = MakeCanvas();
+    ProbeElement(cv, "A", {200, 100}, {-300, 0});
+    ProbeElement(cv, "B", {200, 100}, {300, 0});
+    Input::InjectTouchDown(0, {340, 400});
+    Input::InjectTouchDown(1, {940, 400});
+    uitest::Frame();
+    EXPECT_EQ(EventSystem::PressedObject(0)->name, "A");
+    EXPECT_EQ(EventSystem::PressedObject(1)->name, "B");
+    Input::InjectTouchUp(1);
+    uitest::Frame();
+    EXPECT_EQ(Probe::journal, (J{"A.Enter", "A.Down", "B.Enter", "B.Down", "B.Up", "B.Click",
+                                 "B.Exit"}));
+    EXPECT_TRUE(EventSystem::IsPointerOverUI(0));
+    Input::InjectTouchUp(0);
+    uitest::Frame();
+}
