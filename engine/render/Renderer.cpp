@@ -34,8 +34,14 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+// Per instance: the model matrix and the normal matrix (inverse transpose), by columns.
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec4 uTexST;
@@ -44,9 +50,10 @@ out vec4 vColor;
 out vec2 vUV;
 out float vDist;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
     gl_Position = uViewProj * w;
-    vNormal = uNormalMat * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = aColor;
     vUV = aUV * uTexST.xy + uTexST.zw;
     vDist = length(w.xyz - uEye);
@@ -139,21 +146,21 @@ void main() {
     float cosT = dot(dir, sun);
     // Optical path grows towards the horizon.
     float zen = max(dir.y, 0.0);
-    float s = 1.0 / (zen + 0.035);
+    float s = 70.0 / (zen + 0.04);
     vec3 bR = vBetaRayleigh.xyz, bM = vBetaMie.xyz;
-    vec3 ext = exp(-(bR + bM) * s * 0.5);
+    vec3 ext = exp(-(bR + bM) * s);
     float g = DirectionalityFactor;
     float phaseR = 1.0 + cosT * cosT;
     float phaseM = (1.0 - g) * (1.0 - g) / pow(max(1.0 + g * g - 2.0 * g * cosT, 1e-4), 1.5);
-    vec3 inscat = (BetaRayTheta.xyz * phaseR + BetaMieTheta.xyz * phaseM) / max(bR + bM, vec3(1e-8));
-    vec3 c = inscat * (1.0 - ext) * g_vSunColor.rgb * SunColorIntensity * 1.6;
+    vec3 inscat = (BetaRayTheta.xyz * phaseR + BetaMieTheta.xyz * phaseM * 0.35) / max(bR + bM, vec3(1e-8));
+    vec3 c = inscat * (1.0 - ext) * g_vSunColor.rgb * SunColorIntensity * 5.0;
     float sunDisc = smoothstep(0.9994, 0.9998, cosT);
     c += g_vSunColor.rgb * sunDisc * 4.0;
     float cl = max(clouds(dir, plane_height1, cloudSpeed1), clouds(dir, plane_height2, cloudSpeed2) * 0.7);
     vec3 cloudCol = mix(vec3(0.6), vec3(1.0), clamp(g_vSunColor.rgb, 0.0, 1.0)) * tint;
     c = mix(c, cloudCol * max(SunColorIntensity, 0.2), cl * 0.85);
     if (dir.y < 0.0) c = mix(c, c * 0.6, clamp(-dir.y * 6.0, 0.0, 1.0));
-    c = vec3(1.0) - exp(-c * 1.4);
+    c = vec3(1.0) - exp(-c * 1.6);
     fragColor = vec4(c * uColor.rgb, 1.0);
 }
 )";
@@ -243,10 +250,20 @@ struct Program {
 };
 
 struct DrawItem {
-    uint64_t key;
+    int queue;           // 0 sky, 1 opaque, 2 transparent
+    const void* texture; // sort keys that keep state changes few
+    const Material* material;
+    const Mesh* mesh;
     float dist;
     MeshRenderer* r;
 };
+
+/// Per-instance attributes: model matrix then normal matrix, column by column.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 
 struct Overlay {
     int id, order;
@@ -259,6 +276,8 @@ struct State {
     Program lit, sky, skyClear, ui;
     GLuint fullscreenVao = 0, fullscreenVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint instanceVbo = 0;
+    std::vector<InstanceData> instances;
     GLuint white = 0;
     RenderStats stats;
     std::vector<Camera*> cameras;
@@ -387,6 +406,14 @@ GpuMesh* Upload(const Mesh& m) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(Vertex, color));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex, uv));
+    // Instance attributes start out pointing at the instance buffer, so a plain draw (the sky)
+    // never reads an attribute without a buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, S().instanceVbo);
+    for (GLuint a = 4; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, a < 8 ? 4 : 3, GL_FLOAT, GL_FALSE, kInstanceStride, nullptr);
+    }
     glBindVertexArray(0);
     g->count = static_cast<GLsizei>(m.indices.size());
     m.gpu = g;
@@ -480,21 +507,28 @@ void DrawCamera(Camera* cam) {
             continue;
         }
         ++s.stats.visibleRenderers;
-        Vector3 c = r->bounds().center;
-        float dist = Vector3::Distance(c, eye);
-        uint64_t tex = reinterpret_cast<uintptr_t>(mat.mainTexture.get()) & 0xFFFFFF;
-        uint64_t meshBits = reinterpret_cast<uintptr_t>(mesh) & 0xFFFFFF;
-        uint64_t key = (uint64_t(queue) << 60) | (uint64_t(mat.doubleSided) << 59) |
-                       (tex << 32) | (meshBits << 8);
-        s.items.push_back({key, dist, r});
+        float dist = Vector3::Distance(r->bounds().center, eye);
+        s.items.push_back({queue, mat.mainTexture.get(), &mat, mesh, dist, r});
     }
     std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        int qa = int(a.key >> 60), qb = int(b.key >> 60);
-        if (qa != qb) return qa < qb;
-        if (qa == 2) return a.dist > b.dist; // transparent: back to front
-        if (a.key != b.key) return a.key < b.key;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue == 2) return a.dist > b.dist; // transparent: back to front
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.dist < b.dist;
     });
+    // Instance data for the whole camera, in drawing order; runs of the same mesh and material
+    // draw in one instanced call.
+    s.instances.resize(s.items.size());
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        const Matrix4x4& m = s.items[i].r->localToWorld();
+        std::memcpy(s.instances[i].model, m.m, sizeof m.m);
+        NormalMatrix(m, s.instances[i].normal);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
+                 s.instances.data(), GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -519,9 +553,15 @@ void DrawCamera(Camera* cam) {
     const Material* lastMat = nullptr;
     int lastCull = -1;
     bool blending = false;
-    for (const DrawItem& it : s.items) {
+    for (size_t i = 0; i < s.items.size();) {
+        const DrawItem& it = s.items[i];
         MeshRenderer* r = it.r;
-        const Material& mat = r->drawMaterial();
+        const Material& mat = *it.material;
+        size_t run = 1;
+        if (mat.shader != ShaderKind::Sky)
+            while (i + run < s.items.size() && s.items[i + run].material == it.material &&
+                   s.items[i + run].mesh == it.mesh && s.items[i + run].queue == it.queue)
+                ++run;
         Program* p = mat.shader == ShaderKind::Sky ? &s.sky : &s.lit;
         if (p != current) {
             current = p;
@@ -576,18 +616,26 @@ void DrawCamera(Camera* cam) {
                 else glDisable(GL_CULL_FACE);
             }
         }
-        const Matrix4x4& model = r->localToWorld();
-        glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, model.m);
-        if (p == &s.lit) {
-            float nm[9];
-            NormalMatrix(model, nm);
-            glUniformMatrix3fv(p->Loc("uNormalMat"), 1, GL_FALSE, nm);
-        }
-        GpuMesh* g = Upload(*r->mesh.get());
+        GpuMesh* g = Upload(*it.mesh);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        if (p == &s.lit) {
+            glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+            const char* base = reinterpret_cast<const char*>(i * sizeof(InstanceData));
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                      base + offsetof(InstanceData, model) + c * 16);
+            for (int c = 0; c < 3; ++c)
+                glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                      base + offsetof(InstanceData, normal) + c * 12);
+            glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(run));
+        } else {
+            glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, r->localToWorld().m);
+            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        }
         ++s.stats.drawCalls;
-        s.stats.triangles += g->count / 3;
+        s.stats.triangles += g->count / 3 * static_cast<int>(run);
+        i += run;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -661,6 +709,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.uiVao);
     glGenBuffers(1, &s.uiVbo);
     glBindVertexArray(s.uiVao);
@@ -690,6 +739,7 @@ void Renderer::Close() {
     glDeleteBuffers(1, &s.fullscreenVbo);
     glDeleteVertexArrays(1, &s.uiVao);
     glDeleteBuffers(1, &s.uiVbo);
+    glDeleteBuffers(1, &s.instanceVbo);
     glDeleteTextures(1, &s.white);
     s.open = false; // GPU copies still held by assets are dropped without GL calls
 }

@@ -32,6 +32,50 @@ TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
     EXPECT_GE(Renderer::stats().drawCalls, 4);
 }
 
+/// The sky dome material fed with the parameters the sky component computes for its defaults
+/// (sun 28 degrees up in the morning).
+TEST_F(OffscreenRender, AnalyticSkyDome) {
+    MakeCamera({0, 2, 0}, {0, 3.2f, 10});
+    GameObject* dome = Place("models/skydome", {0, 0, 0});
+    auto mat = Assets::Load<Material>("Sky");
+    ASSERT_TRUE(mat);
+    const float pi = 3.14159265f;
+    const float lambda[3] = {6.5e-7f, 5.7e-7f, 4.75e-7f}, K[3] = {0.685f, 0.679f, 0.670f};
+    double kr = 1000.0 * 2.028282e-5 / 1.4646475e26;
+    double c = (0.6544 * 2 - 0.6510) * 1e-16;
+    double M = 0.7 * 0.434 * c * 4 * pi * pi;
+    float br[3], brt[3], bm[3], bmt[3];
+    for (int i = 0; i < 3; ++i) {
+        double l2 = double(lambda[i]) * lambda[i], l4 = l2 * l2;
+        brt[i] = float(kr / (2 * l4));
+        br[i] = float(8 * kr / (3 * l4));
+        bmt[i] = float(M / (2 * l2));
+        bm[i] = float(M * K[i] / l2 * c * 0.434 * pi * 4 * pi * pi);
+    }
+    mat->SetVector("vBetaRayleigh", {br[0], br[1], br[2], 0});
+    mat->SetVector("BetaRayTheta", {brt[0], brt[1], brt[2], 0});
+    mat->SetVector("vBetaMie", {bm[0], bm[1], bm[2], 0});
+    mat->SetVector("BetaMieTheta", {bmt[0], bmt[1], bmt[2], 0});
+    mat->SetVector("g_vEyePt", {0, 2, 0, 0});
+    Vector3 sun = Vector3{0.35f, 0.47f, 0.81f}.normalized();
+    mat->SetVector("LightDir", {sun.x, sun.y, sun.z, 0});
+    mat->SetVector("g_vSunColor", {0.95f, 0.86f, 0.72f, 0});
+    mat->SetFloat("DirectionalityFactor", 0.6f);
+    mat->SetFloat("SunColorIntensity", 1.0f);
+    mat->SetFloat("tint", 1.0f);
+    mat->SetFloat("cloudSpeed1", 1.0f);
+    mat->SetFloat("cloudSpeed2", 1.5f);
+    mat->SetFloat("plane_height1", 12.0f);
+    mat->SetFloat("plane_height2", 13.0f);
+    dome->GetComponent<MeshRenderer>()->sharedMaterial = mat;
+    dome->GetComponent<MeshRenderer>()->cullable = false;
+    Place("models/terrain_tile", {0, 0, 40});
+    GameObject* light = GameObject::Create("Sun");
+    light->transform()->setForward(-sun);
+    light->AddComponent<Light>();
+    ExpectMatchesGolden("sky_dome");
+}
+
 TEST_F(ModelGallery, TrainOnTrackAtAStation) {
     const char* only = std::getenv("TRAINSIM_GALLERY_TRAIN");
     std::string train = only ? only : "1";
