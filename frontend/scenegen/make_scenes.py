@@ -50,6 +50,7 @@ def camera(name, pos=(0, 0, -10), euler=(0, 0, 0), ortho=False, size=5.0, depth=
 def fader():
     """The persistent fade: its own top-most canvas that never stops pointer rays."""
     return obj("SceneFader", [
+        comp("RectTransform"),
         comp("Canvas", renderMode=0, sortingOrder=100, raycasts=False, uiScaleMode=1,
              referenceResolution=[1280, 800], matchWidthOrHeight=1.0),
         comp("SceneFader", Fader=ref("SceneFader/Fader")),
@@ -71,7 +72,7 @@ def sound_manager():
         comp("AudioSource", clip="sounds/menu_music", loop=True, volume=0.6),
         comp("AudioSource", loop=False, volume=1.0),
         comp("BGSoundManager", BGClip=["sounds/menu_music", "sounds/ingame_music"],
-             SoundClips=["sounds/horn", "sounds/brake", "sounds/crash"]),
+             SoundClips=["sounds/horn", "sounds/brake_squeal", "sounds/crash"]),
     ])]
 
 

@@ -91,7 +91,8 @@ def btn(name, caption, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(240, 72),
 
 
 def overlay_canvas(name, children, order=0, raycasts=True, extra=None):
-    comps = [comp("Canvas", renderMode=0, sortingOrder=order, raycasts=raycasts,
+    comps = [comp("RectTransform"),
+             comp("Canvas", renderMode=0, sortingOrder=order, raycasts=raycasts,
                   uiScaleMode=1, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=1.0)]
     if extra:
         comps += extra
