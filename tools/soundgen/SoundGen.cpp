@@ -327,8 +327,8 @@ std::vector<Sound> GenerateAll() {
     out.push_back({"engine_idle", ToPcm(EngineIdle(), 0.5f), true});
     out.push_back({"engine_moving", ToPcm(EngineMoving(), 0.5f), true});
     out.push_back({"BRAKE", ToPcm(BrakeAlert(), 0.8f), false});
-    out.push_back({"music_menu", ToPcm(Music(menu), 0.6f), true});
-    out.push_back({"music_ingame", ToPcm(Music(game), 0.6f), true});
+    out.push_back({"menu_music", ToPcm(Music(menu), 0.6f), true});
+    out.push_back({"ingame_music", ToPcm(Music(game), 0.6f), true});
     out.push_back({"click", ToPcm(Click(), 0.5f), false});
     return out;
 }

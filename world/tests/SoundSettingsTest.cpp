@@ -62,7 +62,7 @@ TEST_F(World, SecondSoundManagerRemovesItselfAndTheMusicRunsOn) {
     ASSERT_EQ(first->Sources.size(), 2u);
     AudioSource* music = first->Sources[0].get();
     EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->clip->name, "sounds/music_menu");
+    EXPECT_EQ(music->clip->name, "sounds/menu_music");
     RunFor(1.0);
     const float before = music->time();
 
@@ -71,7 +71,7 @@ TEST_F(World, SecondSoundManagerRemovesItselfAndTheMusicRunsOn) {
     EXPECT_EQ(BGSoundManager::instance.get(), first);
     EXPECT_EQ(FindObjectsOfType<BGSoundManager>(true).size(), 1u);
     EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->clip->name, "sounds/music_menu");
+    EXPECT_EQ(music->clip->name, "sounds/menu_music");
     // No restart: the play position kept counting through the load.
     EXPECT_NEAR(music->time(), before + 0.5f + 2.0f / 60.0f, 0.05f);
 }
@@ -111,7 +111,7 @@ TEST_F(World, ChangeMusicLeavesTheSourceStoppedWithTheNewClip) {
     AudioSource* music = m->Sources[0].get();
     m->ChangeBGMusic(static_cast<int>(BGSound::inGame), false);
     EXPECT_FALSE(music->isPlaying());
-    EXPECT_EQ(music->clip->name, "sounds/music_ingame");
+    EXPECT_EQ(music->clip->name, "sounds/ingame_music");
     EXPECT_FALSE(music->loop);
     Log::Mark();
     m->ChangeBGMusic(2, true);
