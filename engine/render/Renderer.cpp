@@ -227,13 +227,17 @@ std::string Versioned(const char* body, bool fragment, ShaderDialect d) {
 // ---------------------------------------------------------------------------------------------
 // GL objects
 
+// GPU copies remember the context generation they were made in: after the renderer closes
+// and opens again (a new context), older copies are stale names and are made again.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    int generation = 0;
     ~GpuMesh();
 };
 struct GpuTexture {
     GLuint id = 0;
+    int generation = 0;
     ~GpuTexture();
 };
 
@@ -272,6 +276,7 @@ struct Overlay {
 
 struct State {
     bool open = false;
+    int generation = 0;
     ShaderDialect dialect = ShaderDialect::GL33;
     Program lit, sky, skyClear, ui;
     GLuint fullscreenVao = 0, fullscreenVbo = 0;
@@ -292,13 +297,13 @@ State& S() {
 }
 
 GpuMesh::~GpuMesh() {
-    if (!S().open) return; // the context is gone; its objects went with it
+    if (!S().open || generation != S().generation) return; // its context went with its objects
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
 }
 GpuTexture::~GpuTexture() {
-    if (S().open) glDeleteTextures(1, &id);
+    if (S().open && generation == S().generation) glDeleteTextures(1, &id);
 }
 
 bool Compile(Program& p, const char* vs, const char* fs, const char* name, std::string& error) {
@@ -373,8 +378,10 @@ GLuint TextureId(const Texture* t) {
     if (!t || t->width <= 0 || t->height <= 0) return S().white;
     size_t need = static_cast<size_t>(t->width) * t->height * (t->singleChannel ? 1 : 4);
     if (t->pixels.size() < need) return S().white;
-    if (!t->gpu || t->gpuRevision != t->revision) {
+    if (!t->gpu || t->gpuRevision != t->revision ||
+        static_cast<GpuTexture*>(t->gpu.get())->generation != S().generation) {
         auto g = std::make_shared<GpuTexture>();
+        g->generation = S().generation;
         g->id = MakeTexture(t->width, t->height, t->pixels.data(), t->singleChannel,
                             t->wrapMode == TextureWrapMode::Repeat,
                             t->filterMode == FilterMode::Bilinear);
@@ -385,8 +392,11 @@ GLuint TextureId(const Texture* t) {
 }
 
 GpuMesh* Upload(const Mesh& m) {
-    if (m.gpu && m.gpuRevision == m.revision) return static_cast<GpuMesh*>(m.gpu.get());
+    if (m.gpu && m.gpuRevision == m.revision &&
+        static_cast<GpuMesh*>(m.gpu.get())->generation == S().generation)
+        return static_cast<GpuMesh*>(m.gpu.get());
     auto g = std::make_shared<GpuMesh>();
+    g->generation = S().generation;
     glGenVertexArrays(1, &g->vao);
     glGenBuffers(1, &g->vbo);
     glGenBuffers(1, &g->ibo);
@@ -696,6 +706,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     State& s = S();
     if (s.open) return true;
     s.dialect = dialect;
+    ++s.generation;
     if (!Compile(s.lit, kLitVS, kLitFS, "lit", error) ||
         !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
         !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||
@@ -745,6 +756,7 @@ void Renderer::Close() {
 }
 
 bool Renderer::isOpen() { return S().open; }
+ShaderDialect Renderer::dialect() { return S().dialect; }
 const RenderStats& Renderer::stats() { return S().stats; }
 
 void Renderer::RenderFrame() {

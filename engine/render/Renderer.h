@@ -36,6 +36,8 @@ public:
     /// Releases the GL resources (the context must still be current).
     static void Close();
     static bool isOpen();
+    /// The shader dialect of the open context.
+    static ShaderDialect dialect();
     /// Draws the whole frame (cameras, then overlays) into the bound framebuffer, sized
     /// Screen::width() x Screen::height().
     static void RenderFrame();

@@ -79,7 +79,10 @@ public:
         sdlInit_ = true;
         Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
         ShaderDialect dialect = ShaderDialect::GL33;
-        for (int attempt = 0; attempt < 2 && !ctx_; ++attempt) {
+        // TRAINSIM_GLES=1 asks for OpenGL ES 3.0 only (the mobile path, on the desktop).
+        const char* es = std::getenv("TRAINSIM_GLES");
+        int first = es && std::string(es) == "1" ? 1 : 0;
+        for (int attempt = first; attempt < 2 && !ctx_; ++attempt) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

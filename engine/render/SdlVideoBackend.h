@@ -3,6 +3,9 @@
 // SDL's "offscreen" driver with an EGL context when no display is wanted (Mesa software
 // rendering, no X server). Installed as the engine's video backend factory at start-up.
 //
+// TRAINSIM_GLES=1 in the environment asks for an OpenGL ES 3.0 context only; TRAINSIM_VSYNC=0
+// turns vertical sync off in a window.
+//
 // Window keys handled here: F11 and Alt+Enter toggle fullscreen. Everything else reaches
 // engine::Input: the mouse as touch 0 and the primary pointer, touch-screen fingers as touches
 // 1..9, keys (Escape is the back key).
