@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -871,12 +872,20 @@ void FillCollision(Collider* self, Collider* other, const PairRecord& pr, bool s
     }
 }
 
+/// The component as a behaviour, or null; registered types answer without a dynamic cast.
+Behaviour* AsBehaviour(Component* c) {
+    static const TypeInfo* behaviour = TypeRegistry::Of<Behaviour>();
+    if (const TypeInfo* t = c->type(); t && behaviour)
+        return t->IsA(*behaviour) ? static_cast<Behaviour*>(c) : nullptr;
+    return dynamic_cast<Behaviour*>(c);
+}
+
 void CallOn(GameObject* g, Collider* other, EventType type, bool trigger) {
     if (!g || !g->alive() || !g->activeInHierarchy()) return;
     State& s = S();
     const auto& comps = g->components();
     for (size_t i = 0; i < comps.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+        Behaviour* b = AsBehaviour(comps[i].get());
         if (!b || !b->enabled() || !b->alive()) continue;
         if (trigger) {
             if (type == EventType::Enter) b->OnTriggerEnter(*other);
