@@ -319,6 +319,12 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         const int coaches = t.value("coaches", 0);
         const float spacing = t.value("coachSpacing", 18.0f);
         const float first = t.value("firstCoach", 16.0f);
+        // Every body must stand on the line, or the train would leave the rails at once.
+        const float rear = coaches > 0 ? first + spacing * static_cast<float>(coaches - 1) + spacing * 0.5f : 12.0f;
+        if (at < rear)
+            return cx.Fail("train", "field 'at' (" + std::to_string(at) + " m) leaves the end of " + name +
+                                        " before the start of the line; set it to at least " +
+                                        std::to_string(static_cast<int>(std::ceil(rear))) + " m");
         for (int c = 0; c < coaches; ++c) {
             json coach = json{{"prefab", kCoachPrefab},
                               {"name", "Coach" + std::to_string(c + 1)},

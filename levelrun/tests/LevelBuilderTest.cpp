@@ -74,6 +74,7 @@ TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
     std::string twenty = "[";
     for (int i = 0; i < 20; ++i) twenty += (i ? "," : "") + std::to_string(1000 + i);
     twenty += "]";
+    std::string small = "[2" + std::string(twenty.begin() + 5, twenty.end()); // level 1: 2 XP
     ObjectivesTable t;
     std::string error;
     ASSERT_TRUE(ObjectivesTable::Parse(R"({"maxXP":)" + twenty + R"(,"TotalTime":)" + twenty +
@@ -89,7 +90,8 @@ TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
         std::string text, message;
     } cases[] = {
         {"[1,2]", "obj.json: not a JSON object"},
-        {R"({"maxXP":[1,2,3]})", "\"maxXP\"[0] (level 1) must be at least 3"},
+        {R"({"maxXP":)" + small + R"(,"TotalTime":)" + twenty + R"(,"TotalStops":)" + twenty + "}",
+         "\"maxXP\"[0] (level 1) must be at least 3"},
         {R"({"maxXP":[1000]})", "\"maxXP\" has 1 entries; give one for each of the 20 levels"},
         {R"({"maxXP":)" + twenty + "}", "\"TotalTime\" must be an array"},
         {R"({"maxXP":)" + twenty + R"(,"TotalTime":)" + twenty + R"(,"TotalStops":[-1]})",

@@ -1,0 +1,75 @@
+// The six trains as the player feels them, on a level straight: full throttle takes 20 to
+// 40 s from rest to the top speed, the brake stops the train from its top speed in 5 to 15 s,
+// and a closed throttle slows it gently. Game time is simulated (fixed 1/60 s frames), so the
+// figures do not depend on the machine. They are printed for docs/physics.md.
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Slider.h"
+#include "levelrun/TrainController.h"
+#include "levelrun/TrainSelfControll.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+struct Figures {
+    float maxSpeed = 0, toTop = -1, afterCoast = 0, toStop = -1;
+};
+
+constexpr double kFrame = 1.0 / 60;
+
+Figures Measure(int train) {
+    engine::EngineConfig cfg;
+    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
+    cfg.dataDir = "/tmp/trainsim-levelrun-tuning";
+    engine::Engine::Init(cfg);
+    engine::SceneManager::SetBuildList({{"Level1", "levels/test/Straight.route.json"}});
+    engine::Prefs::SetInt("SelTrain", train);
+    engine::SceneManager::LoadScene("Level1");
+    engine::Engine::Frame(kFrame);
+    Figures f;
+    TrainController* c = TrainController::instance.live();
+    if (!c || !c->Scon || !c->AccelSlider) return f;
+    TrainSelfControll* s = c->Scon.get();
+    f.maxSpeed = s->MaxSpeed;
+    auto runUntil = [&](auto done, double limit) {
+        double t = 0;
+        while (!done() && t < limit) {
+            engine::Engine::Frame(kFrame);
+            t += kFrame;
+        }
+        return done() ? static_cast<float>(t) : -1.0f;
+    };
+    c->AccelSlider->SetValue(1);
+    f.toTop = runUntil([&] { return s->CurSpeed >= s->MaxSpeed - 0.5f; }, 120);
+    c->AccelSlider->SetValue(0);
+    runUntil([] { return false; }, 10);
+    f.afterCoast = s->CurSpeed;
+    c->AccelSlider->SetValue(1);
+    runUntil([&] { return s->CurSpeed >= s->MaxSpeed - 0.5f; }, 120);
+    c->HaltBreak();
+    f.toStop = runUntil([&] { return s->CurSpeed < 1.0f; }, 60);
+    engine::Engine::Shutdown();
+    return f;
+}
+} // namespace
+
+TEST(TrainTuning, EveryTrainAcceleratesBrakesAndCoastsLikeATrain) {
+    float lastTop = 0;
+    for (int train = 1; train <= 6; ++train) {
+        const Figures f = Measure(train);
+        std::printf("train %d: MaxSpeed %.0f, rest to top %.1f s, after 10 s coasting %.1f, "
+                    "brake to rest %.1f s\n",
+                    train, f.maxSpeed, f.toTop, f.afterCoast, f.toStop);
+        SCOPED_TRACE("train " + std::to_string(train));
+        EXPECT_GE(f.toTop, 20.0f);
+        EXPECT_LE(f.toTop, 40.0f);
+        EXPECT_GE(f.toStop, 5.0f);
+        EXPECT_LE(f.toStop, 15.0f);
+        EXPECT_GE(f.afterCoast, 0.6f * f.maxSpeed) << "coasting should slow the train gently";
+        EXPECT_GT(f.maxSpeed, lastTop) << "each train in the garage is faster than the one before";
+        lastTop = f.maxSpeed;
+    }
+}
