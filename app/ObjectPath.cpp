@@ -127,15 +127,6 @@ GameObject* ObjectPath::Resolve(std::string_view text, std::string& error) {
 
 std::string ObjectPath::Of(const GameObject* go) {
     if (!go) return {};
-    auto quoted = [](const std::string& n) {
-        if (n.find_first_of(" \t/#.:\"[") == std::string::npos) return n;
-        std::string q = "\"";
-        for (char c : n) {
-            if (c == '"' || c == '\\') q += '\\';
-            q += c;
-        }
-        return q + "\"";
-    };
     std::vector<const GameObject*> chain;
     for (const GameObject* g = go; g; g = g->parentObject()) chain.push_back(g);
     std::reverse(chain.begin(), chain.end());
@@ -152,7 +143,7 @@ std::string ObjectPath::Of(const GameObject* go) {
         else
             for (engine::Transform* c : chain[k - 1]->transform()->children()) count(c->gameObject());
         if (k) out += '/';
-        out += quoted(g->name);
+        out += g->name;
         if (occurrence > 1) out += "#" + std::to_string(occurrence);
     }
     return out;

@@ -29,7 +29,8 @@ public:
     engine::GameObject* Find() const;
     /// Parses and finds; null with `error` set when malformed or not found.
     static engine::GameObject* Resolve(std::string_view text, std::string& error);
-    /// The path a script would write to reach `go` ("Root/Child", with #N where names repeat).
+    /// The names from the root down to `go`, "Root/Child", with #N after a name that an earlier
+    /// sibling (or root) also has. Names are not quoted.
     static std::string Of(const engine::GameObject* go);
 };
 

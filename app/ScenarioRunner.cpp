@@ -417,9 +417,10 @@ ScriptError ScenarioRunner::Until(const Tokens& t) {
         if (e && e.kind != K::Unresolved) return e;
         if (!e && holds) return {};
         if (elapsed >= within - 1e-9) {
-            if (e) return Err(K::Unknown, e.message + " (still after " + std::to_string(within) +
-                                              " s)");
-            return Err(K::Failed, actual + " (after " + std::to_string(within) + " s)");
+            char secs[32];
+            std::snprintf(secs, sizeof secs, "%g s", within);
+            if (e) return Err(K::Unknown, e.message + " (still after " + secs + ")");
+            return Err(K::Failed, actual + " (after " + secs + ")");
         }
         Frame();
         elapsed += dt_;
