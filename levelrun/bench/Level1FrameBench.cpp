@@ -4,6 +4,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/RailTrain.h"
+#include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +27,20 @@ static void BM_Level1Frame(benchmark::State& state) {
     // Full throttle through the HUD slider, as the player drives it.
     if (c->AccelSlider) c->AccelSlider->SetValue(1);
     for (int i = 0; i < 120; ++i) engine::Engine::Frame(1.0 / 60);
-    for (auto _ : state) engine::Engine::Frame(1.0 / 60);
+    Timer* timer = c->GetComponent<Timer>();
+    engine::RailTrain* rail = c->TrainOnTrack->GetComponent<engine::RailTrain>();
+    const engine::Vector3 start = c->TrainOnTrack->transform()->position();
+    const engine::Quaternion heading = c->TrainOnTrack->transform()->rotation();
+    long n = 0;
+    for (auto _ : state) {
+        engine::Engine::Frame(1.0 / 60);
+        // Keep the run going: the countdown never runs out and the train never reaches the
+        // end of the line (it starts again from the first platform).
+        if (++n % 600 == 0) {
+            if (timer) timer->timeLeft = 300;
+            if (rail && rail->distance() > 1500) rail->PlaceOnLine(start, heading);
+        }
+    }
     engine::Engine::Shutdown();
 }
 BENCHMARK(BM_Level1Frame)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
