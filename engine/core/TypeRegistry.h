@@ -242,7 +242,20 @@ template <class E> struct ValueTraits<std::vector<E>> {
     }
     static bool From(const Value& v, std::vector<E>& out) {
         const ValueList* l = v.asList();
-        if (!l) return v.isNone() ? (out.clear(), true) : false;
+        if (!l) {
+            // Scripts write short number lists as vectors: [3,0,2].
+            float f[4];
+            int n = 0;
+            if (auto* p = std::get_if<Vector2>(&v.v)) f[0] = p->x, f[1] = p->y, n = 2;
+            else if (auto* p = std::get_if<Vector3>(&v.v)) f[0] = p->x, f[1] = p->y, f[2] = p->z, n = 3;
+            else if (auto* p = std::get_if<Vector4>(&v.v)) f[0] = p->x, f[1] = p->y, f[2] = p->z, f[3] = p->w, n = 4;
+            if (n > 0) {
+                ValueList tmp;
+                for (int i = 0; i < n; ++i) tmp.push_back(Value(f[i]));
+                return From(Value(std::move(tmp)), out);
+            }
+            return v.isNone() ? (out.clear(), true) : false;
+        }
         std::vector<E> tmp(l->size());
         for (size_t i = 0; i < l->size(); ++i)
             if (!ValueTraits<E>::From((*l)[i], tmp[i])) return false;

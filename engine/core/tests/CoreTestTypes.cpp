@@ -40,6 +40,7 @@ ENGINE_REGISTER_TYPE(Recorder, engine::Behaviour) {
         .field("stringValue", &Recorder::stringValue)
         .field("target", &Recorder::target)
         .field("peer", &Recorder::peer)
+        .field("numbers", &Recorder::numbers)
         .method("Ping", &Recorder::Ping)
         .method("TakeInt", &Recorder::TakeInt)
         .method("TakeFloat", &Recorder::TakeFloat)

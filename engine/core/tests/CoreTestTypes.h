@@ -20,6 +20,7 @@ public:
     std::string stringValue;
     engine::Ref<engine::GameObject> target;
     engine::Ref<Recorder> peer;
+    std::vector<int> numbers;
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }

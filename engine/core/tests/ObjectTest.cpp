@@ -141,3 +141,29 @@ TEST_F(Objects, TransformHierarchyPoses) {
     c->transform()->LookAt(Vector3{15, 0, 10});
     EXPECT_NEAR(c->transform()->forward().z, 1.0f, 1e-4f);
 }
+
+TEST_F(Objects, RegistryConvertsValuesToFieldTypes) {
+    auto* r = GameObject::Create("V")->AddComponent<Recorder>();
+    const TypeInfo* t = TypeRegistry::Of<Recorder>();
+    struct Case {
+        const char* field;
+        Value in;
+        bool accepted;
+        Value readBack;
+    };
+    const Case cases[] = {
+        {"intValue", 2.0f, true, 2},
+        {"intValue", "x", false, 2},
+        {"floatValue", 3, true, 3.0f},
+        {"stringValue", Value(), true, ""},
+        {"numbers", Vector3{3, 0, 2}, true, Value(ValueList{3, 0, 2})}, // a script's [3,0,2]
+        {"numbers", Value(ValueList{1, 2}), true, Value(ValueList{1, 2})},
+        {"numbers", "nope", false, Value(ValueList{1, 2})},
+    };
+    for (const Case& c : cases) {
+        const FieldInfo* f = t->FindField(c.field);
+        ASSERT_NE(f, nullptr) << c.field;
+        EXPECT_EQ(f->set(r, c.in), c.accepted) << c.field << " <- " << c.in.describe();
+        EXPECT_EQ(f->get(r), c.readBack) << c.field << " <- " << c.in.describe();
+    }
+}
