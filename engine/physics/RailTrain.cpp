@@ -195,6 +195,7 @@ bool RailTrain::Place(const Vector3& position, const Vector3& forward) {
     const float len = p->length();
     const bool rev = Vector3::Dot(p->TangentAt(along), forward) < 0;
     route_.clear();
+    route_.reserve(16);
     Segment seg;
     seg.piece = Ref<TrackPiece>(p);
     seg.reversed = rev;
@@ -317,19 +318,25 @@ void RailTrain::Step(float dt) {
         }
     }
     Integrate(dt);
+    // Only the end the train runs towards can derail it: a train standing over the start of
+    // the line can still pull away from it.
     while (rootS_ + frontOffset_ > route_.back().start + route_.back().length) {
-        if (!ExtendFront()) {
+        if (ExtendFront()) continue;
+        if (speed_ > 0) {
             PoseBodies();
             Derail();
             return;
         }
+        break;
     }
     while (rootS_ + backOffset_ < route_.front().start) {
-        if (!ExtendBack()) {
+        if (ExtendBack()) continue;
+        if (speed_ < 0) {
             PoseBodies();
             Derail();
             return;
         }
+        break;
     }
     Trim();
     PoseBodies();
