@@ -126,7 +126,11 @@ ScriptError ScenarioRunner::Check(const Tokens& t) {
     std::string err;
     ScriptExpression expr;
     if (c == "load") {
-        if (n != 2 || !IsName(t[1])) return Syntax("usage: load SCENE");
+        // load A or B or C: the first of them that is in the build list.
+        bool ok = n >= 2 && n % 2 == 0;
+        for (size_t i = 1; ok && i < n; i += 2)
+            ok = IsName(t[i]) && (i + 1 == n || t[i + 1].IsWord("or"));
+        if (!ok) return Syntax("usage: load SCENE [or SCENE...]");
     } else if (c == "frames") {
         if (n != 2 || !IsInt(t[1]) || t[1].number < 0) return Syntax("usage: frames N (N >= 0)");
     } else if (c == "run") {
@@ -379,7 +383,12 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
 }
 
 ScriptError ScenarioRunner::Load(const Tokens& t) {
-    const std::string& name = t[1].text;
+    std::string name = t[1].text;
+    for (size_t i = 1; i < t.size(); i += 2)
+        if (engine::SceneManager::BuildIndexOf(t[i].text) >= 0) {
+            name = t[i].text;
+            break;
+        }
     if (engine::SceneManager::BuildIndexOf(name) < 0) {
         std::string names;
         for (const auto& s : engine::SceneManager::buildList())
