@@ -189,6 +189,22 @@ EventSystemInstance gEventSystem;
 
 } // namespace
 
+namespace {
+/// Inside the convex quad of screen-space corners (either winding); false when degenerate.
+bool InQuad(const Vector3 c[4], Vector2 p) {
+    int pos = 0, neg = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = c[i];
+        const Vector3& b = c[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross > 0) ++pos;
+        else if (cross < 0) ++neg;
+    }
+    return (pos == 0 || neg == 0) && pos + neg > 0 &&
+           (c[2].x - c[0].x) * (c[1].y - c[3].y) - (c[2].y - c[0].y) * (c[1].x - c[3].x) != 0;
+}
+} // namespace
+
 GameObject* EventSystem::RaycastUI(Vector2 screenPx) {
     const auto& items = UIDrawList::Items();
     for (size_t i = items.size(); i-- > 0;) {
@@ -196,8 +212,16 @@ GameObject* EventSystem::RaycastUI(Vector2 screenPx) {
         Graphic* g = it.graphic;
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
         if (!it.canvas->raycasts || !it.canvas->rootCanvas()->raycasts) continue;
-        RectTransform* rt = g->GetComponent<RectTransform>();
-        if (rt && rt->ContainsScreenPoint(screenPx)) return g->gameObject();
+        if (it.screenSpace) {
+            const Rect& r = it.screenRect;
+            if (screenPx.x < r.x || screenPx.x > r.x + r.width || screenPx.y < r.y ||
+                screenPx.y > r.y + r.height)
+                continue; // cheap reject before the exact test
+            if (InQuad(it.corners, screenPx)) return g->gameObject();
+        } else if (RectTransform* rt = g->GetComponent<RectTransform>();
+                   rt && rt->ContainsScreenPoint(screenPx)) {
+            return g->gameObject();
+        }
     }
     return nullptr;
 }

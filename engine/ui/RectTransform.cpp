@@ -32,14 +32,19 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 void RectTransform::Sync() {
-    Transform* t = transform();
     if (Canvas* c = gameObject()->GetComponent<Canvas>();
         c && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas()) {
         c->DriveRoot(*this);
         return;
     }
-    const Vector3 lp = t->localPosition();
     RectTransform* p = parentRect();
+    if (p) p->Sync();
+    SyncUnder(p);
+}
+
+void RectTransform::SyncUnder(RectTransform* p) {
+    Transform* t = transform();
+    const Vector3 lp = t->localPosition();
     if (!p) {
         // Nothing to lay out against: the Transform is the authority unless code set a
         // position explicitly.
@@ -54,7 +59,6 @@ void RectTransform::Sync() {
         pending_ = explicit_ = false;
         return;
     }
-    p->Sync();
     const Rect pr = LocalRect(*p, p->parentSize_);
     parentSize_ = {pr.width, pr.height};
     const Vector2 pmin{pr.x, pr.y};
@@ -67,6 +71,15 @@ void RectTransform::Sync() {
     const Vector2 want = ref + anchoredPosition_;
     if (want.x != lp.x || want.y != lp.y) t->setLocalPosition({want.x, want.y, lp.z});
     written_ = want;
+}
+
+void RectTransform::CachedWorldCorners(Vector3 out[4]) const {
+    const Rect r = LocalRect(*this, parentSize_);
+    Transform* t = transform();
+    out[0] = t->TransformPoint({r.x, r.y, 0});
+    out[1] = t->TransformPoint({r.x, r.y + r.height, 0});
+    out[2] = t->TransformPoint({r.x + r.width, r.y + r.height, 0});
+    out[3] = t->TransformPoint({r.x + r.width, r.y, 0});
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -102,12 +115,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) {
-    const Rect r = rect();
-    Transform* t = transform();
-    out[0] = t->TransformPoint({r.x, r.y, 0});
-    out[1] = t->TransformPoint({r.x, r.y + r.height, 0});
-    out[2] = t->TransformPoint({r.x + r.width, r.y + r.height, 0});
-    out[3] = t->TransformPoint({r.x + r.width, r.y, 0});
+    Sync();
+    CachedWorldCorners(out);
 }
 
 namespace {

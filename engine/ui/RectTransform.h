@@ -68,6 +68,13 @@ protected:
     /// that wakes with it reads placed Transforms.
     void OnActiveChanged(bool active) override;
 
+public:
+    // ---- for the per-frame layout pass (UIDrawList), which walks trees top-down ----
+    /// Sync when `parent` (this object's parent RectTransform, or null) is up to date.
+    void SyncUnder(RectTransform* parent);
+    /// World corners as of the last Sync.
+    void CachedWorldCorners(Vector3 out[4]) const;
+
 private:
     friend class Canvas;
     void SyncSubtree();

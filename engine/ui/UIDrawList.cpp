@@ -47,22 +47,29 @@ void FindLayers(GameObject* g, std::vector<Layer>& out) {
     }
 }
 
-void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot) {
+// Top-down: `parentRect` (the parent object's RectTransform, or null) is laid out already.
+void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
+          RectTransform* parentRect) {
     if (!g->activeInHierarchy()) return;
     Canvas* cv;
     if (!isLayerRoot && StartsLayer(g, cv)) return; // drawn in its own layer
+    RectTransform* own = g->GetComponent<RectTransform>();
+    if (own) {
+        if (isLayerRoot) own->Sync();
+        else own->SyncUnder(parentRect);
+    }
     auto& items = S().items;
     for (auto& comp : g->components()) {
         auto* gr = dynamic_cast<Graphic*>(comp.get());
         if (!gr || !gr->isActiveAndEnabled()) continue;
-        RectTransform* rt = gr->rectTransform();
+        RectTransform* rt = own ? own : gr->rectTransform(); // logs a missing one once
         if (!rt) continue;
         UIDrawItem it;
         it.graphic = gr;
         it.canvas = layer.canvas;
         it.sortingOrder = layer.order;
         it.screenSpace = screenSpace;
-        rt->GetWorldCorners(it.corners);
+        rt->CachedWorldCorners(it.corners);
         if (screenSpace) {
             float x0 = it.corners[0].x, x1 = x0, y0 = it.corners[0].y, y1 = y0;
             for (int i = 1; i < 4; ++i) {
@@ -74,13 +81,14 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot)
             it.screenRect = {x0, y0, x1 - x0, y1 - y0};
         } else {
             Vector2 s[4];
-            rt->GetScreenCorners(s);
+            rt->GetScreenCorners(s); // through the canvas camera
             it.screenRect = {s[0].x, s[0].y, s[2].x - s[0].x, s[2].y - s[0].y};
         }
         it.color = gr->drawColor();
         items.push_back(it);
     }
-    for (Transform* ct : g->transform()->children()) Emit(ct->gameObject(), layer, screenSpace, false);
+    for (Transform* ct : g->transform()->children())
+        Emit(ct->gameObject(), layer, screenSpace, false, own);
 }
 
 class UILayoutSystem : public System {
@@ -125,7 +133,7 @@ void UIDrawList::Rebuild() {
             }
             continue;
         }
-        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true);
+        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true, nullptr);
     }
 }
 
