@@ -1,5 +1,6 @@
 #include "levelrun/TrainController.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
@@ -47,7 +48,9 @@ void StopSoundManagerSource(int index) {
     Value sources = SceneLinks::Get(mgr, "Sources");
     const engine::ValueList* list = sources.asList();
     if (list && index < static_cast<int>(list->size()))
-        SceneLinks::Call(SceneLinks::LiveObject((*list)[static_cast<size_t>(index)]), "Stop");
+        if (auto* src = dynamic_cast<engine::AudioSource*>(
+                SceneLinks::LiveObject((*list)[static_cast<size_t>(index)])))
+            src->Stop();
 }
 
 void PlaySoundEffect(int index) {
