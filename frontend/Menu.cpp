@@ -10,6 +10,7 @@
 #include "frontend/PluginHub.h"
 #include "frontend/SceneFader.h"
 #include "frontend/StoreLink.h"
+#include "frontend/UiLayout.h"
 
 #include <algorithm>
 
@@ -23,6 +24,9 @@ void SetShown(const Ref<GameObject>& go, bool shown) {
 
 void Menu::Start() {
     // The desktop build has no device sleep timeout to lift; the window never dims.
+    SyncLayout(NewTitle.get());
+    SyncLayout(Strip.get());
+    for (auto& b : MenuButtons) SyncLayout(b.get());
     if (NewTitle)
         Tween::MoveFrom(NewTitle.get(), {0, 400.0f, 0}, 0.5f,
                         {.delay = 2.2f, .ease = EaseType::EaseOutCirc, .axes = TweenAxes::Y});

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "frontend/FloatText.h"
+#include "frontend/UiLayout.h"
 
 using namespace engine;
 
@@ -21,6 +22,7 @@ void MoveY(const Ref<GameObject>& go, float y, float time) {
 } // namespace
 
 void type3Script::Start() {
+    SyncLayout(gameObject());
     Vector3 p = transform()->position();
     posX = p.x;
     posY = p.y - 0.9f;

@@ -110,10 +110,12 @@ def menu_scene():
         comp("Canvas", renderMode=2, worldCamera=ref("Main Camera")),
         comp("RectTransform", sizeDelta=[1280, 800]),
     ], [
-        fullscreen("Background", (0.18, 0.45, 0.75, 1), raycast=False, children=[
+        # Wider than the 16:10 canvas so that wider screens show no bare edges.
+        ui("Background", rect(stretch=(0, 0, 1, 1), size=(800, 0)),
+           image((0.18, 0.45, 0.75, 1), raycast=False), children=[
             ui("Hills", rect(stretch=(0, 0, 1, 0.35), size=(0, 0)),
                image((0.2, 0.55, 0.25, 1), raycast=False))]),
-        ui("Strip", rect(stretch=(0, 0.5, 1, 0.5), pos=(0, 60), size=(0, 150)),
+        ui("Strip", rect(stretch=(0, 0.5, 1, 0.5), pos=(0, 60), size=(800, 150)),
            image((0.1, 0.12, 0.2, 0.85), raycast=False),
            children=[label("Tagline", "DRIVE  -  STOP  -  BOARD  -  ARRIVE", size=(900, 60),
                            font=30, color=GOLD)]),
@@ -165,12 +167,8 @@ def menu_scene():
     ])
     if have("AudioListener"):
         main_cam["components"].append(comp("AudioListener"))
-    # The title camera draws the spinning title train over the backdrop.
-    title_cam = obj("TitleCam", [comp("Camera", depth=1, clearFlags=3, cullingMask=1 << 9,
-                                      fieldOfView=40)], [
-        obj("TitleTrain", [comp("RotateUI", speed=0.4)] + mesh("models/train1_engine"),
-            position=(0, -1.2, 9), euler=(0, 30, 0), layer=9),
-    ], position=(0, 0, -10))
+    title_cam = obj("TitleCam", [comp("Camera", depth=-1, clearFlags=3, cullingMask=1 << 9)],
+                    position=(0, 0, -10))
     return {"objects": [main_cam, title_cam, world, overlay, fader(), free_gift_countdown()]
             + sound_manager()}
 
@@ -192,8 +190,9 @@ def garage_scene():
     trains = []
     for i in range(6):
         trains.append(obj("Train%d" % (i + 1), mesh("models/train%d_engine" % (i + 1)),
-                          active=(i == 0)))
-    turntable = obj("Turntable", mesh("models/platform"), [obj("Trains", [], trains)],
+                          euler=(0, 145, 0), scale=(0.5, 0.5, 0.5), active=(i == 0)))
+    turntable = obj("Turntable", mesh("models/garage_turntable"), [obj("Trains", [], trains),
+                                      obj("Focus", [], position=(0, 1.1, 0))],
                     position=(0, 0, 0))
     specs, titles = [], []
     for i, (spd, pwr, coaches) in enumerate(TRAIN_SPECS):
@@ -261,7 +260,7 @@ def garage_scene():
         Cam=ref("Main Camera"), ShareToUnlock=ref(G + "/ShareToUnlock"), Particle=ref("Particle"))])
     cam_extra = []
     if have("OrbitCamera"):
-        cam_extra.append(comp("OrbitCamera", target=ref("Turntable"), TrainSelection=True))
+        cam_extra.append(comp("OrbitCamera", target=ref("Turntable/Focus"), TrainSelection=True))
     if have("AudioListener"):
         cam_extra.append(comp("AudioListener"))
     cam = camera("Main Camera", pos=(0, 3, -11), euler=(12, 0, 0), color=(0.12, 0.13, 0.17, 1),
@@ -269,7 +268,8 @@ def garage_scene():
     light = obj("Sun", [comp("Light", intensity=1.1)], euler=(50, -30, 0)) if have("Light") else None
     particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/signal_lamp"),
                    position=(0, 3.5, 2))
-    floor = obj("Floor", mesh("models/terrain_tile"), position=(0, -0.1, 0))
+    floor = obj("Floor", mesh("models/map_ground"), position=(0, -0.3, 0),
+                scale=(200, 1, 200))
     objs = [cam] + ([light] if light else []) + [floor, turntable, particle, manager, canvas]
     return {"objects": objs}
 
@@ -289,21 +289,19 @@ def level_map_scene():
     markers = []
     for i in range(LEVELS):
         n = "Level%d" % (i + 1)
-        stars = [obj("Star%d" % (k + 1), mesh("models/signal_lamp"), position=(-0.45 + 0.45 * k, 1.5, 0),
-                     scale=(0.35, 0.35, 0.35), active=False) for k in range(3)]
+        stars = [obj("Star%d" % (k + 1), mesh("models/map_star"), position=(-0.45 + 0.45 * k, 1.1, -0.3), active=False) for k in range(3)]
         kids = [
-            obj("Base", mesh("models/buffer_stop")),
-            obj("GreenSignal", mesh("models/signal"), position=(0.7, 0, 0.3),
-                scale=(0.5, 0.5, 0.5), active=False),
+            obj("Base", mesh("models/map_marker")),
+            obj("GreenSignal", mesh("models/map_signal"), position=(0.6, 0, 0.2), active=False),
             obj("Stars", [], stars),
-            obj("Flare", mesh("models/arrow"), position=(0, 0.05, 0), euler=(90, 0, 0),
+            obj("Flare", mesh("models/map_flare"), position=(0, 0.6, -0.4), euler=(-40, 0, 0),
                 active=False),
         ]
         if have("TextMesh"):
-            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.35,
+            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.6,
                                             anchor=4, color=[1, 1, 1, 1])],
                          position=(0, 0.9, -0.6)),
-                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.35,
+                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.6,
                                              anchor=4, color=[0, 0, 0, 0.6])],
                          position=(0.03, 0.87, -0.58))]
         fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
@@ -336,7 +334,7 @@ def level_map_scene():
         dx, dz = b[0] - a[0], b[2] - a[2]
         length = math.hypot(dx, dz)
         yaw = math.degrees(math.atan2(dx, dz))
-        roads.append(obj("Road%d" % (i + 1), mesh("models/road"),
+        roads.append(obj("Road%d" % (i + 1), mesh("models/map_road"),
                          position=((a[0] + b[0]) / 2, 0.01, (a[2] + b[2]) / 2),
                          euler=(0, yaw, 0), scale=(1, 1, length)))
     O = "Canvas/Objective"
@@ -392,7 +390,7 @@ def level_map_scene():
         objective, free_gift,
     ])
     cam_extra = [comp("AudioListener")] if have("AudioListener") else []
-    cam = camera("MapCamera", pos=(X0, 9.5, -8.5), euler=(50, 0, 0), color=(0.45, 0.7, 0.95, 1),
+    cam = camera("MapCamera", pos=(X0, 6.5, -6.0), euler=(48, 0, 0), color=(0.45, 0.7, 0.95, 1),
                  extra=cam_extra, fov=45)
     manager = obj("MapManager", [comp(
         "LevelSelection", LevelContainer=ref("Levels"), PathsContainer=ref("Paths"),
@@ -401,9 +399,9 @@ def level_map_scene():
         FreeGiftChild=ref("Canvas/FreeGift/FreeGiftChild"), Objective=ref("Canvas/Objective"),
         FreeGift=ref("Canvas/FreeGift"))])
     light = [obj("Sun", [comp("Light", intensity=1.0)], euler=(55, -20, 0))] if have("Light") else []
-    ground = obj("Ground", mesh("models/terrain_tile"), position=((X0 + X1) / 2, 0, 0),
-                 scale=(70, 1, 20))
-    train = obj("MiniTrain", mesh("models/train1_engine"), position=depot, scale=(0.5, 0.5, 0.5))
+    ground = obj("Ground", mesh("models/map_ground"), position=((X0 + X1) / 2, 0, 0),
+                 scale=(80, 1, 30))
+    train = obj("MiniTrain", mesh("models/map_train"), position=depot)
     return {"objects": [cam] + light + [ground, obj("Roads", [], roads),
                                         obj("Levels", [], markers), obj("Paths", [], paths),
                                         train, manager, canvas]}
@@ -484,9 +482,9 @@ def level_complete_scene():
               font=70, style=1, color=GOLD),
     ] + stars + [
         label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5),
-        ui("XPText", rect(pos=(60, 40), size=(240, 60)), text(": 0", 38, align=3)),
+        ui("XPText", rect(pos=(130, 40), size=(240, 60)), text(": 0", 38, align=3)),
         label("RewardCaption", "Reward", pos=(-110, -20), size=(200, 60), font=36, align=5),
-        ui("RewardText", rect(pos=(60, -20), size=(240, 60)), text(": 0", 38, GOLD, 3)),
+        ui("RewardText", rect(pos=(130, -20), size=(240, 60)), text(": 0", 38, GOLD, 3)),
         btn("HomeButton", "HOME", [("ResultManager", "GoHome")], anchor=(0.5, 0), pos=(-300, 110),
             color=BLUE),
         btn("DoubleButton", "2X COINS", [("ResultManager", "DoubleCoins")], anchor=(0.5, 0),
