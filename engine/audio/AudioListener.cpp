@@ -10,9 +10,10 @@ namespace engine {
 float AudioListener::volume = 1.0f;
 
 namespace {
+// Never destroyed: listeners still alive during static destruction may leave it.
 std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> v;
-    return v;
+    static auto* v = new std::vector<AudioListener*>();
+    return *v;
 }
 void Unlist(AudioListener* l) {
     auto& v = Listeners();

@@ -10,9 +10,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: sources still alive during static destruction may leave it.
 std::vector<AudioSource*>& ActiveList() {
-    static std::vector<AudioSource*> v;
-    return v;
+    static auto* v = new std::vector<AudioSource*>();
+    return *v;
 }
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 } // namespace
