@@ -154,7 +154,10 @@ def menu_scene():
         btn("YesButton", "YES", [("Main Camera", "Quit")], pos=(-130, -90), color=RED),
         btn("NoButton", "NO", [("Main Camera", "closeExit")], pos=(130, -90), color=GREEN),
     ], size=(620, 360), scale=(0, 0, 0))
-    overlay = overlay_canvas("Overlay", [settings, store, exit_page], order=10)
+    # The frame-rate probe: levels draw fog only when it has seen 30 frames per second.
+    fps = ui("FpsText", rect((1, 1), (-70, -18), (130, 28)), text("", 18, (1, 1, 1, 0.7), 5))
+    fps["components"].append(comp("AvgFps"))
+    overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps], order=10)
 
     minis_refs = [ref(W + "/AllButns/" + n) for n, _, _ in minis]
     main_cam = camera("Main Camera", ortho=True, size=5, extra=[
