@@ -31,7 +31,9 @@ void AvgFps::Start() {
     Invoke("StartCounting", 2.0f);
 }
 
-void AvgFps::StartCounting() { start = true; }
+void AvgFps::StartCounting() {
+    start = true;
+}
 
 void AvgFps::Update() {
     const float dt = Time::deltaTime();

@@ -12,7 +12,7 @@ class Text;
 
 /// Frame-rate probe (see file comment).
 class AvgFps : public engine::Behaviour {
-public:
+  public:
     /// Best window average since the program started (after the warm-up); only ever rises.
     static float maxFps;
     /// Window length in seconds.
@@ -32,6 +32,6 @@ public:
     /// Ends the warm-up (delayed call, 2 s after the probe starts).
     void StartCounting();
 
-private:
+  private:
     engine::Text* text_ = nullptr;
 };

@@ -12,8 +12,10 @@ engine::Ref<BGSoundManager> BGSoundManager::instance;
 
 void BGSoundManager::Start() {
     engine::DontDestroyOnLoad(gameObject());
-    if (instance) engine::Destroy(gameObject());
-    else instance = engine::Ref<BGSoundManager>(this);
+    if (instance)
+        engine::Destroy(gameObject());
+    else
+        instance = engine::Ref<BGSoundManager>(this);
     Sources.clear();
     for (engine::AudioSource* s : gameObject()->GetComponents<engine::AudioSource>())
         Sources.emplace_back(s);

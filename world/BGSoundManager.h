@@ -16,7 +16,7 @@ enum class BGSound { Menu = 0, inGame = 1 };
 
 /// Music and effect player that lives across scenes (see file comment).
 class BGSoundManager : public engine::Behaviour {
-public:
+  public:
     /// The audio sources on this object in component order, taken when the manager starts.
     std::vector<engine::Ref<engine::AudioSource>> Sources;
     /// Music clips, indexed by `BGSound`.
@@ -32,6 +32,6 @@ public:
     /// Stops the music source and gives it music `music` with looping `loop`; leaves it stopped.
     void ChangeBGMusic(int music, bool loop);
 
-private:
+  private:
     engine::AudioSource* Source(int index, const char* use);
 };

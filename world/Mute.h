@@ -7,7 +7,7 @@
 
 /// Sound switch bound to a front-end button (see file comment).
 class Mute : public engine::Behaviour {
-public:
+  public:
     /// Sound is off; false at program start.
     static bool mute;
     /// Animator of the on-screen switch (bool parameter "mute"); optional.

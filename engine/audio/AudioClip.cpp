@@ -15,10 +15,13 @@ namespace {
 uint32_t Le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 void Put16(std::string& s, uint16_t v) {
     s.push_back(static_cast<char>(v & 0xff));
@@ -41,7 +44,9 @@ std::string ResolveFile(const std::string& name) {
 
 } // namespace
 
-AudioClip::~AudioClip() { AudioDevice::ReleaseBuffer(backendBuffer, backendGeneration); }
+AudioClip::~AudioClip() {
+    AudioDevice::ReleaseBuffer(backendBuffer, backendGeneration);
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& bytes, const std::string& label,
                                               std::string& error) {
@@ -151,33 +156,35 @@ std::string EncodeWav(const std::vector<int16_t>& mono, int frequency) {
     Put16(s, 16);
     s += "data";
     Put32(s, dataBytes);
-    for (int16_t v : mono) Put16(s, static_cast<uint16_t>(v));
+    for (int16_t v : mono)
+        Put16(s, static_cast<uint16_t>(v));
     return s;
 }
 
 namespace {
 // Clips load by name from the content folder.
 const bool kLoaderRegistered = [] {
-    Assets::RegisterLoader(typeid(AudioClip), [](const std::string& name) -> std::shared_ptr<Asset> {
-        const std::string path = ResolveFile(name);
-        if (path.empty()) {
-            Log::Error("audio clip '" + name + "': no file " + name +
-                       ".wav in the content folder; add it or fix the clip name");
-            return nullptr;
-        }
-        std::string bytes, error;
-        if (!Paths::ReadFile(path, bytes)) {
-            Log::Error("audio clip '" + name + "': cannot read " + path);
-            return nullptr;
-        }
-        auto clip = AudioClip::FromWav(bytes, path, error);
-        if (!clip) {
-            Log::Error("audio clip '" + name + "': " + error);
-            return nullptr;
-        }
-        clip->name = name;
-        return clip;
-    });
+    Assets::RegisterLoader(
+        typeid(AudioClip), [](const std::string& name) -> std::shared_ptr<Asset> {
+            const std::string path = ResolveFile(name);
+            if (path.empty()) {
+                Log::Error("audio clip '" + name + "': no file " + name +
+                           ".wav in the content folder; add it or fix the clip name");
+                return nullptr;
+            }
+            std::string bytes, error;
+            if (!Paths::ReadFile(path, bytes)) {
+                Log::Error("audio clip '" + name + "': cannot read " + path);
+                return nullptr;
+            }
+            auto clip = AudioClip::FromWav(bytes, path, error);
+            if (!clip) {
+                Log::Error("audio clip '" + name + "': " + error);
+                return nullptr;
+            }
+            clip->name = name;
+            return clip;
+        });
     return true;
 }();
 } // namespace

@@ -17,7 +17,7 @@ namespace engine {
 
 /// Decoded PCM sound data (an asset). Immutable once loaded.
 class AudioClip : public Asset {
-public:
+  public:
     ~AudioClip() override;
 
     /// Interleaved signed 16-bit samples (`channels` per frame).

@@ -75,8 +75,13 @@ struct State {
         if (!open || !render) return false;
         device = open(nullptr);
         if (!device) return false;
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                ALC_SHORT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
+        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_STEREO_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_SHORT_SOFT,
+                                ALC_FREQUENCY,
+                                kLoopbackRate,
+                                0};
         if (!MakeContext(attrs)) {
             render = nullptr;
             return false;
@@ -131,10 +136,14 @@ AudioOutput AudioDevice::Output() {
 
 const char* AudioDevice::OutputName(AudioOutput o) {
     switch (o) {
-    case AudioOutput::Closed: return "closed";
-    case AudioOutput::Device: return "device";
-    case AudioOutput::Loopback: return "loopback";
-    case AudioOutput::Software: return "software";
+    case AudioOutput::Closed:
+        return "closed";
+    case AudioOutput::Device:
+        return "device";
+    case AudioOutput::Loopback:
+        return "loopback";
+    case AudioOutput::Software:
+        return "software";
     }
     return "?";
 }
@@ -218,13 +227,17 @@ void AudioDevice::ReleaseSource(unsigned source) {
     --s.sources;
 }
 
-int AudioDevice::liveSources() { return S().sources; }
+int AudioDevice::liveSources() {
+    return S().sources;
+}
 
 void AudioDevice::SetListenerGain(float gain) {
     if (S().context) alListenerf(AL_GAIN, gain);
 }
 
-uint64_t AudioDevice::renderedFrames() { return S().rendered; }
+uint64_t AudioDevice::renderedFrames() {
+    return S().rendered;
+}
 
 float AudioDevice::lastPeak(int channel) {
     return static_cast<float>(S().peak[channel & 1]) / 32768.0f;

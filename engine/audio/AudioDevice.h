@@ -22,7 +22,7 @@ enum class AudioOutput {
 
 /// The process-wide mixer. Everything runs on the main thread.
 class AudioDevice {
-public:
+  public:
     /// Opens the output on first call and returns it.
     static AudioOutput Output();
     /// Human-readable name of the current output.

@@ -49,6 +49,8 @@ ListenerPose AudioListener::Pose() {
     return p;
 }
 
-ENGINE_REGISTER_TYPE(AudioListener, Behaviour) { type.field("volume", &AudioListener::volume); }
+ENGINE_REGISTER_TYPE(AudioListener, Behaviour) {
+    type.field("volume", &AudioListener::volume);
+}
 
 } // namespace engine

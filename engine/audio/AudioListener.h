@@ -17,7 +17,7 @@ struct ListenerPose {
 
 /// Marks the object whose pose the sound is heard from.
 class AudioListener : public Behaviour {
-public:
+  public:
     /// Global volume, 0 (silent) to 1; lives for the whole run.
     static float volume;
 
@@ -30,7 +30,7 @@ public:
     /// Pose of the listener in use (origin and identity without one).
     static ListenerPose Pose();
 
-private:
+  private:
     bool listed_ = false;
 };
 

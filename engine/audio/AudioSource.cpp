@@ -15,12 +15,18 @@ std::vector<AudioSource*>& ActiveList() {
     static auto* v = new std::vector<AudioSource*>();
     return *v;
 }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 } // namespace
 
-const std::vector<AudioSource*>& AudioSource::Active() { return ActiveList(); }
+const std::vector<AudioSource*>& AudioSource::Active() {
+    return ActiveList();
+}
 
-AudioSource::~AudioSource() { Leave(); }
+AudioSource::~AudioSource() {
+    Leave();
+}
 
 void AudioSource::OnEnable() {
     if (activeSlot_ < 0) {
@@ -39,7 +45,8 @@ void AudioSource::OnDisable() {
 void AudioSource::OnRemoved() {
     Leave();
     main_.Release();
-    for (auto& v : oneShots_) v.Release();
+    for (auto& v : oneShots_)
+        v.Release();
 }
 
 void AudioSource::Leave() {
@@ -68,8 +75,10 @@ float AudioSource::time() const {
 }
 
 void AudioSource::setTime(float seconds) {
-    if (main_.clip() && (main_.playing() || main_.paused())) main_.setTime(seconds);
-    else pendingTime_ = seconds;
+    if (main_.clip() && (main_.playing() || main_.paused()))
+        main_.setTime(seconds);
+    else
+        pendingTime_ = seconds;
 }
 
 void AudioSource::Play() {
@@ -88,18 +97,21 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     main_.Stop();
-    for (auto& v : oneShots_) v.Stop();
+    for (auto& v : oneShots_)
+        v.Stop();
     pendingTime_ = -1.0f;
 }
 
 void AudioSource::Pause() {
     main_.Pause();
-    for (auto& v : oneShots_) v.Pause();
+    for (auto& v : oneShots_)
+        v.Pause();
 }
 
 void AudioSource::UnPause() {
     main_.Resume();
-    for (auto& v : oneShots_) v.Resume();
+    for (auto& v : oneShots_)
+        v.Resume();
 }
 
 void AudioSource::PlayOneShot(Ref<AudioClip> c, float volumeScale) {

@@ -19,7 +19,7 @@ namespace engine {
 
 /// Plays audio clips at its object's position (see file comment).
 class AudioSource : public Behaviour {
-public:
+  public:
     static constexpr int kMaxOneShots = 4;
 
     Ref<AudioClip> clip;
@@ -64,10 +64,10 @@ public:
     /// Set by PlayClipAtPoint: destroy the object once nothing plays.
     bool destroyWhenDone = false;
 
-protected:
+  protected:
     void OnRemoved() override;
 
-private:
+  private:
     void Leave();
     void Apply(AudioVoice& v, float scale, const ListenerPose& listener);
 

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-AudioOutput AudioSystem::output() { return AudioDevice::Output(); }
+AudioOutput AudioSystem::output() {
+    return AudioDevice::Output();
+}
 
-bool AudioSystem::UseOutput(AudioOutput o) { return AudioDevice::Reopen(o); }
+bool AudioSystem::UseOutput(AudioOutput o) {
+    return AudioDevice::Reopen(o);
+}
 
 void AudioSystem::Step(float realDt) {
     const auto& sources = AudioSource::Active();
@@ -21,13 +25,14 @@ void AudioSystem::Step(float realDt) {
     const ListenerPose pose = AudioListener::Pose();
     // Refresh may destroy finished one-shot objects, which only leave the list at the end of
     // the frame, so plain indexing is safe here.
-    for (size_t i = 0; i < sources.size(); ++i) sources[i]->Refresh(pose, realDt);
+    for (size_t i = 0; i < sources.size(); ++i)
+        sources[i]->Refresh(pose, realDt);
     AudioDevice::Advance(realDt);
 }
 
 namespace {
 class AudioFrameSystem final : public System {
-public:
+  public:
     AudioFrameSystem() {
         order = 100; // after tweens have moved things
         Engine::AddSystem(this);

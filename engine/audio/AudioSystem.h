@@ -8,7 +8,7 @@ namespace engine {
 
 /// Static facade over the audio module's state (the System itself registers at start-up).
 class AudioSystem {
-public:
+  public:
     /// The output in use (opening it on first call).
     static AudioOutput output();
     /// Switches the output for tests; only while no source holds a mixer voice. False if busy.

@@ -87,8 +87,10 @@ void AudioVoice::setTime(float seconds) {
     const float len = clip_->length();
     if (!(seconds >= 0.0f)) seconds = 0.0f;
     if (seconds >= len) seconds = len > 0 ? std::fmod(seconds, len) : 0.0f;
-    if (source_) alSourcef(source_, AL_SEC_OFFSET, seconds);
-    else softPos_ = seconds;
+    if (source_)
+        alSourcef(source_, AL_SEC_OFFSET, seconds);
+    else
+        softPos_ = seconds;
 }
 
 void AudioVoice::SetParams(float gain, float pitch, bool loop) {

@@ -10,7 +10,7 @@ namespace engine {
 
 /// A voice of an audio source. Not copyable; releases its mixer source when destroyed.
 class AudioVoice {
-public:
+  public:
     AudioVoice() = default;
     ~AudioVoice() { Release(); }
     AudioVoice(const AudioVoice&) = delete;
@@ -38,7 +38,7 @@ public:
     /// Gives back the mixer source.
     void Release();
 
-private:
+  private:
     unsigned source_ = 0; // mixer source, 0 when modelled in software
     Ref<AudioClip> clip_;
     bool paused_ = false;

@@ -11,7 +11,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 using Buf = std::vector<float>;
 
-int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int Samples(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 // Fixed-seed noise so every run writes identical files.
 struct Noise {
@@ -49,7 +51,8 @@ float Env(double t, double len, double attack, double release) {
 
 struct OnePole {
     float a, y = 0;
-    explicit OnePole(double cutoffHz) : a(static_cast<float>(1 - std::exp(-kTwoPi * cutoffHz / kRate))) {}
+    explicit OnePole(double cutoffHz)
+        : a(static_cast<float>(1 - std::exp(-kTwoPi * cutoffHz / kRate))) {}
     float Low(float x) { return y += a * (x - y); }
     float High(float x) { return x - Low(x); }
 };
@@ -71,11 +74,14 @@ struct Resonator {
     }
 };
 
-double MidiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double MidiHz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 std::vector<int16_t> ToPcm(const Buf& b, float peak) {
     float m = 1e-9f;
-    for (float v : b) m = std::max(m, std::fabs(v));
+    for (float v : b)
+        m = std::max(m, std::fabs(v));
     const float g = peak / m;
     std::vector<int16_t> out(b.size());
     for (size_t i = 0; i < b.size(); ++i)
@@ -85,7 +91,8 @@ std::vector<int16_t> ToPcm(const Buf& b, float peak) {
 
 // Folds the samples past `len` back over the start (for loops whose notes ring on).
 Buf WrapTail(Buf b, int len) {
-    for (size_t i = static_cast<size_t>(len); i < b.size(); ++i) b[i % len] += b[i];
+    for (size_t i = static_cast<size_t>(len); i < b.size(); ++i)
+        b[i % len] += b[i];
     b.resize(static_cast<size_t>(len));
     return b;
 }
@@ -154,7 +161,8 @@ Buf Crash() {
             if (u < 0) continue;
             const double amp = std::exp(-u * 4) / (1 + h);
             for (int p = 0; p < 5; ++p)
-                s += static_cast<float>(0.25 * amp * std::sin(kTwoPi * partials[p] * (1 + 0.07 * h) * u));
+                s += static_cast<float>(0.25 * amp *
+                                        std::sin(kTwoPi * partials[p] * (1 + 0.07 * h) * u));
         }
         // Debris: noise let through in short random bursts.
         const bool burst = std::fmod(t * 17.0 + std::sin(t * 31.0), 1.0) < 0.3;
@@ -174,7 +182,8 @@ Buf EngineIdle() {
         const double t = double(i) / kRate;
         const double u = std::fmod(t * firing, 1.0) / firing;
         float s = static_cast<float>(std::sin(kTwoPi * 55 * u) * std::exp(-u * 45));
-        s += static_cast<float>(0.35 * std::sin(kTwoPi * 48 * t) + 0.15 * std::sin(kTwoPi * 96 * t));
+        s +=
+            static_cast<float>(0.35 * std::sin(kTwoPi * 48 * t) + 0.15 * std::sin(kTwoPi * 96 * t));
         s += rumble.Low(n.Next()) * 1.5f;
         b[i] = s;
     }
@@ -227,7 +236,8 @@ Buf BrakeAlert() {
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / kRate;
         int k = 0;
-        while (keys[k + 1].t < t) ++k;
+        while (keys[k + 1].t < t)
+            ++k;
         const Key &a = keys[k], &c = keys[k + 1];
         const double w = (t - a.t) / (c.t - a.t);
         auto lerp = [w](double x, double y) { return x + (y - x) * w; };
@@ -240,7 +250,8 @@ Buf BrakeAlert() {
         phase += kTwoPi * f0 / kRate;
         const float src = Saw(phase, f0, 40) * static_cast<float>(lerp(a.amp, c.amp));
         float s = f[0].Run(src) * 1.0f + f[1].Run(src) * 0.6f + f[2].Run(src) * 0.3f;
-        if (t > 0.55 && t < 0.64) s += kBurst.Run(n.Next()) * static_cast<float>(std::exp(-(t - 0.55) * 40)) * 0.8f;
+        if (t > 0.55 && t < 0.64)
+            s += kBurst.Run(n.Next()) * static_cast<float>(std::exp(-(t - 0.55) * 40)) * 0.8f;
         b[i] = s;
     }
     return b;
@@ -249,8 +260,8 @@ Buf BrakeAlert() {
 // Music: eight bars' worth of eighth notes is too long for a small file, so each loop is four
 // bars at 160 beats per minute (6 s), with bass, chord pad, lead and, in game, drums.
 struct Song {
-    int chords[4][3];    // MIDI notes per bar
-    int lead[32];        // one per eighth note, 0 = rest
+    int chords[4][3]; // MIDI notes per bar
+    int lead[32];     // one per eighth note, 0 = rest
     bool drums;
 };
 
@@ -266,17 +277,22 @@ Buf Music(const Song& song) {
             const double t = double(i) / kRate;
             phase += kTwoPi * hz / kRate;
             float v;
-            if (voice == 0) v = Triangle(phase) * static_cast<float>(std::exp(-t * 2.5)); // lead
-            else if (voice == 1) v = Saw(phase, hz, 6) * static_cast<float>(std::exp(-t * 6)); // bass
-            else v = static_cast<float>(std::sin(phase) + 0.3 * std::sin(2 * phase)); // pad
+            if (voice == 0)
+                v = Triangle(phase) * static_cast<float>(std::exp(-t * 2.5)); // lead
+            else if (voice == 1)
+                v = Saw(phase, hz, 6) * static_cast<float>(std::exp(-t * 6)); // bass
+            else
+                v = static_cast<float>(std::sin(phase) + 0.3 * std::sin(2 * phase)); // pad
             b[s0 + i] += v * amp * Env(t, dur + 0.3, voice == 2 ? 0.2 : 0.005, 0.3);
         }
     };
     for (int bar = 0; bar < 4; ++bar) {
         const double t0 = bar * 8 * step;
-        for (int k = 0; k < 3; ++k) addNote(t0, 8 * step - 0.3, MidiHz(song.chords[bar][k]), 0.12f, 2);
+        for (int k = 0; k < 3; ++k)
+            addNote(t0, 8 * step - 0.3, MidiHz(song.chords[bar][k]), 0.12f, 2);
         for (int e = 0; e < 8; ++e)
-            addNote(t0 + e * step, step * 0.9, MidiHz(song.chords[bar][0] - 12 + (e % 2 ? 12 : 0)), 0.35f, 1);
+            addNote(t0 + e * step, step * 0.9, MidiHz(song.chords[bar][0] - 12 + (e % 2 ? 12 : 0)),
+                    0.35f, 1);
     }
     for (int e = 0; e < 32; ++e)
         if (song.lead[e]) addNote(e * step, step * 1.6, MidiHz(song.lead[e]), 0.4f, 0);
@@ -288,7 +304,9 @@ Buf Music(const Song& song) {
                 const double t = double(i) / kRate;
                 float s = hatHp.High(n.Next()) * static_cast<float>(std::exp(-t * 60)) * 0.15f;
                 if (e % 2 == 0) // kick on every beat
-                    s += static_cast<float>(std::sin(kTwoPi * (50 + 60 * std::exp(-t * 30)) * t) * std::exp(-t * 12)) * 0.6f;
+                    s += static_cast<float>(std::sin(kTwoPi * (50 + 60 * std::exp(-t * 30)) * t) *
+                                            std::exp(-t * 12)) *
+                         0.6f;
                 if (e % 4 == 2) // snare on the off beats
                     s += snareLp.Low(n.Next()) * static_cast<float>(std::exp(-t * 18)) * 0.4f;
                 b[s0 + i] += s;
@@ -314,11 +332,11 @@ Buf Click() {
 std::vector<Sound> GenerateAll() {
     const Song menu = {{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}},
                        {72, 0, 76, 0, 79, 0, 76, 74, 72, 0, 69, 0, 72, 0, 76, 0,
-                        77, 0, 76, 0, 72, 0, 69, 0, 71, 0, 74, 0, 79, 0, 0, 0},
+                        77, 0, 76, 0, 72, 0, 69, 0,  71, 0, 74, 0, 79, 0, 0,  0},
                        false};
     const Song game = {{{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}},
-                       {69, 72, 76, 72, 69, 0, 76, 77, 77, 76, 72, 0, 69, 72, 77, 0,
-                        76, 0, 72, 76, 79, 0, 76, 72, 74, 0, 71, 74, 79, 0, 74, 0},
+                       {69, 72, 76, 72, 69, 0, 76, 77, 77, 76, 72, 0,  69, 72, 77, 0,
+                        76, 0,  72, 76, 79, 0, 76, 72, 74, 0,  71, 74, 79, 0,  74, 0},
                        true};
     std::vector<Sound> out;
     out.push_back({"horn", ToPcm(Horn(), 0.8f), false});

@@ -25,7 +25,8 @@ namespace {
 
 void RunFor(double seconds, double dt = 1.0 / 60.0) {
     const int n = static_cast<int>(std::lround(seconds / dt));
-    for (int i = 0; i < n; ++i) Engine::Frame(dt);
+    for (int i = 0; i < n; ++i)
+        Engine::Frame(dt);
 }
 
 void Load(const char* scene) {
@@ -36,7 +37,7 @@ void Load(const char* scene) {
 }
 
 class World : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EngineConfig cfg;
         cfg.dataDir = "/tmp/trainsim-world-tests";
@@ -142,7 +143,8 @@ TEST_F(World, MuteTogglesTheGlobalVolumeForTheRunWithoutStoringIt) {
     EXPECT_TRUE(Mute::mute);
     EXPECT_EQ(AudioListener::volume, 0.0f);
     EXPECT_TRUE(anim->GetBool("mute"));
-    for (const char* key : {"mute", "Mute", "taggleMute"}) EXPECT_FALSE(Prefs::HasKey(key));
+    for (const char* key : {"mute", "Mute", "taggleMute"})
+        EXPECT_FALSE(Prefs::HasKey(key));
 
     // A scene load reapplies nothing: the volume stays off, the new switch shows its default.
     Load("WorldSoundB");

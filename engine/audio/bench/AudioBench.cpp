@@ -22,7 +22,8 @@ static void AudioFrame(benchmark::State& state, AudioOutput output) {
         return;
     }
     std::vector<int16_t> pcm(22050);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(8000 * std::sin(0.05 * double(i)));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = int16_t(8000 * std::sin(0.05 * double(i)));
     Ref<AudioClip> clip(AudioClip::Create("tone", pcm, 22050));
     GameObject::Create("Ear")->AddComponent<AudioListener>();
     std::vector<AudioSource*> sources;
@@ -37,7 +38,8 @@ static void AudioFrame(benchmark::State& state, AudioOutput output) {
     }
     int f = 0;
     for (auto _ : state) {
-        for (auto* s : sources) s->transform()->setPosition({float(f % 7), 0, 10});
+        for (auto* s : sources)
+            s->transform()->setPosition({float(f % 7), 0, 10});
         AudioSystem::Step(1.0f / 60.0f);
         ++f;
     }

@@ -21,8 +21,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -34,7 +38,8 @@ TEST_P(AudioAllocation, SteadyFramesAllocateNothing) {
     Engine::Init(cfg);
     ASSERT_TRUE(AudioSystem::UseOutput(GetParam()));
     std::vector<int16_t> pcm(22050 / 4);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(8000 * std::sin(0.05 * double(i)));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = int16_t(8000 * std::sin(0.05 * double(i)));
     Ref<AudioClip> clip(AudioClip::Create("tone", pcm, 22050));
     GameObject* ear = GameObject::Create("Ear");
     ear->AddComponent<AudioListener>();
@@ -58,9 +63,11 @@ TEST_P(AudioAllocation, SteadyFramesAllocateNothing) {
         }
         Engine::Frame(1.0 / 60);
     };
-    for (int f = 0; f < 120; ++f) frame(f); // warm-up
+    for (int f = 0; f < 120; ++f)
+        frame(f); // warm-up
     const long before = g_allocations.load();
-    for (int f = 120; f < 420; ++f) frame(f);
+    for (int f = 120; f < 420; ++f)
+        frame(f);
     EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 steady frames";
     Engine::Shutdown();
 }

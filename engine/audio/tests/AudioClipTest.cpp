@@ -13,7 +13,8 @@ using namespace engine;
 namespace {
 
 void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char((v >> (8 * i)) & 0xff));
 }
 void Put16(std::string& s, uint16_t v) {
     s.push_back(char(v & 0xff));
@@ -49,7 +50,8 @@ std::string Wav(int format, int channels, int rate, int bits, const std::string&
 
 std::string Bytes16(std::initializer_list<int16_t> v) {
     std::string s;
-    for (int16_t x : v) Put16(s, uint16_t(x));
+    for (int16_t x : v)
+        Put16(s, uint16_t(x));
     return s;
 }
 
@@ -70,10 +72,16 @@ TEST(AudioClipWav, DecodesTheEncodingsWeAccept) {
     };
     const Case cases[] = {
         {"16-bit mono", Wav(1, 1, 22050, 16, Bytes16({1, -2, 32767})), 1, 22050, {1, -2, 32767}},
-        {"8-bit mono", Wav(1, 1, 11025, 8, std::string("\x80\xff\x00", 3)), 1, 11025,
+        {"8-bit mono",
+         Wav(1, 1, 11025, 8, std::string("\x80\xff\x00", 3)),
+         1,
+         11025,
          {0, 127 << 8, -32768}},
         {"float, clamped", Wav(3, 1, 44100, 32, f32), 1, 44100, {16383, -32767, 32767}},
-        {"stereo, odd chunk first", Wav(1, 2, 22050, 16, Bytes16({5, 6, 7, 8}), true), 2, 22050,
+        {"stereo, odd chunk first",
+         Wav(1, 2, 22050, 16, Bytes16({5, 6, 7, 8}), true),
+         2,
+         22050,
          {5, 6, 7, 8}},
         {"partial last frame dropped", Wav(1, 2, 22050, 16, Bytes16({5, 6, 7})), 2, 22050, {5, 6}},
     };

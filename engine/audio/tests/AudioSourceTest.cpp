@@ -1,7 +1,7 @@
 // Sources behave the same on the silent loopback mixer and on the software model: play
 // positions follow real time and pitch, non-looping clips end, pause holds, deactivation stops.
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,7 +32,8 @@ Ref<AudioClip> Tone(const char* name, float seconds, float hz = 440.0f) {
 
 void RunSeconds(double seconds) {
     const int n = static_cast<int>(std::lround(seconds / kDt));
-    for (int i = 0; i < n; ++i) Engine::Frame(kDt);
+    for (int i = 0; i < n; ++i)
+        Engine::Frame(kDt);
 }
 
 AudioSource* MakeSource(const Ref<AudioClip>& clip, const char* name = "Speaker") {
@@ -43,7 +44,7 @@ AudioSource* MakeSource(const Ref<AudioClip>& clip, const char* name = "Speaker"
 }
 
 class AudioSourceTest : public ::testing::TestWithParam<AudioOutput> {
-protected:
+  protected:
     void SetUp() override {
         EngineConfig cfg;
         cfg.dataDir = "/tmp/trainsim-audio-tests";
@@ -150,7 +151,8 @@ TEST_P(AudioSourceTest, OneShotsOverlapWithoutTouchingTheClip) {
 
     s->clip = music;
     s->Play();
-    for (int i = 0; i < AudioSource::kMaxOneShots + 2; ++i) s->PlayOneShot(blip, 1.0f);
+    for (int i = 0; i < AudioSource::kMaxOneShots + 2; ++i)
+        s->PlayOneShot(blip, 1.0f);
     RunSeconds(0.3);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.3f, 0.03);
@@ -195,9 +197,11 @@ TEST_P(AudioSourceTest, ScriptsReachStateThroughTheRegistry) {
 TEST_P(AudioSourceTest, DestroyingPlayingSourcesGivesBackTheirVoices) {
     const int before = AudioDevice::liveSources();
     auto clip = Tone("many", 1.0f);
-    for (int i = 0; i < 20; ++i) MakeSource(clip)->Play();
+    for (int i = 0; i < 20; ++i)
+        MakeSource(clip)->Play();
     Engine::Frame(kDt);
-    for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects()) Destroy(g);
+    for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects())
+        Destroy(g);
     Engine::Frame(kDt);
     EXPECT_EQ(AudioDevice::liveSources(), before);
 }
@@ -208,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest,
 
 // What the mixer renders: volume, mute, the global volume and the listener-relative pan.
 class AudioMixTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EngineConfig cfg;
         cfg.dataDir = "/tmp/trainsim-audio-tests";
@@ -221,9 +225,7 @@ protected:
         AudioListener::volume = 1.0f;
         Engine::Shutdown();
     }
-    static float Peak() {
-        return std::max(AudioDevice::lastPeak(0), AudioDevice::lastPeak(1));
-    }
+    static float Peak() { return std::max(AudioDevice::lastPeak(0), AudioDevice::lastPeak(1)); }
 };
 
 TEST_F(AudioMixTest, VolumeMuteAndGlobalVolumeReachTheMix) {

@@ -1,8 +1,8 @@
 // The committed clips in content/sounds are what the generator makes, and every clip is a
 // clean, reasonably loud sound whose loops join without a click.
+#include "tools/soundgen/SoundGen.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Paths.h"
-#include "tools/soundgen/SoundGen.h"
 
 #include <gtest/gtest.h>
 
