@@ -28,6 +28,7 @@ const char* CommandLine::Usage() {
            "  --scene NAME            start at this scene\n"
            "  --frames N              run N frames, then stop\n"
            "  --screenshot FILE       after the frames, write what the game shows as PNG\n"
+           "                          (rendered offscreen; implies --headless)\n"
            "  --autopilot             let the autopilot drive\n"
            "  --help                  this text\n"
            "Exit status: 0 done, 1 a failed expect/until, 2 a bad script or command line,\n"
@@ -60,6 +61,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             if (!value(scene)) return false;
         } else if (a == "--screenshot") {
             if (!value(screenshot)) return false;
+            headless = true; // rendered offscreen: no display needed
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ToInt(v, frames) || frames < 0) {

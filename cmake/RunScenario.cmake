@@ -15,7 +15,8 @@ foreach(run RANGE 1 ${REPEAT})
   if(CONTENT)
     list(APPEND args --content ${CONTENT})
   endif()
-  execute_process(COMMAND ${RUNNER} ${args}
+  # Relative paths in the script (screenshots) land in the data folder.
+  execute_process(COMMAND ${RUNNER} ${args} WORKING_DIRECTORY ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(REMOVE_RECURSE ${data})
   if(NOT "${rc}" STREQUAL "${EXPECT}")

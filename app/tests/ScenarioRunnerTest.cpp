@@ -80,6 +80,7 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"expect sdk.calls ShowInterstitial == 0", "not available yet: sdk.calls"},
         {"network sideways", "usage: network online"},
         {"clock utc \"soon\"", "usage: clock utc"},
+        {"load ScenarioTest\nscreenshot /nonexistent-folder/shot.png", "screenshot /nonexistent-folder/shot.png: "},
     };
     for (const auto& c : cases) {
         std::string out;
