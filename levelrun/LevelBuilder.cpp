@@ -291,8 +291,22 @@ bool ReadRoster(Context& cx, json& roster) {
 }
 
 bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& trains, json& refs) {
+    // `at` < 0: choose the nearest point where every train fits.
     json roster;
     if (!ReadRoster(cx, roster)) return false;
+    if (at < 0) {
+        at = 12;
+        for (const json& t : roster["trains"])
+            if (t.is_object()) {
+                const int n = t.value("coaches", 0);
+                if (n > 0)
+                    at = std::max(at, t.value("firstCoach", 16.0f) +
+                                          t.value("coachSpacing", 18.0f) * (static_cast<float>(n) - 0.5f) + 5);
+            }
+    }
+    if (at + 12 > line.length())
+        return cx.Fail("train", "the trains need " + std::to_string(static_cast<int>(std::ceil(at + 12))) +
+                                    " m of line from its start; lengthen the track or lower train.at");
     const LevelBuilder::Pose pose = line.At(at);
     trains = json{{"name", "Trains"}, {"children", json::array()}};
     refs = json::array();
@@ -401,8 +415,9 @@ bool LevelBuilder::Build(const std::string& text, const std::string& label, std:
     }
     json objects = json::array();
 
-    // The train stands with its engine at `train.at` metres along the line.
-    float trainAt = 30;
+    // The trains' roots stand `train.at` metres along the line; by default the longest
+    // train just fits behind that point.
+    float trainAt = -1;
     if (route.contains("train")) {
         if (!route["train"].is_object() || !Number(route["train"], "at", trainAt, cx, "train", false)) {
             error = cx.error.empty() ? label + ": train: expected {\"at\": metres}" : cx.error;

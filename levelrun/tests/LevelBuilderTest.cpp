@@ -55,12 +55,16 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
         {R"({"track":[{"straight":10},{"bend":5}]})", "track[1]: a piece needs 'straight'"},
         {R"({"track":[{"curve":{"radius":20,"angle":10}}]})", "radius' must be at least 50 m"},
         {R"({"track":[{"straight":10,"grade":0.5}]})", "keep it within -0.1..0.1"},
-        {R"({"track":[{"straight":100}],"features":[{"type":"station","at":500}]})",
+        {R"({"track":[{"straight":300}],"features":[{"type":"station","at":500}]})",
          "features[0] (station): field 'at' (500.000000 m) is off the line"},
-        {R"({"track":[{"straight":100}],"features":[{"type":"volcano","at":5}]})",
+        {R"({"track":[{"straight":300}],"features":[{"type":"volcano","at":5}]})",
          "features[0]: unknown feature type 'volcano' (known: "},
-        {R"({"track":[{"straight":100}],"features":[{"type":"scenery"}]})",
+        {R"({"track":[{"straight":300}],"features":[{"type":"scenery"}]})",
          "field 'model': expected a model asset name"},
+        {R"({"track":[{"straight":300}],"train":{"at":40}})",
+         "train: field 'at' (40.000000 m) leaves the end of Train1 before the start of the line; "
+         "set it to at least"},
+        {R"({"track":[{"straight":100}]})", "train: the trains need"},
     };
     for (const Case& c : cases) {
         std::string scene, error;
