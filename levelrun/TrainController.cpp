@@ -111,7 +111,6 @@ void TrainController::Awake() {
     if (index < static_cast<int>(Trains.size()) && Trains[index]) {
         TrainOnTrack = Trains[index];
         BackUpTrain = engine::Ref<GameObject>(engine::Instantiate(TrainOnTrack.get()));
-        if (BackUpTrain) BackUpTrain->name = TrainOnTrack->name + "BackUp";
         TrainOnTrack->SetActive(true);
         Log::Info("SelTrain" + TrainOnTrack->name);
     }
@@ -427,7 +426,6 @@ void TrainController::StartFromSavePoint() {
     }
     SetActive(TrainOnTrack, false);
     TrainOnTrack = engine::Ref<GameObject>(engine::Instantiate(BackUpTrain.get()));
-    TrainOnTrack->name = BackUpTrain->name.substr(0, BackUpTrain->name.size() - 6);
     Scon = engine::Ref<TrainSelfControll>(
         TrainOnTrack->GetComponentInChildren<TrainSelfControll>(true));
     CManager =
