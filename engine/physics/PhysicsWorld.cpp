@@ -131,6 +131,7 @@ struct Event {
 
 struct PendingExit {
     Ref<Collider> a, b;
+    Ref<Transform> ta, tb; // keeps a destroyed collider's transform readable for the callback
     bool trigger;
 };
 
@@ -380,7 +381,9 @@ void RemovePairsOf(Collider* c, bool queueExits) {
     for (size_t i = 0; i < v.size();) {
         if (v[i].a == c || v[i].b == c) {
             if (queueExits)
-                s.pendingExits.push_back({Ref<Collider>(v[i].a), Ref<Collider>(v[i].b), v[i].trigger});
+                s.pendingExits.push_back({Ref<Collider>(v[i].a), Ref<Collider>(v[i].b),
+                                          Ref<Transform>(v[i].a->transform()),
+                                          Ref<Transform>(v[i].b->transform()), v[i].trigger});
             v.erase(v.begin() + static_cast<long>(i));
         } else {
             ++i;

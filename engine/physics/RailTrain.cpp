@@ -358,6 +358,7 @@ void RailTrain::Derail() {
             b.radius > 0 ? Vector3::Cross(b.up, b.tangent) * (v / b.radius) : Vector3{};
         rb->train_ = nullptr;
         rb->trainSlot_ = -1;
+        b.rb = nullptr; // free bodies now: no longer this train's to track
         detail::PhysicsWorld::BodyChanged(rb);
     }
     route_.clear();

@@ -15,7 +15,9 @@ namespace engine {
 TrackPiece::~TrackPiece() = default;
 
 void TrackPiece::Refresh() const {
-    Transform* t = transform();
+    // A destroyed piece still on a train's route keeps its last geometry.
+    if (!alive() && cacheVersion_ != ~0u) return;
+    Transform* t = alive() ? transform() : nullptr;
     const uint32_t v = t ? t->version() : 0;
     if (v == cacheVersion_ && cacheCount_ == points.size()) return;
     cacheVersion_ = v;
@@ -50,8 +52,8 @@ void TrackPiece::Sample(float d, Vector3& point, Vector3& tangent) const {
     Refresh();
     const size_t n = world_.size();
     if (n == 0) {
-        point = transform()->position();
-        tangent = transform()->forward();
+        point = alive() ? transform()->position() : Vector3{};
+        tangent = alive() ? transform()->forward() : Vector3::forward();
         return;
     }
     if (n == 1) {
@@ -93,12 +95,12 @@ Vector3 TrackPiece::TangentAt(float d) const {
 
 Vector3 TrackPiece::startPoint() const {
     Refresh();
-    return world_.empty() ? transform()->position() : world_.front();
+    return world_.empty() ? (alive() ? transform()->position() : Vector3{}) : world_.front();
 }
 
 Vector3 TrackPiece::endPoint() const {
     Refresh();
-    return world_.empty() ? transform()->position() : world_.back();
+    return world_.empty() ? (alive() ? transform()->position() : Vector3{}) : world_.back();
 }
 
 float TrackPiece::Project(const Vector3& p, float& sqrDist) const {

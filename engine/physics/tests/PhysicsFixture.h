@@ -106,7 +106,11 @@ public:
 private:
     void Add(const char* what, Collider& o, int contacts) {
         entries.push_back({what, o.gameObject()->name, o.gameObject()->tag, contacts});
+        lastOtherPosition = o.transform()->position(); // readable even once destroyed
     }
+
+public:
+    Vector3 lastOtherPosition;
 };
 
 } // namespace phystest
