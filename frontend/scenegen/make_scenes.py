@@ -226,11 +226,11 @@ def garage_scene():
         obj("Titles", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], titles),
         obj("Specs", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], specs),
         panel("MoneyPanel", [
-            ui("Coin", rect((0, 0.5), (30, 0), (36, 36)), image(GOLD, raycast=False)),
+            ui("Coin", rect((0, 0.5), (30, 0), (40, 40)), image((1, 1, 1, 1), sprite="ui/coin.png", raycast=False)),
             ui("MoneyAvailText", rect((0, 0.5), (130, 0), (150, 50)), text("0", 32, GOLD, 5)),
         ], size=(220, 60), anchor=(1, 1), pos=(-140, -50)),
         panel("PriceParent", [
-            ui("Coin", rect((0, 0.5), (30, 0), (32, 32)), image(GOLD, raycast=False)),
+            ui("Coin", rect((0, 0.5), (30, 0), (36, 36)), image((1, 1, 1, 1), sprite="ui/coin.png", raycast=False)),
         ], size=(240, 60), anchor=(0.5, 0), pos=(0, 190), active=False),
         ui("PriceText", rect((0.5, 0), (20, 190), (180, 56)), text("0", 34, GOLD, 4),
            active=False),
@@ -463,7 +463,7 @@ MSGS2 = ["You ran out of time before the last station.",
 def level_complete_scene():
     C = "Canvas"
     stars = [ui("Star%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
-                                         size=(110, 110)), image(GOLD, raycast=False),
+                                         size=(110, 110)), image((1, 1, 1, 1), sprite="ui/star.png", raycast=False, preserveAspect=True),
                 active=False) for k in range(3)]
     rate = obj("RatePanel", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.55))], [
         panel("RateChild", [
