@@ -931,8 +931,10 @@ void DeliverEvents() {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        if (a->alive() && a->proxy_) DeliverSide(a, b, nullptr, true, EventType::Exit, e.trigger);
-        if (b->alive() && b->proxy_) DeliverSide(b, a, nullptr, false, EventType::Exit, e.trigger);
+        // Both sides hear it, as long as their objects are still active (a collider that was
+        // only disabled still has a live object).
+        if (a->alive()) DeliverSide(a, b, nullptr, true, EventType::Exit, e.trigger);
+        if (b->alive()) DeliverSide(b, a, nullptr, false, EventType::Exit, e.trigger);
     }
     s.exitsNow.clear();
 

@@ -99,6 +99,7 @@ TEST_F(Contacts, SwitchingOffWhileInsideGivesTheExit) {
         ResetEngine();
         Track("Line", Line({0, 0, 0}, {0, 0, 2000}, 50));
         GameObject* vol = Volume("Zone", 40);
+        Ref<GameObject> keep(vol); // readable after a destroy
         vol->GetComponent<BoxCollider>()->size = {4, 4, 40};
         Runner r = MakeRunner(30, 1);
         Steps(5);
@@ -107,6 +108,9 @@ TEST_F(Contacts, SwitchingOffWhileInsideGivesTheExit) {
         Steps(5);
         EXPECT_EQ(r.rec->Count("TriggerExit"), 1);
         EXPECT_EQ(r.rec->Count("TriggerEnter"), 1);
+        // The volume's own behaviours hear it only while its object is active.
+        if (vol->alive())
+            EXPECT_EQ(vol->GetComponent<Recorder>()->Count("TriggerExit"), vol->activeInHierarchy() ? 1 : 0);
     }
 }
 
