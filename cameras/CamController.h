@@ -1,5 +1,5 @@
 #pragma once
-// Empty base of the camera controllers that a chase-camera switch turns on and off.
+// Empty base of the camera controllers (the chase view's orbit camera, the driver view).
 #include "engine/core/Component.h"
 
 class CamController : public engine::Behaviour {};

@@ -10,8 +10,9 @@ using namespace engine;
 
 void LookAt::Fetch() {
     TrainController* tc = TrainController::instance.live();
-    if (!tc || !tc->Scon || !tc->Scon->engineRb) return;
-    Traget = Ref<Transform>(tc->Scon->engineRb->transform());
+    TrainSelfControll* scon = tc ? tc->Scon.live() : nullptr;
+    Rigidbody* rb = scon ? scon->engineRb.live() : nullptr;
+    if (rb) Traget = Ref<Transform>(rb->transform());
 }
 
 void LookAt::Start() { Fetch(); }
@@ -21,17 +22,4 @@ void LookAt::Update() {
     else Fetch();
 }
 
-void TestLookat::Update() {
-    if (TargetLook) transform()->LookAt(TargetLook->position());
-}
-
-void DummyLook::Update() { transform()->setForward(Vector3::forward()); }
-
-void DriverView::Start() {
-    if (Target) transform()->SetParent(Target.get(), true);
-}
-
 ENGINE_REGISTER_TYPE(LookAt, engine::Behaviour) { type.field("Traget", &LookAt::Traget); }
-ENGINE_REGISTER_TYPE(TestLookat, engine::Behaviour) { type.field("TargetLook", &TestLookat::TargetLook); }
-ENGINE_REGISTER_TYPE(DummyLook, engine::Behaviour) {}
-ENGINE_REGISTER_TYPE(DriverView, CamController) { type.field("Target", &DriverView::Target); }

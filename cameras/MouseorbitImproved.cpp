@@ -56,7 +56,6 @@ void MouseorbitImproved::LateUpdate() {
     transform()->LookAt(target->position());
 }
 
-ENGINE_REGISTER_TYPE(CamController, engine::Behaviour) {}
 ENGINE_REGISTER_TYPE(MouseorbitImproved, CamController) {
     type.field("target", &MouseorbitImproved::target)
         .field("distance", &MouseorbitImproved::distance)

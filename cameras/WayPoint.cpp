@@ -1,6 +1,5 @@
 #include "cameras/WayPoint.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 using namespace engine;
@@ -9,18 +8,6 @@ void WayPoint::Start() {
     if (transform()->childCount() > 0) CamRef = Ref<Transform>(transform()->GetChild(0));
 }
 
-void WayPointContainer::Start() {
-    WayPoints.clear();
-    for (int i = 0; i < transform()->childCount(); ++i)
-        if (auto* wp = transform()->GetChild(i)->gameObject()->GetComponent<WayPoint>()) {
-            wp->wpIndex = static_cast<int>(WayPoints.size());
-            WayPoints.emplace_back(wp);
-        }
-}
-
 ENGINE_REGISTER_TYPE(WayPoint, engine::Behaviour) {
     type.field("CamRef", &WayPoint::CamRef).field("wpIndex", &WayPoint::wpIndex);
-}
-ENGINE_REGISTER_TYPE(WayPointContainer, engine::Behaviour) {
-    type.field("WayPoints", &WayPointContainer::WayPoints);
 }

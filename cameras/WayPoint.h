@@ -1,20 +1,12 @@
 #pragma once
-// Track-side camera stands: each WayPoint is a trigger volume whose first child is where the
-// way camera stands; the container lists its waypoints in child order.
+// A track-side camera stand: a trigger volume whose first child is where the way camera
+// stands. `wpIndex` is its place among its container's waypoints (set by the container).
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
-#include <vector>
-
 class WayPoint : public engine::Behaviour {
 public:
-    engine::Ref<engine::Transform> CamRef;
+    engine::Ref<engine::Transform> CamRef; ///< the camera stand: the first child
     int wpIndex = 0;
-    void Start() override;
-};
-
-class WayPointContainer : public engine::Behaviour {
-public:
-    std::vector<engine::Ref<WayPoint>> WayPoints;
     void Start() override;
 };

@@ -1,5 +1,6 @@
 #include "controls/AccelLiver.h"
 
+#include "controls/ControlLinks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -7,39 +8,16 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/ui/Slider.h"
+#include "levelrun/NumberText.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
 
 #include <cmath>
-#include <cstdio>
 
 using namespace engine;
 
 float AccelLiver::AccelValue = 0;
 bool AccelLiver::enabled = false;
-float AccelSlider::Accel = 0;
-bool AccelSlider::Breaking = false;
-
-namespace {
-TrainController* GameManagerController() {
-    GameObject* gm = GameObject::Find("GameManager");
-    return gm ? gm->GetComponent<TrainController>() : nullptr;
-}
-Camera* DriverCamera() {
-    GameObject* g = GameObject::FindWithTag("DriverCam");
-    return g ? g->GetComponent<Camera>() : nullptr;
-}
-/// The pointer went down this frame on the object named `name`, as the cab camera sees it.
-bool PressHits(Camera* cam, const std::string& name) {
-    if (!cam) return false;
-    RaycastHit hit;
-    if (!Physics::RaycastFromScreen(*cam, Input::mousePosition(), hit)) return false;
-    return hit.collider && hit.collider->gameObject() && hit.collider->gameObject()->name == name;
-}
-} // namespace
 
 float AccelLiver::ClampAngle(float angle, float lo, float hi) {
     return Mathf::Clamp(std::fmod(angle, 360.0f), lo, hi);
@@ -50,20 +28,20 @@ void AccelLiver::Awake() {
     dragging = false;
     rotationAxis = transform()->right();
     originalRotation = transform()->localRotation();
-    Controller = Ref<TrainController>(GameManagerController());
-    Cam = Ref<Camera>(DriverCamera());
+    Controller = Ref<TrainController>(ControlLinks::GameManagerController());
+    Cam = Ref<Camera>(ControlLinks::DriverCamera());
     rotationX = 0;
 }
 
 void AccelLiver::RepositionLiver() {
+    if (!Controller) Controller = Ref<TrainController>(ControlLinks::GameManagerController());
     TrainController* tc = Controller.live();
     const float accel = tc ? tc->Accel : 0.0f;
     rotationX = accel * (max - min);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "Reposition%g", accel);
-    Log::Info(buf);
+    Log::Info("Reposition" + NumberText::Float(accel));
     AccelValue = rotationX / (max - min);
-    transform()->setLocalRotation(originalRotation * Quaternion::AngleAxis(rotationX, Vector3::right()));
+    transform()->setLocalRotation(originalRotation *
+                                  Quaternion::AngleAxis(rotationX, Vector3::right()));
     enabled = true;
 }
 
@@ -71,12 +49,14 @@ void AccelLiver::Update() {
     if (!enabled) return;
     TrainController* tc = Controller.live();
     if (!tc) {
-        Controller = Ref<TrainController>(GameManagerController());
+        // The lever may wake before the level's "GameManager" exists; look again.
+        Controller = Ref<TrainController>(ControlLinks::GameManagerController());
         tc = Controller.live();
         if (!tc) return;
     }
-    if (!Cam) Cam = Ref<Camera>(DriverCamera());
+    if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
     if (dragging) {
+        // The angle of the previous frame.
         AccelValue = rotationX / (max - min);
         tc->Accel = AccelValue;
     }
@@ -86,12 +66,12 @@ void AccelLiver::Update() {
         AccelValue = 0;
         tc->Accel = 0;
         rotationX = 0;
-        transform()->setLocalRotation(Quaternion::Slerp(transform()->localRotation(), originalRotation,
-                                                        18.0f * Time::smoothDeltaTime()));
+        transform()->setLocalRotation(Quaternion::Slerp(
+            transform()->localRotation(), originalRotation, 18.0f * Time::smoothDeltaTime()));
     }
     const float h = static_cast<float>(Screen::height());
     if (Input::GetMouseButtonDown(0)) {
-        if (PressHits(Cam.live(), gameObject()->name)) {
+        if (ControlLinks::PointerHits(Cam.live(), gameObject()->name)) {
             direction = 0;
             dragging = true;
             firstPos = curPos = Input::mousePosition().y / h;
@@ -108,40 +88,17 @@ void AccelLiver::Update() {
         dragging = false;
         TrainController::mouseOverUI = false;
     }
-    if (dragging) {
-        if (tc->Breaking) tc->Breaking = false;
-        if (direction > 0.02f) rotationX += speed;
-        else if (direction < -0.02f) rotationX -= speed;
-        rotationX = ClampAngle(rotationX, min, max);
-        const Quaternion goal = originalRotation * Quaternion::AngleAxis(rotationX, Vector3::right());
-        transform()->setLocalRotation(Quaternion::Slerp(transform()->localRotation(), goal, 6.0f * Time::smoothDeltaTime()));
-        if (tc->CurLevel == 1 && tc->Scon && tc->Scon->AccelHelp && tc->Scon->AccelHelp->activeSelf())
-            tc->Scon->AccelHelper3D(false);
-    }
-}
-
-void AccelSlider::Awake() {
-    Controller = Ref<TrainController>(GameManagerController());
-    if (!mySlider) mySlider = Ref<Slider>(gameObject()->GetComponent<Slider>());
-}
-
-void AccelSlider::Update() {
-    if (Slider* s = gameObject()->GetComponent<Slider>()) Accel = s->value;
-}
-
-void CheckMouseOverUI::OnPointerEnter(int) {
-    TrainController::mouseOverUI = true;
-    Log::Info("UiEnter");
-}
-
-void CheckMouseOverUI::OnPointerExit(int) {
-    TrainController::mouseOverUI = false;
-    Log::Info("UiExit");
-}
-
-void CheckMouseOverUI::OnPointerUp(int, Vector2) {
-    TrainController::mouseOverUI = false;
-    Log::Info("UiUp");
+    if (!dragging) return;
+    if (tc->Breaking) tc->Breaking = false;
+    if (direction > 0.02f) rotationX += speed;
+    else if (direction < -0.02f) rotationX -= speed;
+    rotationX = ClampAngle(rotationX, min, max);
+    const Quaternion goal = originalRotation * Quaternion::AngleAxis(rotationX, Vector3::right());
+    transform()->setLocalRotation(
+        Quaternion::Slerp(transform()->localRotation(), goal, 6.0f * Time::smoothDeltaTime()));
+    TrainSelfControll* scon = tc->Scon.live();
+    if (tc->CurLevel == 1 && scon && scon->AccelHelp && scon->AccelHelp->activeSelf())
+        scon->AccelHelper3D(false);
 }
 
 ENGINE_REGISTER_TYPE(AccelLiver, engine::Behaviour) {
@@ -162,10 +119,3 @@ ENGINE_REGISTER_TYPE(AccelLiver, engine::Behaviour) {
         .method("RepositionLiver", &AccelLiver::RepositionLiver)
         .method("ClampAngle", &AccelLiver::ClampAngle);
 }
-ENGINE_REGISTER_TYPE(AccelSlider, engine::Behaviour) {
-    type.field("Accel", &AccelSlider::Accel)
-        .field("Breaking", &AccelSlider::Breaking)
-        .field("mySlider", &AccelSlider::mySlider)
-        .field("Controller", &AccelSlider::Controller);
-}
-ENGINE_REGISTER_TYPE(CheckMouseOverUI, engine::Behaviour) {}

@@ -1,52 +1,38 @@
 #pragma once
-// Throttle controls. AccelLiver: the cab's 3D throttle lever, a rate control the player drags
-// in DriveView. AccelSlider: mirrors the on-screen throttle slider. CheckMouseOverUI: marks
-// a finger on an on-screen control so the look cameras ignore it.
+// The cab's throttle lever, a rate control dragged with a finger in DriveView.
+//
+// A press whose cab-camera ray first hits the lever's collider (by object name) starts a drag;
+// while the finger stays more than 2 % of the screen height above (below) the anchor, the lever
+// turns `speed` degrees per frame up (down), and the anchor creeps after the finger by 0.1 % of
+// the gap per frame. The throttle is the lever angle ÷ (`max` − `min`). An applied brake returns
+// the lever to rest and holds the throttle at 0; grabbing the lever releases the brake. The
+// static `enabled` flag (shared by every lever) is set by the level controller in DriveView.
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 
 class TrainController;
-namespace engine {
-class Slider;
-}
 
 class AccelLiver : public engine::Behaviour {
 public:
-    float speed = 0.1f;
+    float speed = 0.1f;  ///< degrees per frame while the finger is held away from the anchor
     bool dragging = false;
-    float direction = 0;
-    engine::Vector3 rotationAxis;
-    float firstPos = 0;
-    float curPos = 0;
-    float min = 0, max = 40;
-    float rotationX = 0;
-    engine::Quaternion originalRotation;
-    static float AccelValue;
-    engine::Ref<TrainController> Controller;
-    engine::Ref<engine::Camera> Cam;
-    static bool enabled;
+    float direction = 0; ///< finger offset from the anchor, screen heights (up positive)
+    engine::Vector3 rotationAxis; ///< the lever's right direction at creation
+    float firstPos = 0;  ///< anchor height, screen heights
+    float curPos = 0;    ///< finger height, screen heights
+    float min = 0, max = 40; ///< lever angle range, degrees; must differ
+    float rotationX = 0; ///< current lever angle, degrees
+    engine::Quaternion originalRotation; ///< local rotation at creation (angle 0)
+    static float AccelValue; ///< the last throttle a lever produced, 0..1
+    engine::Ref<TrainController> Controller; ///< of the object "GameManager"
+    engine::Ref<engine::Camera> Cam;         ///< the cab camera (tag "DriverCam")
+    static bool enabled; ///< the lever reacts; true only in DriveView
 
     void Awake() override;
     void Update() override;
+    /// Puts the lever at once at the angle of the controller's `Accel` and enables it.
     void RepositionLiver();
+    /// `angle` modulo 360 (keeping its sign), clamped to `min`..`max`.
     static float ClampAngle(float angle, float min, float max);
-};
-
-class AccelSlider : public engine::Behaviour {
-public:
-    static float Accel;
-    static bool Breaking;
-    engine::Ref<engine::Slider> mySlider;
-    engine::Ref<TrainController> Controller;
-
-    void Awake() override;
-    void Update() override;
-};
-
-class CheckMouseOverUI : public engine::Behaviour {
-public:
-    void OnPointerEnter(int pointerId) override;
-    void OnPointerExit(int pointerId) override;
-    void OnPointerUp(int pointerId, engine::Vector2 pos) override;
 };

@@ -1,48 +1,23 @@
 #pragma once
-// Platform stop zones: the zone itself (ParkingSpot), its front and back triggers
-// (ParkTriggers, or the train-side CollisionManager) and the station approach zone
-// (StationTrigger) that forces the cab view while the train is near.
+// A platform stop zone. Each frame while it is active it runs the halt test: with the engine
+// inside its front trigger (`FrontActive`) and the train's speed below 10 speed units, it
+// reports the arrival to the level controller and hides its waiting crowd — or, on a wrong
+// station, fails the level. The controller deactivates the zone on arrival, so it reports once.
+// Nothing happens while the level has failed. The flags are set by ParkTriggers (or by the
+// train's CollisionManager).
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
 #include <vector>
 
-enum class ParkType { Front = 0, Back = 1 };
-
 class ParkingSpot : public engine::Behaviour {
 public:
-    int SpotIndex = 0;
-    bool FrontActive = false;
-    bool BackActive = false;
-    bool isWrongStation = false;
-    engine::Ref<engine::GameObject> Chars;
-    std::vector<engine::Ref<engine::GameObject>> AllTrainMasks;
+    int SpotIndex = 0;         ///< number of the stop (not read by behaviour)
+    bool FrontActive = false;  ///< the engine is inside the front trigger
+    bool BackActive = false;   ///< the engine is inside the back trigger (not read)
+    bool isWrongStation = false; ///< halting here fails the level
+    engine::Ref<engine::GameObject> Chars; ///< the waiting crowd on the platform
+    std::vector<engine::Ref<engine::GameObject>> AllTrainMasks; ///< not read by behaviour
 
-    /// The halt test: the engine inside the front trigger below 10 speed units arrives.
     void Update() override;
-};
-
-class ParkTriggers : public engine::Behaviour {
-public:
-    ParkType Type = ParkType::Front;
-    engine::Ref<ParkingSpot> Spot;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-
-private:
-    void SetFlag(bool on);
-};
-
-/// On the train: reports entering the triggers named "FrontTrigger" and "BackTrigger" to the
-/// ParkingSpot on the trigger's parent.
-class CollisionManager : public engine::Behaviour {
-public:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-};
-
-class StationTrigger : public engine::Behaviour {
-public:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
 };

@@ -1,10 +1,10 @@
 #include "levelrun/stations/Passenger.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "levelrun/TrainController.h"
+
 
 using namespace engine;
 
@@ -23,6 +23,7 @@ void Passenger::Awake() {
     Path = ChildrenOf(PathGroup);
     stepOutPath = ChildrenOf(outPathGroup);
     if (Child) Anim = Ref<Animator>(Child->GetComponent<Animator>());
+    // A train placed after the level's first second already has its passengers on board.
     TrainController* tc = TrainController::instance.live();
     if (tc && tc->GameStarted) HideChild();
 }
@@ -39,11 +40,8 @@ void Passenger::MoveAlong(const std::vector<Ref<Transform>>& path, float time, f
     for (const auto& p : path)
         if (p) points.push_back(p.get());
     if (points.empty()) return;
-    TweenOptions opts;
-    opts.delay = delay;
-    opts.orientToPath = true;
-    opts.onComplete = "HideChild";
-    Tween::MoveAlongPath(gameObject(), std::span<Transform* const>(points.data(), points.size()), time, opts);
+    Tween::MoveAlongPath(gameObject(), std::span<Transform* const>(points.data(), points.size()),
+                         time, {.delay = delay, .orientToPath = true, .onComplete = "HideChild"});
 }
 
 void Passenger::StepIn() {
@@ -65,11 +63,14 @@ void Passenger::triggerAnim() {}
 void Passenger::StepOut() {
     if (Child) Child->SetActive(true);
     Walk(1);
-    if (!stepOutPath.empty() && stepOutPath[0]) transform()->setPosition(stepOutPath[0]->position());
+    if (!stepOutPath.empty() && stepOutPath[0])
+        transform()->setPosition(stepOutPath[0]->position());
     MoveAlong(stepOutPath, 12.0f, StepoutDelay);
 }
 
 void Passenger::Reposition() {
+    // A walk still under way would carry the figure off its start pose again; it ends here.
+    Tween::Stop(gameObject());
     Walk(0);
     transform()->setLocalPosition(initPosition);
     transform()->setLocalEulerAngles(initRotaion);
@@ -78,19 +79,6 @@ void Passenger::Reposition() {
 
 void Passenger::HideChild() {
     if (Child) Child->SetActive(false);
-}
-
-void Door::Awake() {
-    if (!Anim) Anim = Ref<Animator>(gameObject()->GetComponent<Animator>());
-}
-
-void Door::OpenDoor() {
-    Log::Info("Open");
-    if (Anim) Anim->SetTrigger("Open");
-}
-
-void Door::CloseDoor() {
-    if (Anim) Anim->SetTrigger("Close");
 }
 
 ENGINE_REGISTER_TYPE(Passenger, engine::Behaviour) {
@@ -109,7 +97,4 @@ ENGINE_REGISTER_TYPE(Passenger, engine::Behaviour) {
         .method("HideChild", &Passenger::HideChild)
         .method("showClose", &Passenger::showClose)
         .method("triggerAnim", &Passenger::triggerAnim);
-}
-ENGINE_REGISTER_TYPE(Door, engine::Behaviour) {
-    type.field("Anim", &Door::Anim).method("OpenDoor", &Door::OpenDoor).method("CloseDoor", &Door::CloseDoor);
 }
