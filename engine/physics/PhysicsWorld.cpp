@@ -981,6 +981,7 @@ public:
         Engine::AddSystem(this);
     }
     void OnFixedStep(float dt) override { PhysicsWorld::Step(dt); }
+    void OnLateFrame() override { RailGraph::PlacePending(); }
     void OnSceneUnloading(Scene* scene) override {
         // Contacts with the unloading scene's objects end without callbacks.
         State& s = S();

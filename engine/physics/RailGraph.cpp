@@ -87,4 +87,9 @@ void RailGraph::StepTrains(float dt) {
     for (size_t i = 0; i < trains.size(); ++i) trains[i]->Step(dt);
 }
 
+void RailGraph::PlacePending() {
+    auto& trains = G().trains;
+    for (size_t i = 0; i < trains.size(); ++i) trains[i]->EnsurePlaced();
+}
+
 } // namespace engine

@@ -35,6 +35,9 @@ public:
 
     /// Moves every train on the rails by one fixed step of `dt` seconds.
     static void StepTrains(float dt);
+    /// Puts trains that became active on the line (end of frame, so a train activated in a
+    /// frame stands on its track before that frame is drawn).
+    static void PlacePending();
 
     // Engine-internal registration.
     static void AddPiece(TrackPiece* p);

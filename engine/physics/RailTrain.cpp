@@ -172,7 +172,9 @@ bool RailTrain::ExtendBack() {
 }
 
 void RailTrain::Trim() {
-    const double lead = rootS_ + frontOffset_, tail = rootS_ + backOffset_;
+    // The root is posed on the route too, wherever it sits relative to the bodies.
+    const double lead = rootS_ + std::max(0.0f, frontOffset_);
+    const double tail = rootS_ + std::min(0.0f, backOffset_);
     while (route_.size() > 1 && route_.front().start + route_.front().length < tail - kRouteMargin)
         route_.erase(route_.begin());
     while (route_.size() > 1 && route_.back().start > lead + kRouteMargin) route_.pop_back();
@@ -300,22 +302,27 @@ void RailTrain::Integrate(float dt) {
         if (b.radius > 0) b.spin = std::fmod(b.spin + speed_ * dt / b.radius, 2.0f * Mathf::PI);
 }
 
+bool RailTrain::EnsurePlaced() {
+    if (derailed_ || !alive() || !gameObject()->activeInHierarchy()) return false;
+    if (bodiesDirty_ && !CollectBodies()) return false;
+    if (placed_) return true;
+    // Retried only when the track or the root changed since the last try.
+    const unsigned gen = RailGraph::generation();
+    const uint32_t ver = transform()->version();
+    if (gen != placeAttemptGeneration_ || ver != placeAttemptVersion_) {
+        placeAttemptGeneration_ = gen;
+        placeAttemptVersion_ = ver;
+        Place(transform()->position(), transform()->forward());
+    }
+    return placed_;
+}
+
 void RailTrain::Step(float dt) {
     if (derailed_ || !gameObject()->activeInHierarchy()) return;
-    if (bodiesDirty_ && !CollectBodies()) return;
-    if (!placed_) {
-        const unsigned gen = RailGraph::generation();
-        const uint32_t ver = transform()->version();
-        if (gen != placeAttemptGeneration_ || ver != placeAttemptVersion_) {
-            placeAttemptGeneration_ = gen;
-            placeAttemptVersion_ = ver;
-            Place(transform()->position(), transform()->forward());
-        }
-        if (!placed_) {
-            for (Body& b : bodies_)
-                if (b.rb) b.rb->ClearPending();
-            return;
-        }
+    if (!EnsurePlaced()) {
+        for (Body& b : bodies_)
+            if (b.rb) b.rb->ClearPending();
+        return;
     }
     Integrate(dt);
     // Only the end the train runs towards can derail it: a train standing over the start of

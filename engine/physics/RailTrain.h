@@ -62,6 +62,9 @@ public:
     void SetVelocityOf(const Rigidbody* rb, const Vector3& v);
     void SetAngularVelocityOf(const Rigidbody* rb, const Vector3& w);
     void BodyLeaving(Rigidbody* rb);
+    /// Gathers the bodies and puts the train on the line if that has not happened yet (done
+    /// at the end of every frame and before every step). True when on the rails.
+    bool EnsurePlaced();
     void Step(float dt);
 
 protected:
