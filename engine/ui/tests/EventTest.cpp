@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -133,4 +134,38 @@ TEST_F(EventTest, TwoFingersPressTwoControls) {
     EXPECT_TRUE(EventSystem::IsPointerOverUI(0));
     Input::InjectTouchUp(0);
     uitest::Frame();
+}
+
+TEST_F(EventTest, EventTriggerBindsPressAndReleaseOfAHeldControl) {
+    GameObject* cv = MakeCanvas();
+    GameObject* brake = MakeElement(cv, "Brake", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    GameObject* target = GameObject::Create("GameManager");
+    auto* probe = target->AddComponent<Probe>();
+    auto* trigger = brake->AddComponent<EventTrigger>();
+    UICall down;
+    down.target = Ref<Object>(target);
+    down.method = "TakeInt";
+    down.argument = 1;
+    down.hasArgument = true;
+    UICall up = down;
+    up.argument = 2;
+    trigger->pointerDown.calls = {down};
+    trigger->pointerUp.calls = {up};
+
+    Input::InjectTouchDown(0, {640, 400});
+    uitest::Frame();
+    EXPECT_EQ(probe->intValue, 1);
+    Input::InjectTouchMove(0, {100, 100}); // the finger slides off while held
+    uitest::Frame();
+    EXPECT_EQ(probe->intValue, 1);
+    Input::InjectTouchUp(0);
+    uitest::Frame();
+    EXPECT_EQ(probe->intValue, 2) << "the release reaches the pressed control wherever it lifts";
+
+    // Keyboard shortcuts and scripts use the registered methods.
+    trigger->PointerDown();
+    EXPECT_EQ(probe->intValue, 1);
+    brake->SetActive(false);
+    trigger->PointerUp();
+    EXPECT_EQ(probe->intValue, 1);
 }
