@@ -4,6 +4,6 @@
 
 /// Keep-alive marker.
 class DontDestroy : public engine::Behaviour {
-public:
+  public:
     void Awake() override;
 };

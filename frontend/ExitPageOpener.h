@@ -6,7 +6,7 @@
 
 /// Exit-page opener of the main menu (on the menu's main camera object, beside `Menu`).
 class ExitPageOpener : public engine::Behaviour {
-public:
+  public:
     /// The exit page, shown by scaling it to 1.
     engine::Ref<engine::GameObject> ExitPage;
 

@@ -7,7 +7,9 @@
 using namespace engine;
 
 namespace {
-Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+Color Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 using Axis = MeshBuilder::Axis;
 
 const bool registered = [] {

@@ -11,7 +11,7 @@ class TextMesh;
 
 /// Level map marker (one per level, children of the map's `LevelContainer`).
 class LevelButton : public engine::Behaviour {
-public:
+  public:
     /// Level number, 1-based (set by the map).
     int LevelNum = 0;
     /// Best stars of the level, 0 to 3 (set by the map).

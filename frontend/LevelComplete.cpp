@@ -36,14 +36,20 @@ void PopIn(const std::vector<Ref<GameObject>>& buttons) {
 int LevelComplete::ScaleReward(int reward, int stars) {
     const float r = static_cast<float>(reward);
     switch (std::clamp(stars, 0, 3)) {
-    case 3: return reward;
-    case 2: return static_cast<int>(r * 0.75f);
-    case 1: return static_cast<int>(r * 0.5f);
-    default: return static_cast<int>(r * (1.0f / 3.0f));
+    case 3:
+        return reward;
+    case 2:
+        return static_cast<int>(r * 0.75f);
+    case 1:
+        return static_cast<int>(r * 0.5f);
+    default:
+        return static_cast<int>(r * (1.0f / 3.0f));
     }
 }
 
-void LevelComplete::Awake() { _inst = this; }
+void LevelComplete::Awake() {
+    _inst = this;
+}
 
 void LevelComplete::Start() {
     Invoke("ShowAd", 0.75f);
@@ -105,7 +111,9 @@ Routine LevelComplete::ShowStars(int stars) {
     }
 }
 
-void LevelComplete::ShowAd() { PluginHub::Call("ShowInterstialAd"); }
+void LevelComplete::ShowAd() {
+    PluginHub::Call("ShowInterstialAd");
+}
 
 void LevelComplete::NextLevel() {
     if (LevelsUnlocked != 10 || Prefs::HasKey("Rate")) {
@@ -120,7 +128,9 @@ void LevelComplete::NextLevel() {
     if (RateChild) Tween::PunchRotation(RateChild.get(), {0, 0, 3.0f}, 1.1f);
 }
 
-void LevelComplete::GoHome() { SceneManager::LoadScene("Menu"); }
+void LevelComplete::GoHome() {
+    SceneManager::LoadScene("Menu");
+}
 
 void LevelComplete::DoubleCoins() {
     PluginHub::Call("ShowRewardedVideoAd", static_cast<int>(HubReward::DoubleReward));
@@ -144,7 +154,9 @@ void LevelComplete::ShareNormal() {
     PluginHub::Call("NativeShare", static_cast<int>(HubShare::COMMON));
 }
 
-void LevelComplete::mGames() { PluginHub::Call("MoreGames"); }
+void LevelComplete::mGames() {
+    PluginHub::Call("MoreGames");
+}
 
 void LevelComplete::Rate() {
     if (RatePanel) RatePanel->SetActive(false);

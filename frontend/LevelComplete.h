@@ -18,7 +18,7 @@ class Text;
 
 /// Level-complete screen controller (one per "LevelComplete" scene).
 class LevelComplete : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<LevelComplete> _inst;
     /// The three star images, hidden until animated in.
     std::vector<engine::Ref<engine::GameObject>> Stars;

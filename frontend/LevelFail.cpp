@@ -38,10 +38,13 @@ void LevelFail::Start() {
         const int kind = run ? static_cast<int>(run->failTyepe) : -1;
         const std::string* head = Entry(AllMsgs, kind);
         const std::string* line = Entry(msgs2, kind);
-        if (!run) Log::Error("LevelFail: no failed level run to show; reach this screen by failing a level");
+        if (!run)
+            Log::Error(
+                "LevelFail: no failed level run to show; reach this screen by failing a level");
         else if (!head || !line)
-            Log::Error("LevelFail: AllMsgs and msgs2 need one entry per failure kind (3); none for " +
-                       std::to_string(kind));
+            Log::Error(
+                "LevelFail: AllMsgs and msgs2 need one entry per failure kind (3); none for " +
+                std::to_string(kind));
         if (msg && head) msg->text = *head;
         if (msg2 && line) msg2->text = *line;
     }
@@ -64,9 +67,13 @@ void LevelFail::Retry() {
     SceneManager::LoadScene("Loading");
 }
 
-void LevelFail::GoHome() { SceneManager::LoadScene("Menu"); }
+void LevelFail::GoHome() {
+    SceneManager::LoadScene("Menu");
+}
 
-void LevelFail::mGames() { StoreLink::OpenPublisherSearch(PublisherName); }
+void LevelFail::mGames() {
+    StoreLink::OpenPublisherSearch(PublisherName);
+}
 
 void LevelFail::MoreGames() {}
 

@@ -13,7 +13,7 @@ class Text;
 
 /// Failure screen controller.
 class LevelFail : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> msg;
     engine::Ref<engine::Text> msg2;
     /// Headline and second line per failure kind (index = `failTyepe`: TimeOut, Crashed,

@@ -73,11 +73,13 @@ void LevelSelection::Awake() {
     PathtoGo.clear();
     if (PathsContainer) {
         Transform* c = PathsContainer->transform();
-        for (int i = 0; i < c->childCount(); ++i) AllPaths.emplace_back(c->GetChild(i)->gameObject());
+        for (int i = 0; i < c->childCount(); ++i)
+            AllPaths.emplace_back(c->GetChild(i)->gameObject());
     }
     if (LevelToGo - 1 < static_cast<int>(AllPaths.size()) && AllPaths[LevelToGo - 1]) {
         Transform* path = AllPaths[LevelToGo - 1]->transform();
-        for (int i = 0; i < path->childCount(); ++i) PathtoGo.push_back(path->GetChild(i)->position());
+        for (int i = 0; i < path->childCount(); ++i)
+            PathtoGo.push_back(path->GetChild(i)->position());
     }
     if (Train && !PathtoGo.empty()) {
         Train->transform()->setPosition(PathtoGo.front());
@@ -101,7 +103,9 @@ void LevelSelection::AutoObjective() {
     if (auto* popup = Objective->GetComponent<ObjectivePopUp>()) popup->ShowObjective(LevelToGo);
 }
 
-bool LevelSelection::FreeGiftShowing() const { return FreeGift && FreeGift->activeSelf(); }
+bool LevelSelection::FreeGiftShowing() const {
+    return FreeGift && FreeGift->activeSelf();
+}
 
 void LevelSelection::Update() {
     if (Input::GetMouseButtonDown(0)) {
@@ -135,16 +139,20 @@ void LevelSelection::OnTapReleased() {
     if (!cam) return;
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit)) return;
-    LevelButton* marker = hit.collider ? hit.collider->gameObject()->GetComponent<LevelButton>() : nullptr;
+    LevelButton* marker =
+        hit.collider ? hit.collider->gameObject()->GetComponent<LevelButton>() : nullptr;
     // xDif is still the previous frame's: only a map at rest turns a release into a tap.
     if (!marker || std::fabs(xDif) >= 0.001f || !marker->unLocked || FreeGiftShowing()) return;
     LevelSelected = marker->LevelNum;
     if (!Objective) return;
     Objective->SetActive(true);
-    if (auto* popup = Objective->GetComponent<ObjectivePopUp>()) popup->ShowObjective(LevelSelected);
+    if (auto* popup = Objective->GetComponent<ObjectivePopUp>())
+        popup->ShowObjective(LevelSelected);
 }
 
-void LevelSelection::Back() { SceneManager::LoadScene("TrainSelection"); }
+void LevelSelection::Back() {
+    SceneManager::LoadScene("TrainSelection");
+}
 
 void LevelSelection::GotoLevl(int levelnum) {
     Loading::LevelToGO = "Level" + std::to_string(levelnum);

@@ -11,7 +11,7 @@
 
 /// Level map controller (one per "LevelSelection" scene).
 class LevelSelection : public engine::Behaviour {
-public:
+  public:
     /// Lower camera bound: the single-precision value just below 1.6.
     static constexpr float kCamMinX = 1.59999990463256836f;
     static constexpr float kCamMaxX = 54.61f;
@@ -67,7 +67,7 @@ public:
     /// Pays the free gift (500 coins) and closes its popup.
     void ClaimFreeGift();
 
-private:
+  private:
     bool FreeGiftShowing() const;
     void OnTapReleased();
 };

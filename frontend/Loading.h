@@ -13,7 +13,7 @@ class Text;
 
 /// Loading screen controller (one per "Loading" scene).
 class Loading : public engine::Behaviour {
-public:
+  public:
     /// Filled image showing the progress (fill = value × 0.01).
     engine::Ref<engine::Image> Bar;
     /// Progress, 0 to 100.

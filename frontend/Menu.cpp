@@ -26,7 +26,8 @@ void Menu::Start() {
     // The desktop build has no device sleep timeout to lift; the window never dims.
     SyncLayout(NewTitle.get());
     SyncLayout(Strip.get());
-    for (auto& b : MenuButtons) SyncLayout(b.get());
+    for (auto& b : MenuButtons)
+        SyncLayout(b.get());
     if (NewTitle)
         Tween::MoveFrom(NewTitle.get(), {0, 400.0f, 0}, 0.5f,
                         {.delay = 2.2f, .ease = EaseType::EaseOutCirc, .axes = TweenAxes::Y});
@@ -73,7 +74,9 @@ void Menu::Play() {
     Invoke("GotoNext", 1.0f);
 }
 
-void Menu::GotoNext() { SceneManager::LoadScene("TrainSelection"); }
+void Menu::GotoNext() {
+    SceneManager::LoadScene("TrainSelection");
+}
 
 void Menu::ShowSettings(bool show) {
     Log::Info("reached here");
@@ -106,7 +109,9 @@ void Menu::closeExit() {
     if (ExitPage) ExitPage->transform()->setLocalScale({0, 0, 0});
 }
 
-void Menu::Quit() { Engine::RequestQuit(); }
+void Menu::Quit() {
+    Engine::RequestQuit();
+}
 
 void Menu::Achievment() {
     Log::Info("Show achievements");
@@ -118,7 +123,9 @@ void Menu::LeaderBoard() {
     PluginHub::Call("ShowLeaderboard");
 }
 
-void Menu::mGames() { StoreLink::OpenPublisherSearch(PublisherName); }
+void Menu::mGames() {
+    StoreLink::OpenPublisherSearch(PublisherName);
+}
 
 ENGINE_REGISTER_TYPE(Menu, engine::Behaviour) {
     type.field("SettingsPanel", &Menu::SettingsPanel)

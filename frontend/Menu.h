@@ -10,7 +10,7 @@
 
 /// Main menu controller (one per "Menu" scene).
 class Menu : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> SettingsPanel;
     /// The coin store panel (carries `Store`).
     engine::Ref<engine::GameObject> StorePanel;

@@ -9,7 +9,7 @@ class MeshRenderer;
 
 /// Fits a background sprite to the camera height.
 class NewBehaviourScript : public engine::Behaviour {
-public:
+  public:
     /// The sprite (a textured quad renderer) on this object.
     engine::Ref<engine::MeshRenderer> sr;
     void Start() override;

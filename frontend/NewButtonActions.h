@@ -6,7 +6,7 @@
 
 /// Store panel buttons.
 class NewButtonActions : public engine::Behaviour {
-public:
+  public:
     /// "FreeCoins": asks the hub for a cash video; "DoubleCoins": only logs.
     void ButtonActions(std::string clickedbutton);
     /// The free-cash button: +500 coins.

@@ -24,7 +24,9 @@ void ObjectivePopUp::Awake() {
     if (TotalStops.empty()) TotalStops = table.TotalStops;
 }
 
-void ObjectivePopUp::OnEnable() { instance = this; }
+void ObjectivePopUp::OnEnable() {
+    instance = this;
+}
 
 std::string ObjectivePopUp::FormatTime(int seconds) {
     char buf[24];
@@ -54,7 +56,9 @@ void ObjectivePopUp::ShowObjective(int level) {
     if (TimeText) TimeText->text = FormatTime(TotalTime[i]);
 }
 
-void ObjectivePopUp::CloseObj() { gameObject()->SetActive(false); }
+void ObjectivePopUp::CloseObj() {
+    gameObject()->SetActive(false);
+}
 
 void ObjectivePopUp::GotoLeve() {
     Log::Info("GotoLevel" + std::to_string(Level));

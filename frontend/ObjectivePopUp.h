@@ -18,7 +18,7 @@ class Text;
 
 /// Level objectives popup and per-level table.
 class ObjectivePopUp : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> LevelText;
     engine::Ref<engine::Text> Star1Target;
     engine::Ref<engine::Text> Star2Target;

@@ -8,7 +8,9 @@
 using namespace engine;
 
 namespace {
-const TypeInfo* HubType() { return TypeRegistry::Find("PluginManager"); }
+const TypeInfo* HubType() {
+    return TypeRegistry::Find("PluginManager");
+}
 
 Object* HubInstance(const TypeInfo* t) {
     if (!t) return nullptr;
@@ -19,7 +21,9 @@ Object* HubInstance(const TypeInfo* t) {
 }
 } // namespace
 
-bool PluginHub::Exists() { return HubInstance(HubType()) != nullptr; }
+bool PluginHub::Exists() {
+    return HubInstance(HubType()) != nullptr;
+}
 
 void PluginHub::Call(std::string_view method, const Value& arg) {
     const TypeInfo* t = HubType();
@@ -30,6 +34,8 @@ void PluginHub::Call(std::string_view method, const Value& arg) {
         Log::Warning("PluginManager has no method " + std::string(method) + "; call skipped");
         return;
     }
-    if (arg.isNone()) m->invoke(m->isStatic ? nullptr : hub, {});
-    else m->invoke(m->isStatic ? nullptr : hub, std::span<const Value>(&arg, 1));
+    if (arg.isNone())
+        m->invoke(m->isStatic ? nullptr : hub, {});
+    else
+        m->invoke(m->isStatic ? nullptr : hub, std::span<const Value>(&arg, 1));
 }

@@ -8,4 +8,6 @@ void RotateUI::Update() {
     t->RotateAround(t->position(), t->forward(), speed);
 }
 
-ENGINE_REGISTER_TYPE(RotateUI, engine::Behaviour) { type.field("speed", &RotateUI::speed); }
+ENGINE_REGISTER_TYPE(RotateUI, engine::Behaviour) {
+    type.field("speed", &RotateUI::speed);
+}

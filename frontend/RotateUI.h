@@ -5,7 +5,7 @@
 
 /// Constant per-frame rotator.
 class RotateUI : public engine::Behaviour {
-public:
+  public:
     /// Degrees per frame.
     float speed = 1.0f;
     void Update() override;

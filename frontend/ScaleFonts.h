@@ -5,7 +5,7 @@
 
 /// Screen-relative font size and offset of a screen text.
 class ScaleFonts : public engine::Behaviour {
-public:
+  public:
     /// Offset from the anchor as fractions of the screen width and height.
     engine::Vector2 offset;
     /// Screen widths per font size unit.

@@ -10,7 +10,7 @@ class Image;
 
 /// Full-screen black fade, 0.8 s each way.
 class SceneFader : public engine::Behaviour {
-public:
+  public:
     /// Full-screen image drawn over everything.
     engine::Ref<engine::Image> Fader;
     /// The one fader; absent until the first one wakes.

@@ -8,7 +8,7 @@
 
 /// Start-up scene hand-over.
 class StartupFlow : public engine::Behaviour {
-public:
+  public:
     /// Scene the game enters after start-up.
     std::string NextScene = "Menu";
     void Start() override;

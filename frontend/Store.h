@@ -7,7 +7,7 @@
 
 /// Coin store panel (in the garage and the menu scenes).
 class Store : public engine::Behaviour {
-public:
+  public:
     /// The menu's title camera object; unset in the garage.
     engine::Ref<engine::GameObject> TitleCam;
     /// The panel's buttons, popped in by TweenStore().

@@ -22,7 +22,9 @@ Ref<TrainSelection> TrainSelection::_inst;
 namespace {
 constexpr int kTrainCount = 6;
 
-std::string StatusKey(int train) { return "TrainStatus" + std::to_string(train); }
+std::string StatusKey(int train) {
+    return "TrainStatus" + std::to_string(train);
+}
 
 void SetShown(const Ref<GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
@@ -40,7 +42,9 @@ void SetShown(const std::vector<Ref<GameObject>>& list, int i, bool shown) {
 std::mt19937 nudgeDice(11u);
 } // namespace
 
-void TrainSelection::Awake() { _inst = this; }
+void TrainSelection::Awake() {
+    _inst = this;
+}
 
 void TrainSelection::Start() {
     for (auto& b : AllButtons) {
@@ -120,7 +124,8 @@ void TrainSelection::CheckLocks() {
 
 void TrainSelection::HideAllTrains() {
     for (auto* list : {&AllTrains, &AllSpecs, &AllTitles})
-        for (auto& g : *list) SetShown(g, false);
+        for (auto& g : *list)
+            SetShown(g, false);
 }
 
 void TrainSelection::NudgeTurntable() {
@@ -200,11 +205,13 @@ void TrainSelection::SowStore() {
 }
 
 void TrainSelection::LockAllTrains() {
-    for (int n = 2; n <= kTrainCount; ++n) Prefs::SetInt(StatusKey(n), 0);
+    for (int n = 2; n <= kTrainCount; ++n)
+        Prefs::SetInt(StatusKey(n), 0);
 }
 
 void TrainSelection::UnLockAllTrains() {
-    for (int n = 2; n <= kTrainCount; ++n) Prefs::SetInt(StatusKey(n), 1);
+    for (int n = 2; n <= kTrainCount; ++n)
+        Prefs::SetInt(StatusKey(n), 1);
 }
 
 ENGINE_REGISTER_TYPE(TrainSelection, engine::Behaviour) {

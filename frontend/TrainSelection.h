@@ -15,7 +15,7 @@ class Text;
 
 /// Garage controller (one per "TrainSelection" scene).
 class TrainSelection : public engine::Behaviour {
-public:
+  public:
     /// Train shown, 1 to 6.
     int index = 1;
     /// The stored `SelTrain` when the garage opened.
@@ -69,7 +69,7 @@ public:
     void LockAllTrains();
     void UnLockAllTrains();
 
-private:
+  private:
     void NudgeTurntable();
     void ShowBalance();
     int Price(int train) const;

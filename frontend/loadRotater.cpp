@@ -25,7 +25,9 @@ void loadRotater::AddDot() {
     if (loadingTxt->text.size() > 10) loadingTxt->text = "Loading.";
 }
 
-void loadRotater::Update() { transform()->Rotate({0, 0, -3.0f}); }
+void loadRotater::Update() {
+    transform()->Rotate({0, 0, -3.0f});
+}
 
 ENGINE_REGISTER_TYPE(loadRotater, engine::Behaviour) {
     type.field("bg", &loadRotater::bg)

@@ -10,7 +10,7 @@ class Text;
 
 /// Spinning indicator with animated dots (loading screen content).
 class loadRotater : public engine::Behaviour {
-public:
+  public:
     /// Background faded in from transparent over 2 s after 1 s; may be unset.
     engine::Ref<engine::Image> bg;
     /// Text cycling through the dots; may be unset.

@@ -5,7 +5,7 @@
 
 /// More-games icon animation.
 class type3Script : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> type3Spark1;
     engine::Ref<engine::GameObject> type3Spark2;
     engine::Ref<engine::GameObject> MGIcon;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/ScreenText.h"
 
 #include <charconv>
@@ -97,7 +97,9 @@ void FreeGiftCountDown::SetTimePos() {
     t->setPosition({0.76f, 0.7f, t->position().z});
 }
 
-void FreeGiftCountDown::ShowPopUp() { Log::Info("show pop up here"); }
+void FreeGiftCountDown::ShowPopUp() {
+    Log::Info("show pop up here");
+}
 
 void FreeGiftCountDown::HidePopUp() {}
 

@@ -15,7 +15,7 @@ class ScreenText;
 
 /// Ten-minute free-gift countdown (one live instance at a time).
 class FreeGiftCountDown : public engine::Behaviour {
-public:
+  public:
     /// Screen text showing the remaining time ("9:59"); may be unset.
     engine::Ref<engine::ScreenText> TimerGui;
     /// Whole minutes left; the first value is scene content and must describe a positive time.
@@ -47,6 +47,6 @@ public:
     /// The stepwise tick: one CountDown() per second of game time while CanCount.
     engine::Routine Tick();
 
-private:
+  private:
     engine::RoutineHandle tick_;
 };

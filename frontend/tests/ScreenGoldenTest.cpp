@@ -30,10 +30,12 @@ struct ScreenSize {
     const char* label;
 };
 
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
 
 class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
-protected:
+  protected:
     void SetUp() override {
         const ScreenSize s = GetParam();
         EngineConfig cfg;
