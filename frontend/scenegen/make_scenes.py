@@ -128,13 +128,17 @@ def menu_scene():
     settings = panel("SettingsPanel", [
         label("Title", "SETTINGS", pos=(0, 160), font=44, style=1),
         label("SoundLabel", "Sound", pos=(-120, 30), size=(200, 60), font=34, align=5),
-        btn("MuteSwitch", "ON / OFF", [("Overlay/SettingsPanel/MuteSwitch", "taggleMute")],
-            pos=(110, 30), size=(200, 70), color=GREEN, font=28),
+        # The switch's knob slides right when the sound is off (animator parameter "mute").
+        ui("MuteSwitch", rect(pos=(110, 30), size=(180, 70)), image(GREEN),
+           button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
+           comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
+               ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -150),
             color=GREY),
     ], active=False)
     if have("Mute"):
-        settings["children"][2]["components"].append(comp("Mute"))
+        settings["children"][2]["components"].append(
+            comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
     store = panel("StorePanel", [
         label("Title", "COIN STORE", pos=(0, 160), font=44, style=1),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
