@@ -209,7 +209,7 @@ def garage_scene():
             label("Power", "Power   %s kW" % pwr, pos=(0, 0), size=(300, 40), font=22, align=3),
             label("Coaches", "Coaches   %s" % coaches, pos=(0, -40), size=(300, 40), font=22,
                   align=3),
-        ], size=(320, 240), anchor=(0, 0.5), pos=(200, 40), scale=(0.8, 0.8, 1),
+        ], size=(320, 240), anchor=(0, 0.5), pos=(320, 120), scale=(0.8, 0.8, 1),
             active=(i == 0)))
         titles.append(label("Title%d" % (i + 1), TRAIN_NAMES[i].upper(), anchor=(0.5, 1),
                             pos=(0, -60), size=(700, 80), font=54, style=1, active=(i == 0)))
