@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -981,7 +982,13 @@ public:
         Engine::AddSystem(this);
     }
     void OnFixedStep(float dt) override { PhysicsWorld::Step(dt); }
-    void OnLateFrame() override { RailGraph::PlacePending(); }
+    void OnLateFrame() override {
+        RailGraph::PlacePending();
+        // Trains woken by a scene load (after this hook) stand on their track before the
+        // next frame runs. The listener list is cleared by every shutdown.
+        if (listener_ < 0)
+            listener_ = SceneManager::AddSceneLoadedListener([](Scene*) { RailGraph::PlacePending(); });
+    }
     void OnSceneUnloading(Scene* scene) override {
         // Contacts with the unloading scene's objects end without callbacks.
         State& s = S();
@@ -991,7 +998,13 @@ public:
             return (e.a.get() && inScene(e.a.get())) || (e.b.get() && inScene(e.b.get()));
         });
     }
-    void OnShutdown() override { PhysicsWorld::Reset(); }
+    void OnShutdown() override {
+        PhysicsWorld::Reset();
+        listener_ = -1;
+    }
+
+private:
+    int listener_ = -1;
 };
 PhysicsSystem gPhysicsSystem;
 } // namespace

@@ -162,7 +162,9 @@ TEST_F(RailDynamics, GradientSlowsAnUndrivenTrain) {
 
 TEST_F(RailDynamics, PlacingPutsTheRootOnTheLineAndKeepsTheLayout) {
     Built b = BuildTrain(TrainSpec{}, 0, {3, 4, 100});
-    Steps(1);
+    EXPECT_FALSE(b.train->onRails());
+    Engine::Frame(0.005); // no fixed step: placed at the end of the frame
+    EXPECT_TRUE(b.train->onRails());
     Transform* root = b.train->transform();
     EXPECT_NEAR(root->position().x, 0, 1e-4f);
     EXPECT_NEAR(root->position().y, 0, 1e-4f);
