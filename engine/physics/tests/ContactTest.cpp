@@ -171,3 +171,46 @@ TEST_F(Contacts, TrainHitsAnAIBodyThatFliesOffAndComesToRest) {
     EXPECT_NEAR(box->transform()->position().y, 1.0f, 0.1f);
     EXPECT_GT(box->transform()->position().z, 70.0f);
 }
+
+TEST_F(Contacts, WhichPairsReport) {
+    // A mover slides (or falls) through a target; the target's recorder counts enters.
+    enum class Mover { Static, Kinematic, Free };
+    struct Case {
+        const char* name;
+        Mover mover;
+        bool targetTrigger;
+        int enters;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"static collider moved through a trigger", Mover::Static, true, 0, ""},
+        {"kinematic body through a trigger", Mover::Kinematic, true, 1, "TriggerEnter"},
+        {"kinematic body through a solid collider", Mover::Kinematic, false, 0, ""},
+        {"free body falling on a solid collider", Mover::Free, false, 1, "CollisionEnter"},
+        {"free body falling through a trigger", Mover::Free, true, 1, "TriggerEnter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        GameObject* target = GameObject::Create("Target");
+        target->transform()->setPosition({0, 0, 0});
+        auto* box = target->AddComponent<BoxCollider>();
+        box->size = {4, 1, 4};
+        box->isTrigger = c.targetTrigger;
+        auto* rec = target->AddComponent<Recorder>();
+        GameObject* mover = GameObject::Create("Mover");
+        mover->transform()->setPosition({0, 3, 0});
+        mover->AddComponent<SphereCollider>();
+        if (c.mover != Mover::Static) {
+            auto* rb = mover->AddComponent<Rigidbody>();
+            rb->isKinematic = c.mover == Mover::Kinematic;
+        }
+        for (int i = 0; i < 60; ++i) {
+            if (c.mover != Mover::Free) mover->transform()->Translate({0, -0.1f, 0}, true);
+            Steps(1);
+        }
+        EXPECT_EQ(rec->Count(c.kind), c.enters);
+        if (c.enters == 0) EXPECT_TRUE(rec->entries.empty());
+        else EXPECT_EQ(rec->entries.front().other, "Mover");
+    }
+}
