@@ -29,6 +29,9 @@ namespace engine {
 
 namespace {
 
+// Lighting and fog are worked out per vertex: faces are flat (one normal per face), so the
+// result matches per-pixel lighting while the fragment stage stays cheap for software
+// rasterisers. TEXTURED selects the variant that samples the material's texture.
 const char* kLitVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -45,54 +48,60 @@ layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec4 uTexST;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
-out float vDist;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = model * vec4(aPos, 1.0);
-    gl_Position = uViewProj * w;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = aColor;
-    vUV = aUV * uTexST.xy + uTexST.zw;
-    vDist = length(w.xyz - uEye);
-}
-)";
-
-const char* kLitFS = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-in float vDist;
 uniform vec4 uColor;
-uniform sampler2D uTex;
 uniform int uLit;
+uniform int uTwoSided;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform int uFogMode;
-uniform vec3 uFogColor;
 uniform vec3 uFogParams; // density, start, end
-out vec4 fragColor;
+out vec4 vColor;
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
 void main() {
-    vec4 base = vColor * uColor * texture(uTex, vUV);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+    vec4 base = aColor * uColor;
     vec3 c = base.rgb;
     if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, uSunDir), 0.0);
+        vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+        float d = dot(n, uSunDir);
+        d = uTwoSided != 0 ? abs(d) : max(d, 0.0);
         float hemi = 0.8 + 0.2 * n.y;
         c = base.rgb * (uAmbient * hemi + uSunColor * d);
     }
-    if (uFogMode != 0) {
-        float f;
-        if (uFogMode == 1) f = clamp((uFogParams.z - vDist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.x * vDist);
-        else { float e = uFogParams.x * vDist; f = exp(-e * e); }
-        c = mix(uFogColor, c, f);
-    }
-    fragColor = vec4(c, base.a);
+    vColor = vec4(c, base.a);
+    float dist = length(w.xyz - uEye);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
+    else if (uFogMode == 3) { float e = uFogParams.x * dist; f = exp(-e * e); }
+    vFog = f;
+#ifdef TEXTURED
+    vUV = aUV * uTexST.xy + uTexST.zw;
+#endif
+}
+)";
+
+const char* kLitFS = R"(
+in vec4 vColor;
+in float vFog;
+#ifdef TEXTURED
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
+#endif
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
 }
 )";
 
@@ -165,34 +174,35 @@ void main() {
 }
 )";
 
-// The skybox clear: a vertical gradient between RenderSettings' horizon and sky colours.
+// The skybox clear: a vertical gradient between RenderSettings' horizon and sky colours,
+// worked out at the corners of a screen grid (smooth enough, and cheap per pixel).
 const char* kSkyClearVS = R"(
 layout(location = 0) in vec2 aPos;
-out vec2 vNdc;
-void main() { vNdc = aPos; gl_Position = vec4(aPos, 0.9999, 1.0); }
-)";
-
-const char* kSkyClearFS = R"(
-in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform int uOrtho;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
     float up;
     if (uOrtho != 0) {
-        up = vNdc.y * 0.5 + 0.5;
+        up = aPos.y * 0.5 + 0.5;
     } else {
-        vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+        vec4 p = uInvViewProj * vec4(aPos, 1.0, 1.0);
         up = normalize(p.xyz / p.w - uEye).y;
     }
-    vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.6))
+    vColor = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.6))
                        : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-    fragColor = vec4(c, 1.0);
+    gl_Position = vec4(aPos, 0.9999, 1.0);
 }
+)";
+
+const char* kSkyClearFS = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kUiVS = R"(
@@ -217,8 +227,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUV); }
 )";
 
-std::string Versioned(const char* body, bool fragment, ShaderDialect d) {
+std::string Versioned(const char* body, bool fragment, ShaderDialect d, const char* defines = "") {
     std::string s = d == ShaderDialect::ES30 ? "#version 300 es\n" : "#version 330 core\n";
+    s += defines;
     s += fragment ? "precision highp float;\nprecision highp int;\n" : "precision highp float;\n";
     s += body;
     return s;
@@ -268,6 +279,7 @@ struct InstanceData {
     float normal[9];
 };
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+constexpr int kSkyCols = 8, kSkyRows = 32;
 
 struct Overlay {
     int id, order;
@@ -278,7 +290,7 @@ struct State {
     bool open = false;
     int generation = 0;
     ShaderDialect dialect = ShaderDialect::GL33;
-    Program lit, sky, skyClear, ui;
+    Program lit, litTex, sky, skyClear, ui;
     GLuint fullscreenVao = 0, fullscreenVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint instanceVbo = 0;
@@ -306,9 +318,10 @@ GpuTexture::~GpuTexture() {
     if (S().open && generation == S().generation) glDeleteTextures(1, &id);
 }
 
-bool Compile(Program& p, const char* vs, const char* fs, const char* name, std::string& error) {
+bool Compile(Program& p, const char* vs, const char* fs, const char* name, std::string& error,
+             const char* defines = "") {
     auto stage = [&](GLenum type, const char* body) -> GLuint {
-        std::string src = Versioned(body, type == GL_FRAGMENT_SHADER, S().dialect);
+        std::string src = Versioned(body, type == GL_FRAGMENT_SHADER, S().dialect, defines);
         GLuint sh = glCreateShader(type);
         const char* c = src.c_str();
         glShaderSource(sh, 1, &c, nullptr);
@@ -494,7 +507,7 @@ void DrawCamera(Camera* cam) {
         Color gr = Color::Lerp(hor, {0.35f, 0.36f, 0.32f, 1}, 0.5f);
         glUniform3f(s.skyClear.Loc("uGround"), gr.r, gr.g, gr.b);
         glBindVertexArray(s.fullscreenVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
         ++s.stats.drawCalls;
         break;
     }
@@ -572,13 +585,13 @@ void DrawCamera(Camera* cam) {
             while (i + run < s.items.size() && s.items[i + run].material == it.material &&
                    s.items[i + run].mesh == it.mesh && s.items[i + run].queue == it.queue)
                 ++run;
-        Program* p = mat.shader == ShaderKind::Sky ? &s.sky : &s.lit;
+        Program* p = mat.shader == ShaderKind::Sky ? &s.sky : mat.mainTexture ? &s.litTex : &s.lit;
         if (p != current) {
             current = p;
             lastMat = nullptr;
             glUseProgram(p->id);
             glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
-            if (p == &s.lit) {
+            if (p != &s.sky) {
                 glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
                 glUniform3f(p->Loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
                 glUniform3f(p->Loc("uSunColor"), sunCol.r, sunCol.g, sunCol.b);
@@ -603,6 +616,7 @@ void DrawCamera(Camera* cam) {
                 glDepthMask(GL_TRUE);
                 glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
                 glUniform1i(p->Loc("uLit"), mat.shader == ShaderKind::Unlit ? 0 : 1);
+                glUniform1i(p->Loc("uTwoSided"), mat.doubleSided ? 1 : 0);
                 Vector2 sc = mat.mainTextureScale, of = mat.mainTextureOffset;
                 glUniform4f(p->Loc("uTexST"), sc.x, sc.y, of.x, of.y);
                 glActiveTexture(GL_TEXTURE0);
@@ -628,7 +642,7 @@ void DrawCamera(Camera* cam) {
         }
         GpuMesh* g = Upload(*it.mesh);
         glBindVertexArray(g->vao);
-        if (p == &s.lit) {
+        if (p != &s.sky) {
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
             const char* base = reinterpret_cast<const char*>(i * sizeof(InstanceData));
             for (int c = 0; c < 4; ++c)
@@ -708,16 +722,25 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     s.dialect = dialect;
     ++s.generation;
     if (!Compile(s.lit, kLitVS, kLitFS, "lit", error) ||
+        !Compile(s.litTex, kLitVS, kLitFS, "lit textured", error, "#define TEXTURED\n") ||
         !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
         !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||
         !Compile(s.ui, kUiVS, kUiFS, "ui", error))
         return false;
-    float tri[6] = {-1, -1, -1, 3, 3, -1};
+    // The sky grid: kSkyCols x kSkyRows quads over the whole viewport, as triangles.
+    std::vector<float> grid;
+    for (int r = 0; r < kSkyRows; ++r)
+        for (int c = 0; c < kSkyCols; ++c) {
+            float x0 = -1 + 2.0f * c / kSkyCols, x1 = -1 + 2.0f * (c + 1) / kSkyCols;
+            float y0 = -1 + 2.0f * r / kSkyRows, y1 = -1 + 2.0f * (r + 1) / kSkyRows;
+            grid.insert(grid.end(), {x0, y0, x0, y1, x1, y1, x0, y0, x1, y1, x1, y0});
+        }
     glGenVertexArrays(1, &s.fullscreenVao);
     glGenBuffers(1, &s.fullscreenVbo);
     glBindVertexArray(s.fullscreenVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.fullscreenVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     glGenBuffers(1, &s.instanceVbo);
@@ -742,7 +765,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
 void Renderer::Close() {
     State& s = S();
     if (!s.open) return;
-    for (Program* p : {&s.lit, &s.sky, &s.skyClear, &s.ui}) {
+    for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui}) {
         glDeleteProgram(p->id);
         *p = Program{};
     }
