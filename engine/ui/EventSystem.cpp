@@ -210,7 +210,7 @@ GameObject* EventSystem::RaycastUI(Vector2 screenPx) {
     for (size_t i = items.size(); i-- > 0;) {
         const UIDrawItem& it = items[i];
         Graphic* g = it.graphic;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (!g->raycastTarget || !it.blocksRaycasts || !g->isActiveAndEnabled()) continue;
         if (!it.canvas->raycasts || !it.canvas->rootCanvas()->raycasts) continue;
         if (it.screenSpace) {
             const Rect& r = it.screenRect;

@@ -22,8 +22,8 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.0f;
 
-    /// Enabled, on an active object, and interactable.
-    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    /// Enabled, on an active object, interactable, and no CanvasGroup above forbids it.
+    bool IsInteractable() const;
     SelectionState currentSelectionState() const;
     bool isPointerDown() const { return pointerDown_; }
     bool isPointerInside() const { return pointerInside_; }

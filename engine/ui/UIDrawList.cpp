@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -49,14 +51,21 @@ void FindLayers(GameObject* g, std::vector<Layer>& out) {
 
 // Top-down: `parentRect` (the parent object's RectTransform, or null) is laid out already.
 void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
-          RectTransform* parentRect) {
+          RectTransform* parentRect, float alpha, bool blocks) {
     if (!g->activeInHierarchy()) return;
     Canvas* cv;
     if (!isLayerRoot && StartsLayer(g, cv)) return; // drawn in its own layer
+    if (CanvasGroup* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
+        alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+        blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
+    }
     RectTransform* own = g->GetComponent<RectTransform>();
     if (own) {
         if (isLayerRoot) own->Sync();
         else own->SyncUnder(parentRect);
+        // Children are placed (and a fitted group sized) before anything here is measured.
+        if (LayoutGroup* lg = g->GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled())
+            lg->ArrangeIn(*own);
     }
     auto& items = S().items;
     for (auto& comp : g->components()) {
@@ -85,10 +94,12 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
             it.screenRect = {s[0].x, s[0].y, s[2].x - s[0].x, s[2].y - s[0].y};
         }
         it.color = gr->drawColor();
+        it.color.a *= alpha;
+        it.blocksRaycasts = blocks;
         items.push_back(it);
     }
     for (Transform* ct : g->transform()->children())
-        Emit(ct->gameObject(), layer, screenSpace, false, own);
+        Emit(ct->gameObject(), layer, screenSpace, false, own, alpha, blocks);
 }
 
 class UILayoutSystem : public System {
@@ -133,7 +144,16 @@ void UIDrawList::Rebuild() {
             }
             continue;
         }
-        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true, nullptr);
+        // A layer inherits the groups above its canvas.
+        float alpha = 1.0f;
+        bool blocks = true;
+        for (GameObject* a = l.canvas->gameObject()->parentObject(); a; a = a->parentObject())
+            if (CanvasGroup* cg = a->GetComponent<CanvasGroup>(); cg && cg->isActiveAndEnabled()) {
+                alpha *= cg->alpha;
+                blocks = blocks && cg->blocksRaycasts;
+                if (cg->ignoreParentGroups) break;
+            }
+        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true, nullptr, alpha, blocks);
     }
 }
 

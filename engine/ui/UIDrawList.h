@@ -26,8 +26,10 @@ struct UIDrawItem {
     Vector3 corners[4];
     /// Screen rectangle around the corners (screen-space items).
     Rect screenRect;
-    /// color × tint of the graphic.
+    /// color × tint of the graphic, alpha × the CanvasGroups above it.
     Color color;
+    /// No CanvasGroup above turns ray casts off.
+    bool blocksRaycasts = true;
 };
 
 class UIDrawList {

@@ -6,6 +6,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -168,4 +171,32 @@ TEST_F(EventTest, EventTriggerBindsPressAndReleaseOfAHeldControl) {
     brake->SetActive(false);
     trigger->PointerUp();
     EXPECT_EQ(probe->intValue, 1);
+}
+
+TEST_F(EventTest, CanvasGroupFadesBlocksAndLocksItsSubtree) {
+    GameObject* cv = MakeCanvas();
+    ProbeElement(cv, "Below");
+    GameObject* panel = MakeElement(cv, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
+    GameObject* b = MakeElement(panel, "Ok", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+    auto* button = b->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&](const Value&) { ++clicks; });
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    uitest::Frame();
+    float drawnAlpha = -1;
+    for (const UIDrawItem& it : UIDrawList::Items())
+        if (it.graphic->gameObject() == b) drawnAlpha = it.color.a;
+    EXPECT_FLOAT_EQ(drawnAlpha, 0.5f);
+
+    group->interactable = false; // still catches the tap, but the button does nothing
+    uitest::Tap({640, 400});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(Probe::journal.empty());
+    group->blocksRaycasts = false; // the tap goes through to what lies below
+    uitest::Tap({640, 400});
+    EXPECT_EQ(Probe::journal, (J{"Below.Enter", "Below.Down", "Below.Up", "Below.Click", "Below.Exit"}));
+    group->interactable = group->blocksRaycasts = true;
+    uitest::Tap({640, 400});
+    EXPECT_EQ(clicks, 1);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -130,5 +131,44 @@ TEST(Layout, RotatedAndScaledElementsHitTestAsDrawn) {
     needle->transform()->setLocalScale({0.5f, 0.5f, 1});
     EXPECT_FALSE(rt->ContainsScreenPoint({640, 490}));
     EXPECT_TRUE(rt->ContainsScreenPoint({640, 440}));
+    Engine::Shutdown();
+}
+
+TEST(Layout, LayoutGroupsStackChildrenAndFitTheirContent) {
+    uitest::ResetEngine();
+    GameObject* cv = MakeCanvas();
+    GameObject* list = MakeElement(cv, "List", {0, 1}, {0, 1}, {300, 100}, {0, 0}, false);
+    auto* lrt = list->GetComponent<RectTransform>();
+    lrt->pivot = {0, 1}; // top-left corner of the screen
+    auto* column = list->AddComponent<VerticalLayoutGroup>();
+    column->padding = {10, 10, 5, 5}; // left, right, top, bottom
+    column->spacing = 4;
+    column->childControlWidth = true;
+    column->fitContent = true;
+    for (int i = 0; i < 3; ++i) MakeElement(list, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30});
+    GameObject* hidden = MakeElement(list, "Hidden", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30});
+    hidden->SetActive(false);
+    uitest::Frame();
+    // 3 rows of 30 + 2 gaps of 4 + padding 5 + 5.
+    ExpectRect(lrt->ScreenRect(), 0, 800 - 108, 300, 108, "fitted list");
+    float top = 800 - 5;
+    for (int i = 0; i < 3; ++i) {
+        Rect r = list->transform()->GetChild(i)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+        ExpectRect(r, 10, top - 30, 280, 30, "row " + std::to_string(i));
+        top -= 34;
+    }
+    // A row: centred children keep their own size.
+    GameObject* bar = MakeElement(cv, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 50});
+    auto* row = bar->AddComponent<HorizontalLayoutGroup>();
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->spacing = 10;
+    MakeElement(bar, "A", {0, 0}, {0, 0}, {100, 20});
+    MakeElement(bar, "B", {0, 0}, {0, 0}, {50, 40});
+    uitest::Frame();
+    // Content 160 wide, centred in 400 from x 440: starts at 560.
+    ExpectRect(bar->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->ScreenRect(),
+               560, 390, 100, 20, "A");
+    ExpectRect(bar->transform()->GetChild(1)->gameObject()->GetComponent<RectTransform>()->ScreenRect(),
+               670, 380, 50, 40, "B");
     Engine::Shutdown();
 }
