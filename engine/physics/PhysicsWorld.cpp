@@ -170,6 +170,11 @@ struct State {
     Filter filter;
 
     std::vector<ColliderProxy*> proxies; // joined colliders with their own Bullet object
+    struct Pending {
+        Collider* collider;
+        ShapeKey key;
+    };
+    std::vector<Pending> pending; // active colliders whose shape cannot be built (yet)
     std::vector<BodyProxy*> bodies;      // joined rigid bodies
     std::vector<RawContact> raw;
     std::vector<ContactPoint> scratchContacts;
@@ -306,6 +311,7 @@ bool BuildShape(ColliderProxy& p, bool mustBeConvex) {
         else p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
     } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
         const size_t nv = m->vertices.size();
+        if (nv == 0 && m->triangles.empty()) return false; // no mesh yet: waits quietly
         if (nv < 3) {
             Log::Error("MeshCollider on '" + c->gameObject()->path() +
                        "': 'vertices' needs at least three points; the collider is left out");
@@ -430,6 +436,10 @@ void JoinCollider(Collider* c) {
             Log::Warning("MeshCollider on '" + c->gameObject()->path() +
                          "' moves with a free body: using the convex hull of its vertices");
     if (!BuildShape(*p, convexOnly)) {
+        // Tried again once its shape values change.
+        if (std::none_of(s.pending.begin(), s.pending.end(),
+                         [&](const State::Pending& q) { return q.collider == c; }))
+            s.pending.push_back({c, p->key});
         delete p;
         return;
     }
@@ -473,7 +483,22 @@ void JoinCollider(Collider* c) {
 }
 
 void LeaveCollider(Collider* c, bool keepPairs) {
+    auto& pend = S().pending;
+    if (!pend.empty())
+        std::erase_if(pend, [&](const State::Pending& q) { return q.collider == c; });
     if (c->proxy_) DestroyProxy(c->proxy_, keepPairs);
+}
+
+void RetryPending() {
+    State& s = S();
+    for (size_t i = 0; i < s.pending.size(); ++i) {
+        Collider* c = s.pending[i].collider;
+        const ShapeKey key = KeyOf(c, c->transform()->lossyScale());
+        if (key == s.pending[i].key) continue;
+        s.pending.erase(s.pending.begin() + static_cast<long>(i));
+        --i;
+        JoinCollider(c); // back on the list if it still cannot be built
+    }
 }
 
 /// Every active collider on the body's object and below that belongs to it.
@@ -738,6 +763,7 @@ void PreStepBodies(float dt) {
 
 void SyncProxies() {
     State& s = S();
+    if (!s.pending.empty()) RetryPending();
     if (s.matrixDirty) {
         s.matrixDirty = false;
         RefilterAll();
@@ -1174,6 +1200,7 @@ void PhysicsWorld::Reset() {
     State& s = S();
     while (!s.bodies.empty()) LeaveBody(s.bodies.back()->rb, false);
     while (!s.proxies.empty()) LeaveCollider(s.proxies.back()->collider, false);
+    s.pending.clear();
     s.previous.clear();
     s.current.clear();
     s.pendingExits.clear();
