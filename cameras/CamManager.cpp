@@ -14,7 +14,9 @@ using namespace engine;
 Ref<CamManager> CamManager::instance;
 
 namespace {
-TrainController* Controller() { return TrainController::instance.live(); }
+TrainController* Controller() {
+    return TrainController::instance.live();
+}
 void SetActive(const Ref<GameObject>& g, bool on) {
     if (g) g->SetActive(on);
 }
@@ -26,7 +28,8 @@ void CamManager::SetPathObject(int index, bool active) {
 }
 
 void CamManager::AllViewCamsOff() {
-    for (auto& c : AllCams) SetActive(c, false);
+    for (auto& c : AllCams)
+        SetActive(c, false);
 }
 
 void CamManager::ShowActionCam() {
@@ -40,8 +43,10 @@ void CamManager::Start() {
     SetPathObject(0, false);
     SetPathObject(1, false);
     TrainController* tc = Controller();
-    if (tc && tc->GameStarted) SetCam();
-    else StartAction();
+    if (tc && tc->GameStarted)
+        SetCam();
+    else
+        StartAction();
 }
 
 void CamManager::SetCam() {
@@ -55,7 +60,8 @@ void CamManager::SetCam() {
         ActionCam->gameObject()->SetActive(false);
     }
     const int view = tc ? static_cast<int>(tc->CurCamView) : static_cast<int>(CamView::FreeOrbit);
-    for (size_t i = 0; i < AllCams.size(); ++i) SetActive(AllCams[i], static_cast<int>(i) == view);
+    for (size_t i = 0; i < AllCams.size(); ++i)
+        SetActive(AllCams[i], static_cast<int>(i) == view);
     if (Driver) Driver->SetActive(view != static_cast<int>(CamView::DriveView));
 }
 
@@ -119,8 +125,10 @@ void CamManager::FinishAction() {
 }
 
 void CamManager::TriggerSpotCam(bool activate) {
-    if (activate) AllViewCamsOff();
-    else SetCam();
+    if (activate)
+        AllViewCamsOff();
+    else
+        SetCam();
 }
 
 void CamManager::LevelFailAction(Vector3 pos) {
@@ -132,7 +140,8 @@ void CamManager::LevelFailAction(Vector3 pos) {
         cam->LookAt(pos);
         cam->SetParent(nullptr, true);
     }
-    if (TrainController* tc = Controller(); tc && tc->TrainOnTrack) tc->TrainOnTrack->BroadcastMessage("LimitedFreez");
+    if (TrainController* tc = Controller(); tc && tc->TrainOnTrack)
+        tc->TrainOnTrack->BroadcastMessage("LimitedFreez");
     Time::setTimeScale(0.5f);
     Log::Info("Hitted Slow Motion Effect");
 }
@@ -142,18 +151,23 @@ void CamManager::BarricadeAction(Ref<Transform> pos) {
     ShowActionCam();
     if (ActionCam && pos) {
         Transform* cam = ActionCam->transform();
-        cam->setPosition(pos->position() + Vector3::up() * 8.0f - pos->right() * 6.0f - pos->forward() * 8.0f);
+        cam->setPosition(pos->position() + Vector3::up() * 8.0f - pos->right() * 6.0f -
+                         pos->forward() * 8.0f);
         if (Engine) cam->LookAt(Engine->position());
         Tween::RotateBy(cam->gameObject(), {0, 36.0f, 0}, 2.0f);
         cam->SetParent(nullptr, true);
     }
-    if (TrainController* tc = Controller(); tc && tc->TrainOnTrack) tc->TrainOnTrack->BroadcastMessage("LimitedFreez");
-    if (pos && !pos->gameObject()->GetComponent<Rigidbody>()) pos->gameObject()->AddComponent<Rigidbody>();
+    if (TrainController* tc = Controller(); tc && tc->TrainOnTrack)
+        tc->TrainOnTrack->BroadcastMessage("LimitedFreez");
+    if (pos && !pos->gameObject()->GetComponent<Rigidbody>())
+        pos->gameObject()->AddComponent<Rigidbody>();
     Time::setTimeScale(0.2f);
     Log::Info("Hitted Slow Motion Effect");
 }
 
-void CamManager::slowMotion(float value) { Time::setTimeScale(value); }
+void CamManager::slowMotion(float value) {
+    Time::setTimeScale(value);
+}
 
 ENGINE_REGISTER_TYPE(CamManager, engine::Behaviour) {
     type.field("AllCams", &CamManager::AllCams)

@@ -12,7 +12,7 @@
 #include <vector>
 
 class CamManager : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> AllCams; ///< indexed by CamView
     engine::Ref<engine::Camera> ActionCam;
     std::vector<engine::Ref<engine::CameraPathAnimator>> ActionCamAnim; ///< 0 pickup, 1 drop
@@ -33,7 +33,7 @@ public:
     void BarricadeAction(engine::Ref<engine::Transform> pos);
     void slowMotion(float value);
 
-private:
+  private:
     void SetPathObject(int index, bool active);
     void AllViewCamsOff();
     void ShowActionCam();

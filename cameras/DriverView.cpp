@@ -6,4 +6,6 @@ void DriverView::Start() {
     if (Target) transform()->SetParent(Target.get(), true);
 }
 
-ENGINE_REGISTER_TYPE(DriverView, CamController) { type.field("Target", &DriverView::Target); }
+ENGINE_REGISTER_TYPE(DriverView, CamController) {
+    type.field("Target", &DriverView::Target);
+}

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 
 class DriverView : public CamController {
-public:
+  public:
     engine::Ref<engine::Transform> Target; ///< the new parent
     void Start() override;
 };

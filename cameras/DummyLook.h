@@ -3,6 +3,6 @@
 #include "engine/core/Component.h"
 
 class DummyLook : public engine::Behaviour {
-public:
+  public:
     void Update() override;
 };

@@ -15,11 +15,17 @@ void LookAt::Fetch() {
     if (rb) Traget = Ref<Transform>(rb->transform());
 }
 
-void LookAt::Start() { Fetch(); }
-
-void LookAt::Update() {
-    if (Traget) transform()->LookAt(Traget->position());
-    else Fetch();
+void LookAt::Start() {
+    Fetch();
 }
 
-ENGINE_REGISTER_TYPE(LookAt, engine::Behaviour) { type.field("Traget", &LookAt::Traget); }
+void LookAt::Update() {
+    if (Traget)
+        transform()->LookAt(Traget->position());
+    else
+        Fetch();
+}
+
+ENGINE_REGISTER_TYPE(LookAt, engine::Behaviour) {
+    type.field("Traget", &LookAt::Traget);
+}

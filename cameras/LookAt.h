@@ -6,12 +6,12 @@
 #include "engine/core/Transform.h"
 
 class LookAt : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> Traget; ///< the aim point: the engine body's transform
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Fetch();
 };

@@ -16,7 +16,9 @@ float MouseorbitImproved::ClampAngle(float angle, float min, float max) {
     return OrbitCamera::ClampAngle(angle, min, max);
 }
 
-Vector3 MouseorbitImproved::ConvertToViewport(Vector2 p) { return OrbitCamera::ConvertToViewport(p); }
+Vector3 MouseorbitImproved::ConvertToViewport(Vector2 p) {
+    return OrbitCamera::ConvertToViewport(p);
+}
 
 void MouseorbitImproved::Start() {
     const Vector3 angles = transform()->eulerAngles();

@@ -8,7 +8,7 @@ class Rigidbody;
 }
 
 class MouseorbitImproved : public CamController {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     float distance = 5;
     float xSpeed = 120;

@@ -16,10 +16,13 @@ float OrbitCamera::ClampAngle(float angle, float min, float max) {
     return Mathf::Clamp(angle, min, max);
 }
 
-float OrbitCamera::newClampAngle(float angle) { return ClampAngle(angle, -15.0f, 65.0f); }
+float OrbitCamera::newClampAngle(float angle) {
+    return ClampAngle(angle, -15.0f, 65.0f);
+}
 
 Vector3 OrbitCamera::ConvertToViewport(Vector2 p) {
-    return {p.x / static_cast<float>(Screen::width()), p.y / static_cast<float>(Screen::height()), 0};
+    return {p.x / static_cast<float>(Screen::width()), p.y / static_cast<float>(Screen::height()),
+            0};
 }
 
 void OrbitCamera::Start() {

@@ -10,7 +10,7 @@ class Rigidbody;
 }
 
 class OrbitCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     float distance = 5;
     float xSpeed = 105;

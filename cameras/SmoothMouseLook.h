@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 
 class SmoothMouseLook : public engine::Behaviour {
-public:
+  public:
     float sensitivity = 2;
     float sensitivityAmt = 4;
     float minimumX = -360, maximumX = 360;
@@ -25,6 +25,6 @@ public:
     void ResetRotation();
     static float ClampAngle(float angle, float min, float max);
 
-private:
+  private:
     engine::Vector2 lastMouse_;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 
 class SpotCameraTrigger : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> Spot;
     bool enable = false;
     void OnTriggerEnter(engine::Collider& other) override;

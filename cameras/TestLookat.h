@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 
 class TestLookat : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> TargetLook;
     void Update() override;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 
 class WayPoint : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> CamRef; ///< the camera stand: the first child
     int wpIndex = 0;
     void Start() override;

@@ -7,7 +7,7 @@
 #include <vector>
 
 class WayPointContainer : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<WayPoint>> WayPoints;
     void Start() override;
 };

@@ -90,8 +90,10 @@ void AccelLiver::Update() {
     }
     if (!dragging) return;
     if (tc->Breaking) tc->Breaking = false;
-    if (direction > 0.02f) rotationX += speed;
-    else if (direction < -0.02f) rotationX -= speed;
+    if (direction > 0.02f)
+        rotationX += speed;
+    else if (direction < -0.02f)
+        rotationX -= speed;
     rotationX = ClampAngle(rotationX, min, max);
     const Quaternion goal = originalRotation * Quaternion::AngleAxis(rotationX, Vector3::right());
     transform()->setLocalRotation(

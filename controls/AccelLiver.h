@@ -14,20 +14,20 @@
 class TrainController;
 
 class AccelLiver : public engine::Behaviour {
-public:
-    float speed = 0.1f;  ///< degrees per frame while the finger is held away from the anchor
+  public:
+    float speed = 0.1f; ///< degrees per frame while the finger is held away from the anchor
     bool dragging = false;
-    float direction = 0; ///< finger offset from the anchor, screen heights (up positive)
+    float direction = 0;          ///< finger offset from the anchor, screen heights (up positive)
     engine::Vector3 rotationAxis; ///< the lever's right direction at creation
-    float firstPos = 0;  ///< anchor height, screen heights
-    float curPos = 0;    ///< finger height, screen heights
-    float min = 0, max = 40; ///< lever angle range, degrees; must differ
-    float rotationX = 0; ///< current lever angle, degrees
-    engine::Quaternion originalRotation; ///< local rotation at creation (angle 0)
-    static float AccelValue; ///< the last throttle a lever produced, 0..1
+    float firstPos = 0;           ///< anchor height, screen heights
+    float curPos = 0;             ///< finger height, screen heights
+    float min = 0, max = 40;      ///< lever angle range, degrees; must differ
+    float rotationX = 0;          ///< current lever angle, degrees
+    engine::Quaternion originalRotation;     ///< local rotation at creation (angle 0)
+    static float AccelValue;                 ///< the last throttle a lever produced, 0..1
     engine::Ref<TrainController> Controller; ///< of the object "GameManager"
     engine::Ref<engine::Camera> Cam;         ///< the cab camera (tag "DriverCam")
-    static bool enabled; ///< the lever reacts; true only in DriveView
+    static bool enabled;                     ///< the lever reacts; true only in DriveView
 
     void Awake() override;
     void Update() override;

@@ -9,10 +9,10 @@ class Slider;
 }
 
 class AccelSlider : public engine::Behaviour {
-public:
-    static float Accel;   ///< the slider's value, copied every frame
-    static bool Breaking; ///< kept for content; nothing reads it
-    engine::Ref<engine::Slider> mySlider;    ///< kept for content; the slider on this object is used
+  public:
+    static float Accel;                   ///< the slider's value, copied every frame
+    static bool Breaking;                 ///< kept for content; nothing reads it
+    engine::Ref<engine::Slider> mySlider; ///< kept for content; the slider on this object is used
     engine::Ref<TrainController> Controller; ///< of the object "GameManager"
 
     void Awake() override;

@@ -3,6 +3,6 @@
 #include "engine/core/Component.h"
 
 class BrakeScript : public engine::Behaviour {
-public:
+  public:
     int BrakeLimitValue = 0;
 };

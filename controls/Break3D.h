@@ -9,7 +9,7 @@
 class TrainController;
 
 class Break3D : public engine::Behaviour {
-public:
+  public:
     engine::Ref<TrainController> Controller; ///< of the object "GameManager"
     engine::Ref<engine::Animator> Anim;      ///< own animator, bool parameter "Breaking"
     engine::Ref<engine::Camera> Cam;         ///< the cab camera (tag "DriverCam")

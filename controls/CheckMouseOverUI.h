@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class CheckMouseOverUI : public engine::Behaviour {
-public:
+  public:
     void OnPointerEnter(int pointerId) override;
     void OnPointerExit(int pointerId) override;
     void OnPointerUp(int pointerId, engine::Vector2 pos) override;

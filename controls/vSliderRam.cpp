@@ -91,7 +91,9 @@ void vSliderRam::Update() {
     }
 }
 
-void vSliderRam::CanBrakeSound1() { CanBrakeSound = true; }
+void vSliderRam::CanBrakeSound1() {
+    CanBrakeSound = true;
+}
 
 void vSliderRam::moveThumb(Vector2 TouchPos) {
     if (SliderThumb) {

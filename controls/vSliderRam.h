@@ -15,7 +15,7 @@ class ScreenText;
 } // namespace engine
 
 class vSliderRam : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ScreenTexture> SliderBG;    ///< the track
     engine::Ref<engine::ScreenTexture> SliderThumb; ///< the thumb
     engine::Ref<engine::ScreenTexture> BrakeBtn;    ///< the brake button
@@ -41,6 +41,6 @@ public:
     /// Thumb (and label) to the height of `TouchPos`, in screen fractions.
     void moveThumb(engine::Vector2 TouchPos);
 
-private:
+  private:
     void Recompute();
 };

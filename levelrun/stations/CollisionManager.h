@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 class CollisionManager : public engine::Behaviour {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 class Door : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Animator> Anim; ///< own animator; taken from the object when not set
 
     void Awake() override;

@@ -15,8 +15,10 @@ bool IsEngine(const Collider& c) {
 void ParkTriggers::SetFlag(bool on) {
     ParkingSpot* spot = Spot.live();
     if (!spot) return;
-    if (Type == ParkType::Front) spot->FrontActive = on;
-    else spot->BackActive = on;
+    if (Type == ParkType::Front)
+        spot->FrontActive = on;
+    else
+        spot->BackActive = on;
 }
 
 void ParkTriggers::OnTriggerEnter(Collider& other) {

@@ -7,13 +7,13 @@
 #include "levelrun/stations/ParkingSpot.h"
 
 class ParkTriggers : public engine::Behaviour {
-public:
+  public:
     ParkType Type = ParkType::Front;
     engine::Ref<ParkingSpot> Spot; ///< the stop zone it reports to
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
-private:
+  private:
     void SetFlag(bool on);
 };

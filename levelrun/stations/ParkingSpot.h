@@ -11,11 +11,11 @@
 #include <vector>
 
 class ParkingSpot : public engine::Behaviour {
-public:
-    int SpotIndex = 0;         ///< number of the stop (not read by behaviour)
-    bool FrontActive = false;  ///< the engine is inside the front trigger
-    bool BackActive = false;   ///< the engine is inside the back trigger (not read)
-    bool isWrongStation = false; ///< halting here fails the level
+  public:
+    int SpotIndex = 0;                     ///< number of the stop (not read by behaviour)
+    bool FrontActive = false;              ///< the engine is inside the front trigger
+    bool BackActive = false;               ///< the engine is inside the back trigger (not read)
+    bool isWrongStation = false;           ///< halting here fails the level
     engine::Ref<engine::GameObject> Chars; ///< the waiting crowd on the platform
     std::vector<engine::Ref<engine::GameObject>> AllTrainMasks; ///< not read by behaviour
 

@@ -5,14 +5,14 @@
 #include "engine/tween/Tween.h"
 #include "levelrun/TrainController.h"
 
-
 using namespace engine;
 
 namespace {
 std::vector<Ref<Transform>> ChildrenOf(const Ref<Transform>& group) {
     std::vector<Ref<Transform>> out;
     if (!group) return out;
-    for (int i = 0; i < group->childCount(); ++i) out.emplace_back(group->GetChild(i));
+    for (int i = 0; i < group->childCount(); ++i)
+        out.emplace_back(group->GetChild(i));
     return out;
 }
 } // namespace

@@ -11,16 +11,16 @@
 #include <vector>
 
 class Passenger : public engine::Behaviour {
-public:
-    engine::Ref<engine::Transform> PathGroup;    ///< parent of the boarding way points
-    engine::Ref<engine::Transform> outPathGroup; ///< parent of the alighting way points
+  public:
+    engine::Ref<engine::Transform> PathGroup;                ///< parent of the boarding way points
+    engine::Ref<engine::Transform> outPathGroup;             ///< parent of the alighting way points
     std::vector<engine::Ref<engine::Transform>> Path;        ///< children of PathGroup
     std::vector<engine::Ref<engine::Transform>> stepOutPath; ///< children of outPathGroup
-    engine::Vector3 initPosition; ///< local position at creation
-    engine::Vector3 initRotaion;  ///< local Euler angles at creation
+    engine::Vector3 initPosition;                            ///< local position at creation
+    engine::Vector3 initRotaion;                             ///< local Euler angles at creation
     engine::Ref<engine::GameObject> Child; ///< the visible figure, with its animator
-    float StepoutDelay = 1; ///< seconds before the walk out starts
-    engine::Ref<engine::Animator> Anim; ///< Child's animator: int "CurAnim", trigger "Transit"
+    float StepoutDelay = 1;                ///< seconds before the walk out starts
+    engine::Ref<engine::Animator> Anim;    ///< Child's animator: int "CurAnim", trigger "Transit"
 
     void Awake() override;
     void StepIn();
@@ -31,7 +31,7 @@ public:
     void showClose();
     void triggerAnim();
 
-private:
+  private:
     void Walk(int curAnim);
     void MoveAlong(const std::vector<engine::Ref<engine::Transform>>& path, float time,
                    float delay);

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class StationTrigger : public engine::Behaviour {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 };
