@@ -253,7 +253,7 @@ BodyMode DesiredMode(const Rigidbody* rb) {
     return BodyMode::Dynamic;
 }
 
-ShapeKey KeyOf(const Collider* c, const Vector3& scale) {
+ShapeKey KeyOf(const Collider* c, const Vector3& scale, bool deep = false) {
     ShapeKey k;
     k.v[0] = c->center.x, k.v[1] = c->center.y, k.v[2] = c->center.z;
     k.v[3] = scale.x, k.v[4] = scale.y, k.v[5] = scale.z;
@@ -273,6 +273,14 @@ ShapeKey KeyOf(const Collider* c, const Vector3& scale) {
         auto* m = static_cast<const MeshCollider*>(c);
         k.n0 = m->vertices.size(), k.n1 = m->triangles.size();
         k.v[6] = m->convex ? 1.0f : 0.0f;
+        if (deep) {
+            // Contents too (only for colliders waiting for a usable mesh; meshes can be big).
+            float h = 0, g = 0;
+            for (size_t i = 0; i < m->vertices.size(); ++i)
+                h += (m->vertices[i].x * 3 + m->vertices[i].y * 5 + m->vertices[i].z * 7) * (i + 1);
+            for (size_t i = 0; i < m->triangles.size(); ++i) g += m->triangles[i] * (i + 1.0f);
+            k.v[10] = h, k.v[11] = g;
+        }
         break;
     }
     }
@@ -320,6 +328,7 @@ bool BuildShape(ColliderProxy& p, bool mustBeConvex) {
         if (m->convex || mustBeConvex) {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const Vector3& v : m->vertices) hull->addPoint(Bt(Vector3::Scale(v, scale)), false);
+            hull->setMargin(0.01f); // the margin grows a hull outwards: keep it small
             hull->recalcLocalAabb();
             p.shape = std::move(hull);
         } else {
@@ -439,7 +448,7 @@ void JoinCollider(Collider* c) {
         // Tried again once its shape values change.
         if (std::none_of(s.pending.begin(), s.pending.end(),
                          [&](const State::Pending& q) { return q.collider == c; }))
-            s.pending.push_back({c, p->key});
+            s.pending.push_back({c, KeyOf(c, c->transform()->lossyScale(), true)});
         delete p;
         return;
     }
@@ -493,7 +502,7 @@ void RetryPending() {
     State& s = S();
     for (size_t i = 0; i < s.pending.size(); ++i) {
         Collider* c = s.pending[i].collider;
-        const ShapeKey key = KeyOf(c, c->transform()->lossyScale());
+        const ShapeKey key = KeyOf(c, c->transform()->lossyScale(), true);
         if (key == s.pending[i].key) continue;
         s.pending.erase(s.pending.begin() + static_cast<long>(i));
         --i;
