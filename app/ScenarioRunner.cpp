@@ -350,13 +350,19 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
     if (c == "press") {
         engine::GameObject* go = nullptr;
         if (auto e = ObjectOf(t[1], go)) return e;
-        const engine::TypeInfo* button = engine::TypeRegistry::Find("Button");
-        const engine::MethodInfo* press = button ? button->FindMethod("Press") : nullptr;
-        if (!press) return Err(K::NotAvailable, "not available yet: press (UI buttons)");
-        engine::Component* comp = go->GetComponent(*button);
-        if (!comp) return Err(K::Unknown, "object '" + t[1].text + "' has no Button to press");
-        press->invoke(comp, {});
-        return {};
+        // The control's own Press: buttons click, toggles flip, dropdowns open or close.
+        if (!engine::TypeRegistry::Find("Button"))
+            return Err(K::NotAvailable, "not available yet: press (UI buttons)");
+        for (const auto& comp : go->components()) {
+            const engine::TypeInfo* type = engine::TypeRegistry::TypeOf(comp.get());
+            const engine::MethodInfo* press = type ? type->FindMethod("Press") : nullptr;
+            if (press && !press->isStatic && press->params.empty()) {
+                press->invoke(comp.get(), {});
+                return {};
+            }
+        }
+        return Err(K::Unknown, "object '" + t[1].text +
+                                   "' has no control to press (Button, Toggle, Dropdown)");
     }
     if (c == "touch") return Touch(t);
     if (c == "key") {

@@ -62,7 +62,7 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"load ScenarioTest\nset Probe.active false", "Probe.active cannot be written"},
         {"load ScenarioTest\nexpect Probe:ScenarioProbe.numbers[7] == 1", "index 7 is out of range"},
         {"load ScenarioTest\nsend Ghost Ping", "no object 'Ghost'"},
-        {"load ScenarioTest\npress Probe", "press"},
+        {"load ScenarioTest\npress Probe", "object 'Probe' has no control to press"},
         {"load ScenarioTest\ntouch move by 0.1 0.1", "finger 0 is not down"},
         {"key down Banana", "unknown key 'Banana'"},
         {"frames -1", "usage: frames N"},
