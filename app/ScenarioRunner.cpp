@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <istream>
 
 namespace trainsim {
@@ -245,7 +246,14 @@ int ScenarioRunner::RunLine(int lineNumber, std::string_view line) {
     if (!ScriptLexer::Lex(line, t, err)) return Report(lineNumber, line, Syntax(err));
     if (t.empty()) return -1;
     ScriptError e = Check(t);
-    if (!e) e = Execute(t);
+    // Game code that throws must not take the runner down: report it and stop the script.
+    if (!e) try {
+            e = Execute(t);
+        } catch (const std::exception& ex) {
+            e = Err(K::Syntax, std::string("the game threw an exception: ") + ex.what());
+        } catch (...) {
+            e = Err(K::Syntax, "the game threw an exception");
+        }
     if (!e) return -1;
     if (e.kind == K::Unresolved) e.kind = K::Unknown;
     std::string_view text = line;

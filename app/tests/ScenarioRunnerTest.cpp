@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScenarioExtensions.h"
+#include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,20 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         EXPECT_EQ(Run(c.script, out), 2) << c.script << "\n" << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.script << "\n" << out;
     }
+}
+
+TEST_F(ScenarioRunnerTest, AMalformedSceneFailsToLoadAndTheOldSceneStays) {
+    auto list = engine::SceneManager::buildList();
+    list.push_back({"ScenarioBroken", "scenes/test/ScenarioBroken.scene.json"});
+    engine::SceneManager::SetBuildList(list);
+    std::string out;
+    EXPECT_EQ(Run("load ScenarioTest\nload ScenarioBroken\n", out), 2);
+    EXPECT_NE(out.find("line 2: error: load ScenarioBroken: scenes/test/ScenarioBroken.scene.json: "
+                       "object 'Probe': component 'ScenarioProbe': field 'count'"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Run("expect scene == \"ScenarioTest\"\nexpect Probe:ScenarioProbe.count == 3", out), 0)
+        << out;
 }
 
 TEST_F(ScenarioRunnerTest, UntilReportsAnObjectThatNeverAppearsOnceTimeIsUp) {
