@@ -522,6 +522,8 @@ template <class F> void ForAttachedColliders(Rigidbody* rb, F&& fn) {
         if (c->isActive() && JoinedBodyOf(c) == rb) fn(c);
 }
 
+void LooseKick(BodyProxy& bp);
+
 void ApplyBodyParams(BodyProxy& bp, bool force) {
     Rigidbody* rb = bp.rb;
     btRigidBody* b = bp.body.get();
@@ -537,6 +539,10 @@ void ApplyBodyParams(BodyProxy& bp, bool force) {
     }
     if (force || rb->constraints != bp.constraints) {
         const int k = rb->constraints;
+        // A pinned body released while a train pushes into it is thrown like a new one.
+        const int pinned = RigidbodyConstraints::FreezePosition;
+        const bool released = !force && bp.constraints >= 0 && (bp.constraints & pinned) == pinned &&
+                              (k & pinned) != pinned;
         b->setLinearFactor(btVector3((k & RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                      (k & RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                                      (k & RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
@@ -544,6 +550,7 @@ void ApplyBodyParams(BodyProxy& bp, bool force) {
                                       (k & RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                       (k & RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
         bp.constraints = k;
+        if (released) LooseKick(bp);
     }
 }
 
@@ -601,8 +608,6 @@ void RebuildCompound(BodyProxy& bp) {
     ApplyBodyParams(bp, true);
     bp.writtenVersion = bt->version();
 }
-
-void LooseKick(BodyProxy& bp);
 
 void JoinBody(Rigidbody* rb) {
     if (rb->proxy_ || !rb->alive() || !rb->gameObject()->activeInHierarchy()) return;

@@ -139,6 +139,22 @@ TEST_F(Contacts, LayerMatrixFollowsTheWheelRules) {
     }
 }
 
+TEST_F(Contacts, PinnedDummyReleasedByTheHitIsThrown) {
+    GameObject* dummy = GameObject::Create("Dummy");
+    dummy->tag = "DummyAI";
+    dummy->transform()->setPosition({0, 1.5f, 60});
+    dummy->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    auto* rb = dummy->AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeAll;
+    rb->useGravity = false;
+    Runner r = MakeRunner(20, 15);
+    r.rec->looseOnHit = true;
+    for (int i = 0; i < 200 && rb->constraints != 0; ++i) Steps(1);
+    ASSERT_EQ(rb->constraints, 0);
+    Steps(10);
+    EXPECT_GT(rb->velocity().z, 15.0f);
+}
+
 TEST_F(Contacts, TrainHitsAnAIBodyThatFliesOffAndComesToRest) {
     GameObject* ground = GameObject::Create("Ground");
     ground->tag = "Ground";

@@ -94,6 +94,8 @@ public:
         Add("CollisionEnter", *c.collider, c.contactCount());
         if (looseOnHit && c.gameObject->CompareTag("AIBody") && !c.gameObject->GetComponent<Rigidbody>())
             c.gameObject->AddComponent<Rigidbody>();
+        if (looseOnHit && c.gameObject->CompareTag("DummyAI") && c.rigidbody)
+            c.rigidbody->constraints = RigidbodyConstraints::None;
     }
     void OnCollisionStay(const Collision& c) override { Add("CollisionStay", *c.collider, c.contactCount()); }
     void OnCollisionExit(const Collision& c) override { Add("CollisionExit", *c.collider, 0); }
