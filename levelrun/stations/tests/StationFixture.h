@@ -4,6 +4,7 @@
 // whose speed the test sets.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "levelrun/TrainController.h"
@@ -25,6 +26,7 @@ class StationFixture : public ::testing::Test {
         EngineConfig cfg;
         cfg.dataDir = "/tmp/trainsim-stations-tests";
         Engine::Init(cfg);
+        Log::SetConsoleEnabled(false); // keep the test report readable
         GameObject* gm = GameObject::Create("GameManager");
         gm->SetActive(false);
         tc = gm->AddComponent<TrainController>();
