@@ -108,7 +108,10 @@ void Camera::AllEnabled(std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : Enabled())
         if (c->isEnabled() && c->gameObject() && c->gameObject()->activeInHierarchy()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like std::stable_sort but without its temporary buffer, so a
+    // caller's vector with capacity sees no allocation (cameras are few).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 Camera* Camera::screenCamera() {
