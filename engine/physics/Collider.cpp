@@ -33,9 +33,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnActiveChanged(bool) { detail::PhysicsWorld::ColliderChanged(this); }
+void Collider::OnActiveChanged(bool) {
+    detail::PhysicsWorld::ColliderChanged(this);
+}
 
-void Collider::OnRemoved() { detail::PhysicsWorld::ColliderRemoved(this); }
+void Collider::OnRemoved() {
+    detail::PhysicsWorld::ColliderRemoved(this);
+}
 
 ENGINE_REGISTER_TYPE(Collider, engine::Component) {
     type.property<bool>(
@@ -45,7 +49,9 @@ ENGINE_REGISTER_TYPE(Collider, engine::Component) {
         .field("center", &Collider::center);
 }
 
-ENGINE_REGISTER_TYPE(BoxCollider, engine::Collider) { type.field("size", &BoxCollider::size); }
+ENGINE_REGISTER_TYPE(BoxCollider, engine::Collider) {
+    type.field("size", &BoxCollider::size);
+}
 
 ENGINE_REGISTER_TYPE(SphereCollider, engine::Collider) {
     type.field("radius", &SphereCollider::radius);

@@ -24,7 +24,7 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
 /// Base of every collider shape.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
     /// Reports trigger callbacks and lets bodies pass through.
     bool isTrigger = false;
@@ -43,31 +43,31 @@ public:
     /// Engine-internal: the physics world's record of this collider (null while out).
     detail::ColliderProxy* proxy_ = nullptr;
 
-protected:
+  protected:
     void OnActiveChanged(bool active) override;
     void OnRemoved() override;
 
-private:
+  private:
     bool enabled_ = true;
 };
 
 /// An axis-aligned box in local space.
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 size{1, 1, 1}; // full extents, metres
     ColliderShape shapeType() const override { return ColliderShape::Box; }
 };
 
 /// A sphere; the largest axis of the object's scale applies to the radius.
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f; // metres
     ColliderShape shapeType() const override { return ColliderShape::Sphere; }
 };
 
 /// A capsule along a local axis (`direction` 0 = X, 1 = Y, 2 = Z); `height` includes the caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f; // metres
     float height = 2.0f; // metres, end to end
     int direction = 1;
@@ -77,7 +77,7 @@ public:
 /// A triangle mesh in local space (static geometry such as track beds and platforms). With
 /// `convex` the hull of the vertices is used, which also works on free bodies.
 class MeshCollider : public Collider {
-public:
+  public:
     std::vector<Vector3> vertices;
     /// Three vertex indices per triangle.
     std::vector<int> triangles;

@@ -13,9 +13,9 @@ class Transform;
 
 /// One point of contact between two colliders, as seen by the receiving collider.
 struct ContactPoint {
-    Vector3 point;            // world position, metres
-    Vector3 normal;           // unit, pointing from the other collider towards this one
-    float separation = 0.0f;  // metres; negative while the two penetrate
+    Vector3 point;           // world position, metres
+    Vector3 normal;          // unit, pointing from the other collider towards this one
+    float separation = 0.0f; // metres; negative while the two penetrate
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -10,21 +10,36 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
-Vector3 Physics::gravity() { return detail::PhysicsWorld::Gravity(); }
-void Physics::setGravity(const Vector3& g) { detail::PhysicsWorld::SetGravity(g); }
-bool Physics::queriesHitTriggers() { return detail::PhysicsWorld::HitTriggers(); }
-void Physics::setQueriesHitTriggers(bool hit) { detail::PhysicsWorld::SetHitTriggers(hit); }
+Vector3 Physics::gravity() {
+    return detail::PhysicsWorld::Gravity();
+}
+void Physics::setGravity(const Vector3& g) {
+    detail::PhysicsWorld::SetGravity(g);
+}
+bool Physics::queriesHitTriggers() {
+    return detail::PhysicsWorld::HitTriggers();
+}
+void Physics::setQueriesHitTriggers(bool hit) {
+    detail::PhysicsWorld::SetHitTriggers(hit);
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                                  ? queriesHitTriggers()
                                  : triggers == QueryTriggerInteraction::Collide;
-    return detail::PhysicsWorld::Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
+    return detail::PhysicsWorld::Raycast(origin, direction, maxDistance, layerMask, hitTriggers,
+                                         hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
@@ -70,7 +85,11 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return !((detail::PhysicsWorld::LayerMatrix()[a] >> b) & 1u);
 }
 
-void Physics::SyncTransforms() { detail::PhysicsWorld::Sync(); }
-void Physics::Simulate(float dt) { detail::PhysicsWorld::Step(dt); }
+void Physics::SyncTransforms() {
+    detail::PhysicsWorld::Sync();
+}
+void Physics::Simulate(float dt) {
+    detail::PhysicsWorld::Step(dt);
+}
 
 } // namespace engine

@@ -18,9 +18,9 @@ class Transform;
 /// The first collider a ray met. The pointers stay valid at least until the end of the frame.
 struct RaycastHit {
     Collider* collider = nullptr;
-    Vector3 point;        // world, metres
-    Vector3 normal;       // unit surface normal at the point
-    float distance = 0;   // from the ray origin, metres
+    Vector3 point;      // world, metres
+    Vector3 normal;     // unit surface normal at the point
+    float distance = 0; // from the ray origin, metres
     Rigidbody* rigidbody() const;
     Transform* transform() const;
     GameObject* gameObject() const;
@@ -31,7 +31,7 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 /// Static physics interface.
 class Physics {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;

@@ -34,12 +34,22 @@ constexpr float kTeleportDistance = 5.0f;
 // A body set loose by a rail body leaves at (1 + this) times the rail body's velocity.
 constexpr float kLooseRestitution = 0.5f;
 
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 Bt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 V(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion Q(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 } // namespace
 
@@ -109,7 +119,7 @@ namespace {
 
 struct RawContact {
     Collider* a;
-    Collider* b; // a has the lower instance id
+    Collider* b;           // a has the lower instance id
     Vector3 point, normal; // normal points towards a
     float separation;
 };
@@ -136,7 +146,9 @@ struct PendingExit {
     bool trigger;
 };
 
-bool LayersCollide(const uint32_t* matrix, int a, int b) { return (matrix[a] >> b) & 1u; }
+bool LayersCollide(const uint32_t* matrix, int a, int b) {
+    return (matrix[a] >> b) & 1u;
+}
 
 struct Filter : btOverlapFilterCallback {
     const uint32_t* matrix = nullptr;
@@ -154,7 +166,9 @@ struct Filter : btOverlapFilterCallback {
         if ((a->kind == ProxyKind::Rail && b->track) || (b->kind == ProxyKind::Rail && a->track))
             return false;
         if (!a->trigger && !b->trigger) {
-            auto simulated = [](ProxyKind k) { return k == ProxyKind::Child || k == ProxyKind::Rail; };
+            auto simulated = [](ProxyKind k) {
+                return k == ProxyKind::Child || k == ProxyKind::Rail;
+            };
             if (!simulated(a->kind) && !simulated(b->kind)) return false;
         }
         return true;
@@ -174,8 +188,8 @@ struct State {
         Collider* collider;
         ShapeKey key;
     };
-    std::vector<Pending> pending; // active colliders whose shape cannot be built (yet)
-    std::vector<BodyProxy*> bodies;      // joined rigid bodies
+    std::vector<Pending> pending;   // active colliders whose shape cannot be built (yet)
+    std::vector<BodyProxy*> bodies; // joined rigid bodies
     std::vector<RawContact> raw;
     std::vector<ContactPoint> scratchContacts;
     std::vector<RawContact> contacts; // this step's contacts, grouped by pair
@@ -192,7 +206,8 @@ struct State {
 
     State() { ResetMatrix(); }
     void ResetMatrix() {
-        for (auto& m : matrix) m = ~0u;
+        for (auto& m : matrix)
+            m = ~0u;
     }
 
     void EnsureWorld() {
@@ -202,7 +217,7 @@ struct State {
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                           solver.get(), config.get());
+                                                          solver.get(), config.get());
         world->setGravity(Bt(gravity));
         world->setForceUpdateAllAabbs(false);
         filter.matrix = matrix;
@@ -263,7 +278,9 @@ ShapeKey KeyOf(const Collider* c, const Vector3& scale, bool deep = false) {
         k.v[6] = b->size.x, k.v[7] = b->size.y, k.v[8] = b->size.z;
         break;
     }
-    case ColliderShape::Sphere: k.v[6] = static_cast<const SphereCollider*>(c)->radius; break;
+    case ColliderShape::Sphere:
+        k.v[6] = static_cast<const SphereCollider*>(c)->radius;
+        break;
     case ColliderShape::Capsule: {
         auto* cap = static_cast<const CapsuleCollider*>(c);
         k.v[6] = cap->radius, k.v[7] = cap->height, k.v[8] = static_cast<float>(cap->direction);
@@ -278,7 +295,8 @@ ShapeKey KeyOf(const Collider* c, const Vector3& scale, bool deep = false) {
             float h = 0, g = 0;
             for (size_t i = 0; i < m->vertices.size(); ++i)
                 h += (m->vertices[i].x * 3 + m->vertices[i].y * 5 + m->vertices[i].z * 7) * (i + 1);
-            for (size_t i = 0; i < m->triangles.size(); ++i) g += m->triangles[i] * (i + 1.0f);
+            for (size_t i = 0; i < m->triangles.size(); ++i)
+                g += m->triangles[i] * (i + 1.0f);
             k.v[10] = h, k.v[11] = g;
         }
         break;
@@ -310,13 +328,17 @@ bool BuildShape(ColliderProxy& p, bool mustBeConvex) {
     } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
         int d = std::clamp(cap->direction, 0, 2);
         float axis = std::fabs(scale[d]);
-        float side = d == 0 ? MaxAbs(scale.y, scale.z) : d == 1 ? MaxAbs(scale.x, scale.z)
-                                                                : MaxAbs(scale.x, scale.y);
+        float side = d == 0   ? MaxAbs(scale.y, scale.z)
+                     : d == 1 ? MaxAbs(scale.x, scale.z)
+                              : MaxAbs(scale.x, scale.y);
         float r = std::max(1e-3f, std::fabs(cap->radius) * side);
         float cyl = std::max(0.0f, std::fabs(cap->height) * axis - 2.0f * r);
-        if (d == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-        else if (d == 1) p.shape = std::make_unique<btCapsuleShape>(r, cyl);
-        else p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        if (d == 0)
+            p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (d == 1)
+            p.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        else
+            p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
     } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
         const size_t nv = m->vertices.size();
         if (nv == 0 && m->triangles.empty()) return false; // no mesh yet: waits quietly
@@ -327,7 +349,8 @@ bool BuildShape(ColliderProxy& p, bool mustBeConvex) {
         }
         if (m->convex || mustBeConvex) {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vector3& v : m->vertices) hull->addPoint(Bt(Vector3::Scale(v, scale)), false);
+            for (const Vector3& v : m->vertices)
+                hull->addPoint(Bt(Vector3::Scale(v, scale)), false);
             hull->setMargin(0.01f); // the margin grows a hull outwards: keep it small
             hull->recalcLocalAabb();
             p.shape = std::move(hull);
@@ -341,16 +364,16 @@ bool BuildShape(ColliderProxy& p, bool mustBeConvex) {
             }
             for (int i : m->triangles)
                 if (i < 0 || static_cast<size_t>(i) >= nv) {
-                    Log::Error("MeshCollider on '" + c->gameObject()->path() + "': triangle index " +
-                               std::to_string(i) + " is outside the " + std::to_string(nv) +
-                               " vertices; the collider is left out");
+                    Log::Error("MeshCollider on '" + c->gameObject()->path() +
+                               "': triangle index " + std::to_string(i) + " is outside the " +
+                               std::to_string(nv) + " vertices; the collider is left out");
                     return false;
                 }
             p.meshVertices.resize(nv * 3);
             for (size_t i = 0; i < nv; ++i) {
                 Vector3 v = Vector3::Scale(m->vertices[i], scale);
                 p.meshVertices[i * 3] = v.x, p.meshVertices[i * 3 + 1] = v.y,
-                               p.meshVertices[i * 3 + 2] = v.z;
+                                   p.meshVertices[i * 3 + 2] = v.z;
             }
             p.meshIndices = m->triangles;
             p.mesh = std::make_unique<btTriangleIndexVertexArray>(
@@ -386,8 +409,10 @@ void AddObject(ColliderProxy& p) {
 void RemoveObject(ColliderProxy& p) {
     if (!p.inWorld) return;
     State& s = S();
-    if (auto* rb = btRigidBody::upcast(p.object.get())) s.world->removeRigidBody(rb);
-    else s.world->removeCollisionObject(p.object.get());
+    if (auto* rb = btRigidBody::upcast(p.object.get()))
+        s.world->removeRigidBody(rb);
+    else
+        s.world->removeCollisionObject(p.object.get());
     p.inWorld = false;
 }
 
@@ -435,10 +460,14 @@ void JoinCollider(Collider* c) {
     p->collider = c;
     p->rb = JoinedBodyOf(c);
     BodyProxy* bp = p->rb ? p->rb->proxy_ : nullptr;
-    if (!bp) p->kind = ProxyKind::Static;
-    else if (bp->mode == BodyMode::Rail) p->kind = ProxyKind::Rail;
-    else if (bp->mode == BodyMode::Kinematic) p->kind = ProxyKind::Kinematic;
-    else p->kind = c->isTrigger ? ProxyKind::Follower : ProxyKind::Child;
+    if (!bp)
+        p->kind = ProxyKind::Static;
+    else if (bp->mode == BodyMode::Rail)
+        p->kind = ProxyKind::Rail;
+    else if (bp->mode == BodyMode::Kinematic)
+        p->kind = ProxyKind::Kinematic;
+    else
+        p->kind = c->isTrigger ? ProxyKind::Follower : ProxyKind::Child;
     const bool convexOnly = p->kind == ProxyKind::Child;
     if (convexOnly)
         if (auto* m = dynamic_cast<MeshCollider*>(c); m && !m->convex)
@@ -531,8 +560,10 @@ void ApplyBodyParams(BodyProxy& bp, bool force) {
     const float m = std::max(rb->mass, 1e-7f);
     if (force || m != bp.mass) {
         btVector3 inertia(0, 0, 0);
-        if (bp.children.empty()) inertia = btVector3(m, m, m) * 0.4f;
-        else bp.compound->calculateLocalInertia(m, inertia);
+        if (bp.children.empty())
+            inertia = btVector3(m, m, m) * 0.4f;
+        else
+            bp.compound->calculateLocalInertia(m, inertia);
         b->setMassProps(m, inertia);
         b->updateInertiaTensor();
         bp.mass = m;
@@ -541,8 +572,8 @@ void ApplyBodyParams(BodyProxy& bp, bool force) {
         const int k = rb->constraints;
         // A pinned body released while a train pushes into it is thrown like a new one.
         const int pinned = RigidbodyConstraints::FreezePosition;
-        const bool released = !force && bp.constraints >= 0 && (bp.constraints & pinned) == pinned &&
-                              (k & pinned) != pinned;
+        const bool released = !force && bp.constraints >= 0 &&
+                              (bp.constraints & pinned) == pinned && (k & pinned) != pinned;
         b->setLinearFactor(btVector3((k & RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                      (k & RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                                      (k & RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
@@ -658,7 +689,8 @@ void LeaveBody(Rigidbody* rb, bool keepPairs) {
     std::erase(s.bodies, bp);
     rb->proxy_ = nullptr;
     delete bp;
-    for (Collider* c : rejoin) JoinCollider(c);
+    for (Collider* c : rejoin)
+        JoinCollider(c);
 }
 
 /// A body set loose while it touches a moving rail body is thrown by the rail body's motion.
@@ -670,8 +702,10 @@ void LooseKick(BodyProxy& bp) {
         Collider* other = nullptr;
         bool mineIsA = false;
         for (ColliderProxy* p : bp.parts) {
-            if (pr.a == p->collider) mine = pr.a, other = pr.b, mineIsA = true;
-            else if (pr.b == p->collider) mine = pr.b, other = pr.a;
+            if (pr.a == p->collider)
+                mine = pr.a, other = pr.b, mineIsA = true;
+            else if (pr.b == p->collider)
+                mine = pr.b, other = pr.a;
         }
         if (!mine || !other || !other->proxy_ || other->proxy_->kind != ProxyKind::Rail) continue;
         const Vector3 v = other->proxy_->rb->velocity();
@@ -769,7 +803,8 @@ void PreStepBodies(float dt) {
         b->setLinearVelocity(b->getLinearVelocity() * lin);
         btVector3 w = b->getAngularVelocity() * ang;
         const float wm = w.length();
-        if (rb->maxAngularVelocity >= 0 && wm > rb->maxAngularVelocity) w *= rb->maxAngularVelocity / wm;
+        if (rb->maxAngularVelocity >= 0 && wm > rb->maxAngularVelocity)
+            w *= rb->maxAngularVelocity / wm;
         b->setAngularVelocity(w);
         b->setGravity(rb->useGravity ? Bt(s.gravity) : btVector3(0, 0, 0));
     }
@@ -810,8 +845,8 @@ void SyncProxies() {
             }
             const btTransform pose = PoseOf(*p);
             btCollisionObject* o = p->object.get();
-            const bool teleport =
-                (pose.getOrigin() - o->getWorldTransform().getOrigin()).length() > kTeleportDistance;
+            const bool teleport = (pose.getOrigin() - o->getWorldTransform().getOrigin()).length() >
+                                  kTeleportDistance;
             o->setWorldTransform(pose);
             if (teleport || p->kind == ProxyKind::Static) o->setInterpolationWorldTransform(pose);
             if (p->kind == ProxyKind::Static) s.world->updateSingleAabb(o);
@@ -870,8 +905,10 @@ void GatherContacts() {
             if (!c0 || !c1 || c0 == c1) continue;
             const Vector3 nB = V(pt.m_normalWorldOnB); // from body1 towards body0
             const Vector3 at = (V(pt.getPositionWorldOnA()) + V(pt.getPositionWorldOnB())) * 0.5f;
-            if (c0->instanceId() < c1->instanceId()) s.raw.push_back({c0, c1, at, nB, pt.getDistance()});
-            else s.raw.push_back({c1, c0, at, -nB, pt.getDistance()});
+            if (c0->instanceId() < c1->instanceId())
+                s.raw.push_back({c0, c1, at, nB, pt.getDistance()});
+            else
+                s.raw.push_back({c1, c0, at, -nB, pt.getDistance()});
         }
     }
     std::sort(s.raw.begin(), s.raw.end(), [](const RawContact& x, const RawContact& y) {
@@ -912,7 +949,8 @@ void FillCollision(Collider* self, Collider* other, const PairRecord& pr, bool s
     col.contacts.clear();
     for (int k = 0; k < pr.count; ++k) {
         const RawContact& rc = s.contacts[static_cast<size_t>(pr.first + k)];
-        col.contacts.push_back({rc.point, selfIsA ? rc.normal : -rc.normal, rc.separation, self, other});
+        col.contacts.push_back(
+            {rc.point, selfIsA ? rc.normal : -rc.normal, rc.separation, self, other});
     }
 }
 
@@ -932,13 +970,19 @@ void CallOn(GameObject* g, Collider* other, EventType type, bool trigger) {
         Behaviour* b = AsBehaviour(comps[i].get());
         if (!b || !b->enabled() || !b->alive()) continue;
         if (trigger) {
-            if (type == EventType::Enter) b->OnTriggerEnter(*other);
-            else if (type == EventType::Stay) b->OnTriggerStay(*other);
-            else b->OnTriggerExit(*other);
+            if (type == EventType::Enter)
+                b->OnTriggerEnter(*other);
+            else if (type == EventType::Stay)
+                b->OnTriggerStay(*other);
+            else
+                b->OnTriggerExit(*other);
         } else {
-            if (type == EventType::Enter) b->OnCollisionEnter(s.collision);
-            else if (type == EventType::Stay) b->OnCollisionStay(s.collision);
-            else b->OnCollisionExit(s.collision);
+            if (type == EventType::Enter)
+                b->OnCollisionEnter(s.collision);
+            else if (type == EventType::Stay)
+                b->OnCollisionStay(s.collision);
+            else
+                b->OnCollisionExit(s.collision);
         }
         if (!g->activeInHierarchy()) return;
     }
@@ -947,7 +991,8 @@ void CallOn(GameObject* g, Collider* other, EventType type, bool trigger) {
 void DeliverSide(Collider* self, Collider* other, const PairRecord* pr, bool selfIsA,
                  EventType type, bool trigger) {
     if (!trigger) {
-        if (pr) FillCollision(self, other, *pr, selfIsA);
+        if (pr)
+            FillCollision(self, other, *pr, selfIsA);
         else {
             PairRecord none{self, other, 0, 0, false, 0, 0};
             FillCollision(self, other, none, selfIsA);
@@ -1016,7 +1061,7 @@ void DeliverEvents() {
 
 namespace {
 class PhysicsSystem : public System {
-public:
+  public:
     PhysicsSystem() {
         order = -100;
         Engine::AddSystem(this);
@@ -1027,13 +1072,15 @@ public:
         // Trains woken by a scene load (after this hook) stand on their track before the
         // next frame runs. The listener list is cleared by every shutdown.
         if (listener_ < 0)
-            listener_ = SceneManager::AddSceneLoadedListener([](Scene*) { RailGraph::PlacePending(); });
+            listener_ =
+                SceneManager::AddSceneLoadedListener([](Scene*) { RailGraph::PlacePending(); });
     }
     void OnSceneUnloading(Scene* scene) override {
         // Contacts with the unloading scene's objects end without callbacks.
         State& s = S();
         auto inScene = [&](Collider* c) { return c->gameObject()->scene() == scene; };
-        std::erase_if(s.previous, [&](const PairRecord& p) { return inScene(p.a) || inScene(p.b); });
+        std::erase_if(s.previous,
+                      [&](const PairRecord& p) { return inScene(p.a) || inScene(p.b); });
         std::erase_if(s.pendingExits, [&](const PendingExit& e) {
             return (e.a.get() && inScene(e.a.get())) || (e.b.get() && inScene(e.b.get()));
         });
@@ -1043,7 +1090,7 @@ public:
         listener_ = -1;
     }
 
-private:
+  private:
     int listener_ = -1;
 };
 PhysicsSystem gPhysicsSystem;
@@ -1052,11 +1099,15 @@ PhysicsSystem gPhysicsSystem;
 // ---- PhysicsWorld ------------------------------------------------------------------------
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
-    if (c->isActive() && c->alive()) JoinCollider(c);
-    else LeaveCollider(c, false);
+    if (c->isActive() && c->alive())
+        JoinCollider(c);
+    else
+        LeaveCollider(c, false);
 }
 
-void PhysicsWorld::ColliderRemoved(Collider* c) { LeaveCollider(c, false); }
+void PhysicsWorld::ColliderRemoved(Collider* c) {
+    LeaveCollider(c, false);
+}
 
 void PhysicsWorld::BodyChanged(Rigidbody* rb) {
     const bool active = rb->alive() && rb->gameObject()->activeInHierarchy();
@@ -1088,7 +1139,8 @@ Vector3 PhysicsWorld::Velocity(const Rigidbody* rb) {
 
 void PhysicsWorld::SetVelocity(Rigidbody* rb, const Vector3& v) {
     rb->storedVelocity = v;
-    if (rb->train_) rb->train_->SetVelocityOf(rb, v);
+    if (rb->train_)
+        rb->train_->SetVelocityOf(rb, v);
     else if (rb->proxy_ && rb->proxy_->body) {
         rb->proxy_->body->setLinearVelocity(Bt(v));
         rb->proxy_->body->activate(true);
@@ -1103,7 +1155,8 @@ Vector3 PhysicsWorld::AngularVelocity(const Rigidbody* rb) {
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody* rb, const Vector3& w) {
     rb->storedAngularVelocity = w;
-    if (rb->train_) rb->train_->SetAngularVelocityOf(rb, w);
+    if (rb->train_)
+        rb->train_->SetAngularVelocityOf(rb, w);
     else if (rb->proxy_ && rb->proxy_->body) {
         rb->proxy_->body->setAngularVelocity(Bt(w));
         rb->proxy_->body->activate(true);
@@ -1208,12 +1261,16 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxD
     return true;
 }
 
-void PhysicsWorld::LayerMatrixChanged() { S().matrixDirty = true; }
+void PhysicsWorld::LayerMatrixChanged() {
+    S().matrixDirty = true;
+}
 
 void PhysicsWorld::Reset() {
     State& s = S();
-    while (!s.bodies.empty()) LeaveBody(s.bodies.back()->rb, false);
-    while (!s.proxies.empty()) LeaveCollider(s.proxies.back()->collider, false);
+    while (!s.bodies.empty())
+        LeaveBody(s.bodies.back()->rb, false);
+    while (!s.proxies.empty())
+        LeaveCollider(s.proxies.back()->collider, false);
     s.pending.clear();
     s.previous.clear();
     s.current.clear();
@@ -1232,13 +1289,21 @@ void PhysicsWorld::Reset() {
     RailGraph::Clear();
 }
 
-Vector3 PhysicsWorld::Gravity() { return S().gravity; }
+Vector3 PhysicsWorld::Gravity() {
+    return S().gravity;
+}
 void PhysicsWorld::SetGravity(const Vector3& g) {
     S().gravity = g;
     if (S().world) S().world->setGravity(Bt(g));
 }
-bool PhysicsWorld::HitTriggers() { return S().hitTriggers; }
-void PhysicsWorld::SetHitTriggers(bool h) { S().hitTriggers = h; }
-uint32_t* PhysicsWorld::LayerMatrix() { return S().matrix; }
+bool PhysicsWorld::HitTriggers() {
+    return S().hitTriggers;
+}
+void PhysicsWorld::SetHitTriggers(bool h) {
+    S().hitTriggers = h;
+}
+uint32_t* PhysicsWorld::LayerMatrix() {
+    return S().matrix;
+}
 
 } // namespace engine::detail

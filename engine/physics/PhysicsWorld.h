@@ -17,7 +17,7 @@ namespace detail {
 enum class BodyMode { Dynamic, Kinematic, Rail };
 
 class PhysicsWorld {
-public:
+  public:
     /// A collider's enabled/active state changed: it joins or leaves (with exits).
     static void ColliderChanged(Collider* c);
     static void ColliderRemoved(Collider* c);
@@ -34,8 +34,8 @@ public:
     /// One physics step: rails, Bullet, callbacks.
     static void Step(float dt);
     static void Sync();
-    static bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance,
-                        int layerMask, bool hitTriggers, RaycastHit& hit);
+    static bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int layerMask,
+                        bool hitTriggers, RaycastHit& hit);
     static void LayerMatrixChanged();
     static Vector3 Gravity();
     static void SetGravity(const Vector3& g);

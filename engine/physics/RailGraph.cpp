@@ -19,9 +19,15 @@ Graph& G() {
 }
 } // namespace
 
-const std::vector<TrackPiece*>& RailGraph::pieces() { return G().pieces; }
-const std::vector<RailTrain*>& RailGraph::trains() { return G().trains; }
-unsigned RailGraph::generation() { return G().generation; }
+const std::vector<TrackPiece*>& RailGraph::pieces() {
+    return G().pieces;
+}
+const std::vector<RailTrain*>& RailGraph::trains() {
+    return G().trains;
+}
+unsigned RailGraph::generation() {
+    return G().generation;
+}
 
 void RailGraph::AddPiece(TrackPiece* p) {
     G().pieces.push_back(p);
@@ -84,12 +90,14 @@ TrackPiece* RailGraph::Nearest(const Vector3& world, float maxDistance, float& a
 void RailGraph::StepTrains(float dt) {
     auto& trains = G().trains;
     // Index loop: a derail may change the body lists but not this one.
-    for (size_t i = 0; i < trains.size(); ++i) trains[i]->Step(dt);
+    for (size_t i = 0; i < trains.size(); ++i)
+        trains[i]->Step(dt);
 }
 
 void RailGraph::PlacePending() {
     auto& trains = G().trains;
-    for (size_t i = 0; i < trains.size(); ++i) trains[i]->EnsurePlaced();
+    for (size_t i = 0; i < trains.size(); ++i)
+        trains[i]->EnsurePlaced();
 }
 
 } // namespace engine

@@ -12,7 +12,7 @@ class RailTrain;
 
 /// Registry of active track pieces and trains, and the joint rules.
 class RailGraph {
-public:
+  public:
     /// Two piece ends closer than this (metres) are joined.
     static constexpr float kJoinTolerance = 0.5f;
     /// A train is placed on the nearest line within this distance (metres) of its root.

@@ -80,7 +80,8 @@ bool RailTrain::CollectBodies() {
     // Bodies that left the train go free (or whatever their new parent makes them).
     for (Body& old : bodies_) {
         if (!old.rb) continue;
-        bool kept = std::any_of(next.begin(), next.end(), [&](const Body& b) { return b.rb == old.rb; });
+        bool kept =
+            std::any_of(next.begin(), next.end(), [&](const Body& b) { return b.rb == old.rb; });
         if (!kept && old.rb->train_ == this) {
             old.rb->train_ = nullptr;
             old.rb->trainSlot_ = -1;
@@ -123,8 +124,10 @@ std::vector<Rigidbody*> RailTrain::bodies() const {
 void RailTrain::SampleRoute(double s, int& hint, Vector3& point, Vector3& tangent) const {
     const int n = static_cast<int>(route_.size());
     int k = std::clamp(hint, 0, n - 1);
-    while (k > 0 && s < route_[k].start) --k;
-    while (k + 1 < n && s >= route_[k].start + route_[k].length) ++k;
+    while (k > 0 && s < route_[k].start)
+        --k;
+    while (k + 1 < n && s >= route_[k].start + route_[k].length)
+        ++k;
     hint = k;
     const Segment& seg = route_[k];
     const float u = static_cast<float>(s - seg.start);
@@ -177,7 +180,8 @@ void RailTrain::Trim() {
     const double tail = rootS_ + std::min(0.0f, backOffset_);
     while (route_.size() > 1 && route_.front().start + route_.front().length < tail - kRouteMargin)
         route_.erase(route_.begin());
-    while (route_.size() > 1 && route_.back().start > lead + kRouteMargin) route_.pop_back();
+    while (route_.size() > 1 && route_.back().start > lead + kRouteMargin)
+        route_.pop_back();
 }
 
 TrackPiece* RailTrain::leadPiece() const {
@@ -205,12 +209,15 @@ bool RailTrain::Place(const Vector3& position, const Vector3& forward) {
     seg.start = rev ? -(len - along) : -along;
     route_.push_back(std::move(seg));
     rootS_ = 0;
-    while (route_.back().start + route_.back().length < rootS_ + frontOffset_ && ExtendFront()) {}
-    while (route_.front().start > rootS_ + backOffset_ && ExtendBack()) {}
+    while (route_.back().start + route_.back().length < rootS_ + frontOffset_ && ExtendFront()) {
+    }
+    while (route_.front().start > rootS_ + backOffset_ && ExtendBack()) {
+    }
     placed_ = true;
     derailed_ = false;
     speed_ = 0;
-    for (Body& b : bodies_) b.spin = 0;
+    for (Body& b : bodies_)
+        b.spin = 0;
     PoseBodies();
     return true;
 }
@@ -249,7 +256,8 @@ void RailTrain::PoseBodies() {
         b.up = up;
         if (!b.rb) continue;
         Quaternion rot = frame * b.rest;
-        if (b.radius > 0) rot = rot * Quaternion::AngleAxis(b.spin * Mathf::Rad2Deg, Vector3::right());
+        if (b.radius > 0)
+            rot = rot * Quaternion::AngleAxis(b.spin * Mathf::Rad2Deg, Vector3::right());
         b.rb->transform()->SetPositionAndRotation(p + right * b.lateral + up * b.vertical, rot);
     }
 }
@@ -266,8 +274,9 @@ void RailTrain::Integrate(float dt) {
         const Vector3 t = b.tangent;
         const Vector3 axle = Vector3::Cross(b.up, t);
         // Forces along the track: Force, Impulse, VelocityChange, Acceleration.
-        impulse += Vector3::Dot(rb->pendingForce[0], t) * dt + Vector3::Dot(rb->pendingForce[1], t) +
-                   m * (Vector3::Dot(rb->pendingForce[2], t) + Vector3::Dot(rb->pendingForce[3], t) * dt);
+        impulse +=
+            Vector3::Dot(rb->pendingForce[0], t) * dt + Vector3::Dot(rb->pendingForce[1], t) +
+            m * (Vector3::Dot(rb->pendingForce[2], t) + Vector3::Dot(rb->pendingForce[3], t) * dt);
         if (rb->useGravity) impulse += m * Vector3::Dot(g, t) * dt;
         mass += m;
         kept += m * std::max(0.0f, 1.0f - rb->drag * dt);
@@ -276,7 +285,8 @@ void RailTrain::Integrate(float dt) {
             const float inertia = b.inertiaFactor * m; // I / r^2
             // Torque about the axle pushes the train by torque / radius.
             impulse += (Vector3::Dot(rb->pendingTorque[0], axle) * dt +
-                        Vector3::Dot(rb->pendingTorque[1], axle)) / r +
+                        Vector3::Dot(rb->pendingTorque[1], axle)) /
+                           r +
                        inertia * r *
                            (Vector3::Dot(rb->pendingTorque[2], axle) +
                             Vector3::Dot(rb->pendingTorque[3], axle) * dt);

@@ -27,7 +27,7 @@ class TrackPiece;
 
 /// A train on the rails (put it on the train's root object).
 class RailTrain : public Component {
-public:
+  public:
     ~RailTrain() override;
 
     /// Speed along the track, m/s; positive towards the root's forward (+Z) direction.
@@ -67,21 +67,21 @@ public:
     bool EnsurePlaced();
     void Step(float dt);
 
-protected:
+  protected:
     void OnActiveChanged(bool active) override;
     void OnRemoved() override;
 
-private:
+  private:
     struct Body {
         Rigidbody* rb = nullptr;
         float offset = 0;  // route distance ahead of the root, metres
         float lateral = 0; // to the right of the centre line
         float vertical = 0;
-        Quaternion rest;   // rotation relative to the line frame
-        float radius = 0;  // wheel radius, 0 for a carriage
-        float inertiaFactor = 0; // I / (m r^2): 0.4 sphere, 0.5 capsule (disc)
+        Quaternion rest;                // rotation relative to the line frame
+        float radius = 0;               // wheel radius, 0 for a carriage
+        float inertiaFactor = 0;        // I / (m r^2): 0.4 sphere, 0.5 capsule (disc)
         const Rigidbody* key = nullptr; // identity kept while the body is away
-        float spin = 0;    // accumulated rolling angle, radians
+        float spin = 0;                 // accumulated rolling angle, radians
         Vector3 tangent{0, 0, 1};
         Vector3 up{0, 1, 0};
         int hint = 0;

@@ -11,10 +11,14 @@ namespace engine {
 namespace {
 int Slot(ForceMode m) {
     switch (m) {
-    case ForceMode::Force: return 0;
-    case ForceMode::Impulse: return 1;
-    case ForceMode::VelocityChange: return 2;
-    case ForceMode::Acceleration: return 3;
+    case ForceMode::Force:
+        return 0;
+    case ForceMode::Impulse:
+        return 1;
+    case ForceMode::VelocityChange:
+        return 2;
+    case ForceMode::Acceleration:
+        return 3;
     }
     return 0;
 }
@@ -22,14 +26,22 @@ int Slot(ForceMode m) {
 
 Rigidbody::~Rigidbody() = default;
 
-Vector3 Rigidbody::velocity() const { return detail::PhysicsWorld::Velocity(this); }
-void Rigidbody::setVelocity(const Vector3& v) { detail::PhysicsWorld::SetVelocity(this, v); }
-Vector3 Rigidbody::angularVelocity() const { return detail::PhysicsWorld::AngularVelocity(this); }
+Vector3 Rigidbody::velocity() const {
+    return detail::PhysicsWorld::Velocity(this);
+}
+void Rigidbody::setVelocity(const Vector3& v) {
+    detail::PhysicsWorld::SetVelocity(this, v);
+}
+Vector3 Rigidbody::angularVelocity() const {
+    return detail::PhysicsWorld::AngularVelocity(this);
+}
 void Rigidbody::setAngularVelocity(const Vector3& w) {
     detail::PhysicsWorld::SetAngularVelocity(this, w);
 }
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) { pendingForce[Slot(mode)] += force; }
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    pendingForce[Slot(mode)] += force;
+}
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
     AddForce(transform()->TransformDirection(force), mode);
 }
@@ -44,23 +56,40 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& at, Forc
     AddTorque(Vector3::Cross(at - transform()->position(), force), mode);
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
-void Rigidbody::MovePosition(const Vector3& p) { transform()->setPosition(p); }
-void Rigidbody::MoveRotation(const Quaternion& q) { transform()->setRotation(q); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
+void Rigidbody::MovePosition(const Vector3& p) {
+    transform()->setPosition(p);
+}
+void Rigidbody::MoveRotation(const Quaternion& q) {
+    transform()->setRotation(q);
+}
 
 RailTrain* Rigidbody::railTrain() const {
     return train_ && train_->onRails() ? train_ : nullptr;
 }
-bool Rigidbody::IsSleeping() const { return detail::PhysicsWorld::IsSleeping(this); }
-void Rigidbody::WakeUp() { detail::PhysicsWorld::WakeUp(this); }
-
-void Rigidbody::ClearPending() {
-    for (int i = 0; i < 4; ++i) pendingForce[i] = pendingTorque[i] = Vector3{};
+bool Rigidbody::IsSleeping() const {
+    return detail::PhysicsWorld::IsSleeping(this);
+}
+void Rigidbody::WakeUp() {
+    detail::PhysicsWorld::WakeUp(this);
 }
 
-void Rigidbody::OnActiveChanged(bool) { detail::PhysicsWorld::BodyChanged(this); }
-void Rigidbody::OnRemoved() { detail::PhysicsWorld::BodyRemoved(this); }
+void Rigidbody::ClearPending() {
+    for (int i = 0; i < 4; ++i)
+        pendingForce[i] = pendingTorque[i] = Vector3{};
+}
+
+void Rigidbody::OnActiveChanged(bool) {
+    detail::PhysicsWorld::BodyChanged(this);
+}
+void Rigidbody::OnRemoved() {
+    detail::PhysicsWorld::BodyRemoved(this);
+}
 
 ENGINE_REGISTER_TYPE(Rigidbody, engine::Component) {
     type.field("mass", &Rigidbody::mass)

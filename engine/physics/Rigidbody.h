@@ -45,7 +45,7 @@ struct RigidbodyConstraints {
 
 /// A body simulated by the physics step. Owned by its game object.
 class Rigidbody : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass = 1.0f;               // kg
@@ -90,14 +90,14 @@ public:
     /// [3] Acceleration. World axes.
     Vector3 pendingForce[4];
     Vector3 pendingTorque[4];
-    Vector3 storedVelocity;        // used while not simulated (kinematic, inactive)
+    Vector3 storedVelocity; // used while not simulated (kinematic, inactive)
     Vector3 storedAngularVelocity;
     detail::BodyProxy* proxy_ = nullptr;
     RailTrain* train_ = nullptr; // set by the rail solver while on the rails
     int trainSlot_ = -1;         // index in that train's body list
     void ClearPending();
 
-protected:
+  protected:
     void OnActiveChanged(bool active) override;
     void OnRemoved() override;
 };

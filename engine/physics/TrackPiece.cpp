@@ -26,7 +26,8 @@ void TrackPiece::Refresh() const {
     world_.resize(n);
     cumulative_.resize(n);
     vertexTangent_.resize(n);
-    for (size_t i = 0; i < n; ++i) world_[i] = t ? t->TransformPoint(points[i]) : points[i];
+    for (size_t i = 0; i < n; ++i)
+        world_[i] = t ? t->TransformPoint(points[i]) : points[i];
     float s = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i > 0) s += (world_[i] - world_[i - 1]).magnitude();

@@ -13,7 +13,7 @@ namespace engine {
 
 /// A track piece. The centre line runs from points.front() (the start) to points.back().
 class TrackPiece : public Component {
-public:
+  public:
     ~TrackPiece() override;
     /// Centre line in local space: the height trains ride at. At least two points.
     std::vector<Vector3> points;
@@ -35,11 +35,11 @@ public:
     /// Drops the cached world geometry (after changing `points` from code).
     void MarkChanged() { cacheVersion_ = ~0u; }
 
-protected:
+  protected:
     void OnActiveChanged(bool active) override;
     void OnRemoved() override;
 
-private:
+  private:
     void Refresh() const;
     mutable std::vector<Vector3> world_;    // world points
     mutable std::vector<float> cumulative_; // arc length at each point

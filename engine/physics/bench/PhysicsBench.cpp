@@ -22,7 +22,9 @@ namespace {
 constexpr float kLength = 3000;
 
 // A gently curving line: x = 40 sin(z / 300).
-Vector3 LinePoint(float z) { return {40.0f * std::sin(z / 300.0f), 0, z}; }
+Vector3 LinePoint(float z) {
+    return {40.0f * std::sin(z / 300.0f), 0, z};
+}
 
 void BuildLine() {
     GameObject* track = GameObject::Create("Track");
@@ -32,7 +34,8 @@ void BuildLine() {
         const float z0 = p * 100.0f;
         go->transform()->setPosition(LinePoint(z0));
         auto* t = go->AddComponent<TrackPiece>();
-        for (int i = 0; i <= 20; ++i) t->points.push_back(LinePoint(z0 + 5.0f * i) - LinePoint(z0));
+        for (int i = 0; i <= 20; ++i)
+            t->points.push_back(LinePoint(z0 + 5.0f * i) - LinePoint(z0));
     }
 }
 
@@ -111,13 +114,15 @@ void BM_LevelFixedStep(benchmark::State& state) {
     Physics::Simulate(0.02f); // places the trains
     a.rail->setSpeed(20);
     b.rail->setSpeed(20);
-    for (int i = 0; i < 200; ++i) Physics::Simulate(0.02f); // the crates settle
+    for (int i = 0; i < 200; ++i)
+        Physics::Simulate(0.02f); // the crates settle
     for (auto _ : state) {
         for (Train* t : {&a, &b}) {
             // Turn back before either end of the line.
             const double d = t->rail->distance();
             if (d > 1500 || d < -1500) t->rail->setSpeed(-t->rail->speed());
-            for (Rigidbody* rb : t->driven) rb->AddRelativeTorque({t->rail->speed() > 0 ? 40.0f : -40.0f, 0, 0});
+            for (Rigidbody* rb : t->driven)
+                rb->AddRelativeTorque({t->rail->speed() > 0 ? 40.0f : -40.0f, 0, 0});
         }
         Physics::Simulate(0.02f);
     }

@@ -7,7 +7,7 @@ using namespace phystest;
 namespace {
 
 class Contacts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetEngine();
         Track("Line", Line({0, 0, 0}, {0, 0, 2000}, 50));
@@ -69,8 +69,10 @@ TEST_F(Contacts, TriggerReportsEnterOnceStayEveryStepExitOnce) {
     auto enter = std::find(perStep.begin(), perStep.end(), "TriggerEnter");
     auto exit = std::find(perStep.begin(), perStep.end(), "TriggerExit");
     ASSERT_LT(enter, exit);
-    for (auto it = enter + 1; it != exit; ++it) EXPECT_EQ(*it, "TriggerStay");
-    for (const auto& e : rec->entries) EXPECT_EQ(e.other, "EngineCollider");
+    for (auto it = enter + 1; it != exit; ++it)
+        EXPECT_EQ(*it, "TriggerStay");
+    for (const auto& e : rec->entries)
+        EXPECT_EQ(e.other, "EngineCollider");
     // The train's side hears the volume too.
     EXPECT_EQ(r.rec->Count("TriggerEnter"), 1);
     EXPECT_EQ(r.rec->entries.front().other, "Zone");
@@ -90,7 +92,8 @@ TEST_F(Contacts, SwitchingOffWhileInsideGivesTheExit) {
         void (*off)(GameObject*);
     };
     const Case cases[] = {
-        {"collider disabled", [](GameObject* g) { g->GetComponent<Collider>()->setEnabled(false); }},
+        {"collider disabled",
+         [](GameObject* g) { g->GetComponent<Collider>()->setEnabled(false); }},
         {"object deactivated", [](GameObject* g) { g->SetActive(false); }},
         {"object destroyed", [](GameObject* g) { Destroy(g); }},
     };
@@ -110,7 +113,8 @@ TEST_F(Contacts, SwitchingOffWhileInsideGivesTheExit) {
         EXPECT_EQ(r.rec->Count("TriggerEnter"), 1);
         // The volume's own behaviours hear it only while its object is active.
         if (vol->alive())
-            EXPECT_EQ(vol->GetComponent<Recorder>()->Count("TriggerExit"), vol->activeInHierarchy() ? 1 : 0);
+            EXPECT_EQ(vol->GetComponent<Recorder>()->Count("TriggerExit"),
+                      vol->activeInHierarchy() ? 1 : 0);
     }
 }
 
@@ -119,7 +123,8 @@ TEST_F(Contacts, LayerMatrixFollowsTheWheelRules) {
         int a, b;
         bool collide;
     };
-    const Case cases[] = {{0, 8, false}, {8, 8, true}, {8, 10, false}, {0, 10, false}, {10, 10, true}};
+    const Case cases[] = {
+        {0, 8, false}, {8, 8, true}, {8, 10, false}, {0, 10, false}, {10, 10, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " with " + std::to_string(c.b));
         ResetEngine();
@@ -149,7 +154,8 @@ TEST_F(Contacts, PinnedDummyReleasedByTheHitIsThrown) {
     rb->useGravity = false;
     Runner r = MakeRunner(20, 15);
     r.rec->looseOnHit = true;
-    for (int i = 0; i < 200 && rb->constraints != 0; ++i) Steps(1);
+    for (int i = 0; i < 200 && rb->constraints != 0; ++i)
+        Steps(1);
     ASSERT_EQ(rb->constraints, 0);
     Steps(10);
     EXPECT_GT(rb->velocity().z, 15.0f);
@@ -168,11 +174,13 @@ TEST_F(Contacts, TrainHitsAnAIBodyThatFliesOffAndComesToRest) {
 
     Runner r = MakeRunner(20, 15);
     r.rec->looseOnHit = true;
-    for (int i = 0; i < 200 && !box->GetComponent<Rigidbody>(); ++i) Steps(1);
+    for (int i = 0; i < 200 && !box->GetComponent<Rigidbody>(); ++i)
+        Steps(1);
     ASSERT_NE(box->GetComponent<Rigidbody>(), nullptr);
     ASSERT_GE(r.rec->Count("CollisionEnter"), 1);
-    const auto& hit = *std::find_if(r.rec->entries.begin(), r.rec->entries.end(),
-                                    [](const Recorder::Entry& e) { return e.what == "CollisionEnter"; });
+    const auto& hit =
+        *std::find_if(r.rec->entries.begin(), r.rec->entries.end(),
+                      [](const Recorder::Entry& e) { return e.what == "CollisionEnter"; });
     EXPECT_EQ(hit.other, "Car");
     EXPECT_EQ(hit.tag, "AIBody");
     EXPECT_GT(hit.contacts, 0);
@@ -181,7 +189,8 @@ TEST_F(Contacts, TrainHitsAnAIBodyThatFliesOffAndComesToRest) {
     auto* rb = box->GetComponent<Rigidbody>();
     EXPECT_GT(rb->velocity().z, 15.0f); // thrown ahead of the train
     // It comes to rest on the ground: resting on its 2 m box, y = 1.
-    for (int i = 0; i < 1000 && !rb->IsSleeping(); ++i) Steps(1);
+    for (int i = 0; i < 1000 && !rb->IsSleeping(); ++i)
+        Steps(1);
     EXPECT_TRUE(rb->IsSleeping());
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
     EXPECT_NEAR(box->transform()->position().y, 1.0f, 0.1f);
@@ -226,7 +235,9 @@ TEST_F(Contacts, WhichPairsReport) {
             Steps(1);
         }
         EXPECT_EQ(rec->Count(c.kind), c.enters);
-        if (c.enters == 0) EXPECT_TRUE(rec->entries.empty());
-        else EXPECT_EQ(rec->entries.front().other, "Mover");
+        if (c.enters == 0)
+            EXPECT_TRUE(rec->entries.empty());
+        else
+            EXPECT_EQ(rec->entries.front().other, "Mover");
     }
 }

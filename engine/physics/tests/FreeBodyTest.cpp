@@ -7,7 +7,7 @@ using namespace phystest;
 namespace {
 
 class FreeBodies : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetEngine(); }
 };
 
@@ -92,7 +92,8 @@ TEST_F(FreeBodies, BodyAddedAndRemovedAtRunTime) {
     Steps(20);
     EXPECT_NEAR(box->transform()->position().y, 5, 1e-4f); // static: stays
     auto* rb = box->AddComponent<Rigidbody>();
-    for (int i = 0; i < 500 && !rb->IsSleeping(); ++i) Steps(1);
+    for (int i = 0; i < 500 && !rb->IsSleeping(); ++i)
+        Steps(1);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.05f); // resting on the ground
     Destroy(rb);
     Steps(1);

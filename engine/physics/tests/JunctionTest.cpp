@@ -21,7 +21,8 @@ std::vector<Vector3> Branch(float side) {
         const float z = 5.0f * i, u = z / 60.0f;
         pts.push_back({side * 20.0f * u * u, 0, 100 + z});
     }
-    for (int i = 1; i <= 10; ++i) pts.push_back({side * 20.0f + side * 2.0f * i * 5.0f / 3.0f, 0, 160 + 5.0f * i});
+    for (int i = 1; i <= 10; ++i)
+        pts.push_back({side * 20.0f + side * 2.0f * i * 5.0f / 3.0f, 0, 160 + 5.0f * i});
     return pts;
 }
 
@@ -30,8 +31,10 @@ Junction BuildJunction() {
     j.trunk = Track("Trunk", Line({0, 0, 0}, {0, 0, 100}, 10));
     j.left = Track("Left", Branch(-1), true);
     j.right = Track("Right", Branch(1), true);
-    j.leftBed = j.left->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Collider>();
-    j.rightBed = j.right->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Collider>();
+    j.leftBed =
+        j.left->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Collider>();
+    j.rightBed =
+        j.right->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Collider>();
     j.rightBed->setEnabled(false);
     return j;
 }
@@ -60,11 +63,12 @@ Consist Roll(float z) {
 }
 
 void RunUntilLeadAt(Consist& c, float z) {
-    for (int i = 0; i < 2000 && c.lead->position().z < z; ++i) Steps(1);
+    for (int i = 0; i < 2000 && c.lead->position().z < z; ++i)
+        Steps(1);
 }
 
 class Junctions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetEngine(); }
 };
 
@@ -76,7 +80,8 @@ TEST_F(Junctions, EnabledBranchPicksTheWay) {
         bool switchRightBeforeJoint;
         float expectSide; // sign of x at the end of the branch
     };
-    for (const Case& k : {Case{"left colliders enabled", false, -1}, Case{"switched right before the joint", true, 1}}) {
+    for (const Case& k : {Case{"left colliders enabled", false, -1},
+                          Case{"switched right before the joint", true, 1}}) {
         SCOPED_TRACE(k.name);
         ResetEngine();
         Junction j = BuildJunction();
@@ -117,7 +122,8 @@ TEST_F(Junctions, NoPassableContinuationDerailsIntoFreeBodies) {
     j.leftBed->setEnabled(false); // neither branch
     Consist c = Roll(40);
     RunUntilLeadAt(c, 99);
-    for (int i = 0; i < 20 && c.train->onRails(); ++i) Steps(1);
+    for (int i = 0; i < 20 && c.train->onRails(); ++i)
+        Steps(1);
     EXPECT_TRUE(c.train->derailed());
     EXPECT_FALSE(c.lead->onRails());
     const float y0 = c.lead->position().y;

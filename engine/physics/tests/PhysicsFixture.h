@@ -28,7 +28,8 @@ inline void ResetEngine() {
 
 /// Runs `steps` frames of exactly one fixed step each.
 inline void Steps(int steps) {
-    for (int i = 0; i < steps; ++i) Engine::Frame(0.02);
+    for (int i = 0; i < steps; ++i)
+        Engine::Frame(0.02);
 }
 
 /// A track piece through world points (the object sits at the first point).
@@ -37,7 +38,8 @@ inline TrackPiece* Track(const std::string& name, const std::vector<Vector3>& wo
     GameObject* go = GameObject::Create(name);
     go->transform()->setPosition(worldPoints.front());
     auto* t = go->AddComponent<TrackPiece>();
-    for (const Vector3& p : worldPoints) t->points.push_back(p - worldPoints.front());
+    for (const Vector3& p : worldPoints)
+        t->points.push_back(p - worldPoints.front());
     if (withCollider) {
         GameObject* bed = GameObject::Create(name + "Bed");
         bed->transform()->SetParent(go->transform(), false);
@@ -51,7 +53,8 @@ inline std::vector<Vector3> Line(const Vector3& a, const Vector3& b, float step 
     std::vector<Vector3> out;
     const float len = (b - a).magnitude();
     const int n = std::max(1, static_cast<int>(len / step));
-    for (int i = 0; i <= n; ++i) out.push_back(Vector3::Lerp(a, b, static_cast<float>(i) / n));
+    for (int i = 0; i <= n; ++i)
+        out.push_back(Vector3::Lerp(a, b, static_cast<float>(i) / n));
     return out;
 }
 
@@ -62,8 +65,10 @@ inline Rigidbody* Body(GameObject* parent, const std::string& name, const Vector
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
     go->transform()->setLocalPosition(local);
-    if (wheelRadius > 0) go->AddComponent<SphereCollider>()->radius = wheelRadius;
-    else go->AddComponent<BoxCollider>()->size = {2, 2, 4};
+    if (wheelRadius > 0)
+        go->AddComponent<SphereCollider>()->radius = wheelRadius;
+    else
+        go->AddComponent<BoxCollider>()->size = {2, 2, 4};
     auto* rb = go->AddComponent<Rigidbody>();
     rb->mass = mass;
     return rb;
@@ -71,7 +76,7 @@ inline Rigidbody* Body(GameObject* parent, const std::string& name, const Vector
 
 /// Adds a constant relative torque about the wheel's x axis every fixed step.
 class Driver : public Behaviour {
-public:
+  public:
     float torque = 0;
     void FixedUpdate() override {
         if (auto* rb = GetComponent<Rigidbody>()) rb->AddRelativeTorque({torque, 0, 0});
@@ -80,7 +85,7 @@ public:
 
 /// Journal of physics callbacks with the other collider's object name and tag.
 class Recorder : public Behaviour {
-public:
+  public:
     struct Entry {
         std::string what, other, tag;
         int contacts = 0;
@@ -92,26 +97,30 @@ public:
     void OnTriggerExit(Collider& o) override { Add("TriggerExit", o, 0); }
     void OnCollisionEnter(const Collision& c) override {
         Add("CollisionEnter", *c.collider, c.contactCount());
-        if (looseOnHit && c.gameObject->CompareTag("AIBody") && !c.gameObject->GetComponent<Rigidbody>())
+        if (looseOnHit && c.gameObject->CompareTag("AIBody") &&
+            !c.gameObject->GetComponent<Rigidbody>())
             c.gameObject->AddComponent<Rigidbody>();
         if (looseOnHit && c.gameObject->CompareTag("DummyAI") && c.rigidbody)
             c.rigidbody->constraints = RigidbodyConstraints::None;
     }
-    void OnCollisionStay(const Collision& c) override { Add("CollisionStay", *c.collider, c.contactCount()); }
+    void OnCollisionStay(const Collision& c) override {
+        Add("CollisionStay", *c.collider, c.contactCount());
+    }
     void OnCollisionExit(const Collision& c) override { Add("CollisionExit", *c.collider, 0); }
     int Count(const std::string& what) const {
         int n = 0;
-        for (const auto& e : entries) n += e.what == what;
+        for (const auto& e : entries)
+            n += e.what == what;
         return n;
     }
 
-private:
+  private:
     void Add(const char* what, Collider& o, int contacts) {
         entries.push_back({what, o.gameObject()->name, o.gameObject()->tag, contacts});
         lastOtherPosition = o.transform()->position(); // readable even once destroyed
     }
 
-public:
+  public:
     Vector3 lastOtherPosition;
 };
 

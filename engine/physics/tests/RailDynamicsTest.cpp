@@ -44,7 +44,9 @@ Built BuildTrain(const TrainSpec& s, float torque, const Vector3& at = {0, 0, 20
 }
 
 // Effective mass: every body's mass plus each sphere wheel's rolling inertia 0.4 m.
-float EffectiveMass(const TrainSpec& s) { return s.carMass + s.wheels * s.wheelMass * 1.4f; }
+float EffectiveMass(const TrainSpec& s) {
+    return s.carMass + s.wheels * s.wheelMass * 1.4f;
+}
 
 // Speed after n steps of v <- (v + a dt) * k from rest: a dt k (1 - k^n) / (1 - k).
 double Predicted(const TrainSpec& s, float torque, int n) {
@@ -57,7 +59,7 @@ double Predicted(const TrainSpec& s, float torque, int n) {
 }
 
 class RailDynamics : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetEngine();
         Track("Line", Line({0, 0, 0}, {0, 0, 3000}, 50));

@@ -18,7 +18,7 @@ GameObject* Box(const std::string& name, const Vector3& at, int layer = 0, bool 
 }
 
 class Raycasts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetEngine(); }
 };
 
@@ -48,12 +48,18 @@ TEST_F(Raycasts, MasksTriggersAndDisabledCollidersAreSkipped) {
         const char* expect;
     };
     const Case cases[] = {
-        {"plain", 0, false, true, Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Near"},
-        {"near box masked out", 8, false, true, ~(1 << 8), QueryTriggerInteraction::UseGlobal, "Far"},
-        {"ignore raycast layer", 2, false, true, Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Far"},
-        {"trigger hit by default", 0, true, true, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Near"},
-        {"trigger ignored", 0, true, true, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Far"},
-        {"disabled collider", 0, false, false, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Far"},
+        {"plain", 0, false, true, Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal,
+         "Near"},
+        {"near box masked out", 8, false, true, ~(1 << 8), QueryTriggerInteraction::UseGlobal,
+         "Far"},
+        {"ignore raycast layer", 2, false, true, Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal, "Far"},
+        {"trigger hit by default", 0, true, true, Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal, "Near"},
+        {"trigger ignored", 0, true, true, Physics::AllLayers, QueryTriggerInteraction::Ignore,
+         "Far"},
+        {"disabled collider", 0, false, false, Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal, "Far"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +68,8 @@ TEST_F(Raycasts, MasksTriggersAndDisabledCollidersAreSkipped) {
         GameObject* near = Box("Near", {0, 0, 10}, c.nearLayer, c.nearTrigger);
         near->GetComponent<Collider>()->setEnabled(c.nearEnabled);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, Mathf::Infinity, c.mask, c.triggers));
+        ASSERT_TRUE(
+            Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, Mathf::Infinity, c.mask, c.triggers));
         EXPECT_EQ(hit.gameObject()->name, c.expect);
     }
     // Out of reach, and a box moved away by its transform.
@@ -81,7 +88,11 @@ TEST_F(Raycasts, EveryShapeAnswersAtItsSurface) {
         float top; // world height where a ray from above meets the shape
     };
     const Case cases[] = {
-        {"box", [](GameObject* g) { g->AddComponent<BoxCollider>()->size = {2, 1, 2}; }, 0.5f},
+        {"box",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->size = {2, 1, 2};
+         },
+         0.5f},
         {"box, scaled and off centre",
          [](GameObject* g) {
              g->transform()->setLocalScale({2, 2, 2});

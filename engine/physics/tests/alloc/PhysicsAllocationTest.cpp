@@ -14,14 +14,18 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace phystest;
 
 namespace {
 class Counter : public Behaviour {
-public:
+  public:
     int events = 0;
     void OnTriggerEnter(Collider&) override { ++events; }
     void OnTriggerStay(Collider&) override { ++events; }
