@@ -27,7 +27,9 @@ using K = ScriptError::Kind;
 
 namespace {
 
-ScriptError Err(K k, std::string m) { return ScriptError::Make(k, std::move(m)); }
+ScriptError Err(K k, std::string m) {
+    return ScriptError::Make(k, std::move(m));
+}
 
 // Accessors that belong to subsystems of later builds; without a module registering them they
 // answer "not available yet".
@@ -86,10 +88,14 @@ ScriptError ReadSpecial(std::string_view word, std::span<const ScriptToken> args
                word == "prefs.has") {
         if (auto e = needArg("key")) return e;
         const std::string& key = args[0].text;
-        if (word == "prefs.int") out = static_cast<int>(engine::Prefs::GetInt(key));
-        else if (word == "prefs.float") out = engine::Prefs::GetFloat(key);
-        else if (word == "prefs.string") out = engine::Prefs::GetString(key);
-        else out = engine::Prefs::HasKey(key);
+        if (word == "prefs.int")
+            out = static_cast<int>(engine::Prefs::GetInt(key));
+        else if (word == "prefs.float")
+            out = engine::Prefs::GetFloat(key);
+        else if (word == "prefs.string")
+            out = engine::Prefs::GetString(key);
+        else
+            out = engine::Prefs::HasKey(key);
     } else if (word == "objects") {
         if (auto e = needArg("component type")) return e;
         const engine::TypeInfo* type = engine::TypeRegistry::Find(args[0].text);
@@ -129,8 +135,8 @@ ScriptError ReadSpecial(std::string_view word, std::span<const ScriptToken> args
     return {};
 }
 
-ScriptError WriteSpecial(std::string_view word, std::span<const ScriptToken> args,
-                         const Value& v, bool& handled) {
+ScriptError WriteSpecial(std::string_view word, std::span<const ScriptToken> args, const Value& v,
+                         bool& handled) {
     handled = true;
     double d = 0;
     const std::string* s = v.asString();
@@ -159,8 +165,10 @@ ScriptError WriteSpecial(std::string_view word, std::span<const ScriptToken> arg
         engine::Clock::SetLocalOffsetMinutes(static_cast<int>(d));
     } else if (word == "device.language" || word == "device.arch") {
         if (!s) return Err(K::Syntax, std::string(word) + " takes a string");
-        if (word == "device.language") engine::Device::SetLanguage(*s);
-        else engine::Device::SetArch(*s);
+        if (word == "device.language")
+            engine::Device::SetLanguage(*s);
+        else
+            engine::Device::SetArch(*s);
     } else {
         handled = false;
     }
@@ -195,16 +203,21 @@ void Normalize(AccessorNode& n) {
         return;
     }
     auto set = std::move(n.set);
-    if (auto* go = dynamic_cast<GameObject*>(o)) n = ObjectNode(go);
-    else n = InstanceNode(o);
+    if (auto* go = dynamic_cast<GameObject*>(o))
+        n = ObjectNode(go);
+    else
+        n = InstanceNode(o);
     n.set = std::move(set);
 }
 
 Value NodeValue(const AccessorNode& n) {
     switch (n.kind) {
-    case AccessorNode::Kind::Object: return Value(engine::Ref<GameObject>(n.object));
-    case AccessorNode::Kind::Instance: return Value(engine::Ref<engine::Object>(n.instance));
-    default: return n.value;
+    case AccessorNode::Kind::Object:
+        return Value(engine::Ref<GameObject>(n.object));
+    case AccessorNode::Kind::Instance:
+        return Value(engine::Ref<engine::Object>(n.instance));
+    default:
+        return n.value;
     }
 }
 
@@ -235,20 +248,25 @@ bool ObjectMember(GameObject* go, std::string_view m, AccessorNode& out) {
             return {};
         };
     } else if (m == "position") {
-        n = TransformProp(go, [](Transform* t) { return t->position(); },
-                          [](Transform* t, Vector3 v) { t->setPosition(v); });
+        n = TransformProp(
+            go, [](Transform* t) { return t->position(); },
+            [](Transform* t, Vector3 v) { t->setPosition(v); });
     } else if (m == "localPosition") {
-        n = TransformProp(go, [](Transform* t) { return t->localPosition(); },
-                          [](Transform* t, Vector3 v) { t->setLocalPosition(v); });
+        n = TransformProp(
+            go, [](Transform* t) { return t->localPosition(); },
+            [](Transform* t, Vector3 v) { t->setLocalPosition(v); });
     } else if (m == "euler") {
-        n = TransformProp(go, [](Transform* t) { return t->eulerAngles(); },
-                          [](Transform* t, Vector3 v) { t->setEulerAngles(v); });
+        n = TransformProp(
+            go, [](Transform* t) { return t->eulerAngles(); },
+            [](Transform* t, Vector3 v) { t->setEulerAngles(v); });
     } else if (m == "localEuler") {
-        n = TransformProp(go, [](Transform* t) { return t->localEulerAngles(); },
-                          [](Transform* t, Vector3 v) { t->setLocalEulerAngles(v); });
+        n = TransformProp(
+            go, [](Transform* t) { return t->localEulerAngles(); },
+            [](Transform* t, Vector3 v) { t->setLocalEulerAngles(v); });
     } else if (m == "localScale") {
-        n = TransformProp(go, [](Transform* t) { return t->localScale(); },
-                          [](Transform* t, Vector3 v) { t->setLocalScale(v); });
+        n = TransformProp(
+            go, [](Transform* t) { return t->localScale(); },
+            [](Transform* t, Vector3 v) { t->setLocalScale(v); });
     } else if (m == "name" || m == "tag") {
         bool isName = m == "name";
         n.value = isName ? go->name : go->tag;
@@ -291,8 +309,8 @@ ScriptError InstanceMember(const AccessorNode& cur, std::string_view m, Accessor
             std::string label = type->name + "." + f->name;
             n.set = [o, f, label](const Value& v) -> std::string {
                 if (f->set(o, v)) return {};
-                return "cannot write " + v.describe() + " to " + label + " (" +
-                       f->type.describe() + ")";
+                return "cannot write " + v.describe() + " to " + label + " (" + f->type.describe() +
+                       ")";
             };
             out = std::move(n);
             return {};
@@ -306,10 +324,13 @@ ScriptError ValueMember(const AccessorNode& cur, std::string_view m, AccessorNod
     const Value& v = cur.value;
     AccessorNode n;
     if (m == "length" || m == "Count" || m == "Length") {
-        if (const auto* l = v.asList()) n.value = static_cast<int>(l->size());
-        else if (const auto* s = v.asString()) n.value = static_cast<int>(s->size());
-        else return Err(K::Unknown, "." + std::string(m) + " needs a list or a string, not a " +
-                                        KindName(v) + " (" + v.describe() + ")");
+        if (const auto* l = v.asList())
+            n.value = static_cast<int>(l->size());
+        else if (const auto* s = v.asString())
+            n.value = static_cast<int>(s->size());
+        else
+            return Err(K::Unknown, "." + std::string(m) + " needs a list or a string, not a " +
+                                       KindName(v) + " (" + v.describe() + ")");
         out = std::move(n);
         return {};
     }
@@ -324,16 +345,21 @@ ScriptError ValueMember(const AccessorNode& cur, std::string_view m, AccessorNod
     std::visit(
         [&](auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, engine::Vector2>) slots = &x.x, count = 2;
-            else if constexpr (std::is_same_v<T, engine::Vector3>) slots = &x.x, count = 3;
-            else if constexpr (std::is_same_v<T, engine::Vector4>) slots = &x.x, count = 4;
-            else if constexpr (std::is_same_v<T, engine::Quaternion>) slots = &x.x, count = 4;
-            else if constexpr (std::is_same_v<T, engine::Color>) slots = &x.r, count = 4;
+            if constexpr (std::is_same_v<T, engine::Vector2>)
+                slots = &x.x, count = 2;
+            else if constexpr (std::is_same_v<T, engine::Vector3>)
+                slots = &x.x, count = 3;
+            else if constexpr (std::is_same_v<T, engine::Vector4>)
+                slots = &x.x, count = 4;
+            else if constexpr (std::is_same_v<T, engine::Quaternion>)
+                slots = &x.x, count = 4;
+            else if constexpr (std::is_same_v<T, engine::Color>)
+                slots = &x.r, count = 4;
         },
         copy.v);
     if (!slots || comp < 0 || comp >= count)
-        return Err(K::Unknown, "." + std::string(m) + " does not apply to a " + KindName(v) +
-                                   " (" + v.describe() + ")");
+        return Err(K::Unknown, "." + std::string(m) + " does not apply to a " + KindName(v) + " (" +
+                                   v.describe() + ")");
     n.value = slots[comp];
     if (cur.set) {
         auto parentSet = cur.set;
@@ -343,7 +369,8 @@ ScriptError ValueMember(const AccessorNode& cur, std::string_view m, AccessorNod
             std::visit(
                 [&](auto& x) {
                     using T = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_same_v<T, engine::Color>) (&x.r)[comp] = float(d);
+                    if constexpr (std::is_same_v<T, engine::Color>)
+                        (&x.r)[comp] = float(d);
                     else if constexpr (std::is_same_v<T, engine::Vector2> ||
                                        std::is_same_v<T, engine::Vector3> ||
                                        std::is_same_v<T, engine::Vector4> ||
@@ -360,8 +387,9 @@ ScriptError ValueMember(const AccessorNode& cur, std::string_view m, AccessorNod
 
 ScriptError Element(const AccessorNode& cur, int index, AccessorNode& out) {
     const engine::ValueList* l = cur.value.asList();
-    if (!l) return Err(K::Unknown, "[" + std::to_string(index) + "] needs a list, not a " +
-                                       KindName(cur.value) + " (" + cur.value.describe() + ")");
+    if (!l)
+        return Err(K::Unknown, "[" + std::to_string(index) + "] needs a list, not a " +
+                                   KindName(cur.value) + " (" + cur.value.describe() + ")");
     if (index < 0 || index >= static_cast<int>(l->size()))
         return Err(K::Unresolved, "index " + std::to_string(index) + " is out of range (length " +
                                       std::to_string(l->size()) + ")");
@@ -384,7 +412,8 @@ size_t NextBreak(std::string_view s, size_t from, const char* breaks) {
     for (size_t i = from; i < s.size(); ++i) {
         if (s[i] == '"') {
             size_t j = i + 1;
-            while (j < s.size() && s[j] != '"') j += s[j] == '\\' ? 2 : 1;
+            while (j < s.size() && s[j] != '"')
+                j += s[j] == '\\' ? 2 : 1;
             i = j;
             continue;
         }
@@ -492,8 +521,7 @@ ScriptError ResolveChain(std::string_view text, AccessorNode& out, bool wantInst
         size_t end = NextBreak(rest, 0, ".[:");
         std::string name(rest.substr(0, end));
         const engine::FieldInfo* f = type->FindField(name);
-        if (!f || !f->isStatic)
-            return Err(K::Unknown, cls + " has no static field '" + name + "'");
+        if (!f || !f->isStatic) return Err(K::Unknown, cls + " has no static field '" + name + "'");
         AccessorNode n;
         n.value = f->get(nullptr);
         std::string label = cls + "::" + name;
@@ -516,7 +544,8 @@ ScriptError ResolveChain(std::string_view text, AccessorNode& out, bool wantInst
         if (!pathText.empty() && ObjectPath::Parse(pathText, path, perr)) {
             if (firstPath.empty()) firstPath = std::string(pathText);
             if (GameObject* go = path.Find()) {
-                ScriptError e = ApplySteps(ObjectNode(go), text.substr(p), whole, out, wantInstance);
+                ScriptError e =
+                    ApplySteps(ObjectNode(go), text.substr(p), whole, out, wantInstance);
                 if (!e) return e;
                 if (!first) first = e;
             }
@@ -549,11 +578,11 @@ ScriptError FromReply(const engine::ScenarioReply& r) {
 } // namespace
 
 bool Accessor::IsSpecial(std::string_view word) {
-    static const char* kWords[] = {
-        "scene",     "scenes",     "time.scale",  "time.now",    "time.real",  "frame",
-        "camera",    "log.count",  "prefs.int",   "prefs.float", "prefs.string", "prefs.has",
-        "objects",   "state.hash", "clock.utc",   "clock.local", "clock.zone", "device.language",
-        "device.arch", "screen"};
+    static const char* kWords[] = {"scene",      "scenes",          "time.scale",   "time.now",
+                                   "time.real",  "frame",           "camera",       "log.count",
+                                   "prefs.int",  "prefs.float",     "prefs.string", "prefs.has",
+                                   "objects",    "state.hash",      "clock.utc",    "clock.local",
+                                   "clock.zone", "device.language", "device.arch",  "screen"};
     for (const char* w : kWords)
         if (word == w) return true;
     for (const char* w : kLateAccessors)
@@ -567,18 +596,28 @@ ScriptError Accessor::TokenValue(const ScriptToken& t, Value& out) {
     case TK::Number:
         if (t.isInteger && t.number >= -2147483648.0 && t.number <= 2147483647.0)
             out = static_cast<int>(t.number);
-        else out = t.number;
+        else
+            out = t.number;
         return {};
     case TK::String:
-    case TK::Word: out = t.text; return {};
-    case TK::Bool: out = t.boolean; return {};
-    case TK::Null: out = Value(); return {};
+    case TK::Word:
+        out = t.text;
+        return {};
+    case TK::Bool:
+        out = t.boolean;
+        return {};
+    case TK::Null:
+        out = Value();
+        return {};
     case TK::Vector: {
         const auto& v = t.vector;
         auto f = [&](size_t i) { return static_cast<float>(v[i]); };
-        if (v.size() == 2) out = engine::Vector2(f(0), f(1));
-        else if (v.size() == 3) out = engine::Vector3(f(0), f(1), f(2));
-        else out = engine::Vector4(f(0), f(1), f(2), f(3));
+        if (v.size() == 2)
+            out = engine::Vector2(f(0), f(1));
+        else if (v.size() == 3)
+            out = engine::Vector3(f(0), f(1), f(2));
+        else
+            out = engine::Vector4(f(0), f(1), f(2), f(3));
         return {};
     }
     case TK::Ref: {

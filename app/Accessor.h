@@ -34,7 +34,7 @@ struct AccessorNode {
 };
 
 class Accessor {
-public:
+  public:
     /// Reads the accessor written as `tokens` (its word and any arguments).
     static ScriptError Read(std::span<const ScriptToken> tokens, engine::Value& out);
     /// Writes `value` to the accessor.

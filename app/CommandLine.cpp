@@ -47,9 +47,12 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") headless = true;
-        else if (a == "--help" || a == "-h") help = true;
-        else if (a == "--autopilot") autopilot = true;
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--autopilot")
+            autopilot = true;
         else if (a == "--script") {
             if (!value(script)) return false;
             headless = true;

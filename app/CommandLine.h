@@ -9,12 +9,12 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool autopilot = false;
-    std::string script;   // a file, or "-" for standard input
-    std::string dataDir;  // empty: a fresh temporary folder headless, the user's folder in a window
-    std::string content;  // empty: the source tree's content folder
-    std::string scene;    // --scene NAME
+    std::string script;  // a file, or "-" for standard input
+    std::string dataDir; // empty: a fresh temporary folder headless, the user's folder in a window
+    std::string content; // empty: the source tree's content folder
+    std::string scene;   // --scene NAME
     std::string screenshot;
-    int frames = -1;      // --frames N; -1 when not given
+    int frames = -1; // --frames N; -1 when not given
     int fps = 60;
     int width = 1280, height = 800;
 

@@ -31,13 +31,15 @@ bool ObjectPath::Parse(std::string_view text, ObjectPath& out, std::string& erro
             i = end;
         } else {
             size_t end = i;
-            while (end < s.size() && s[end] != '/' && s[end] != '#') ++end;
+            while (end < s.size() && s[end] != '/' && s[end] != '#')
+                ++end;
             seg.name = std::string(s.substr(i, end - i));
             i = end;
         }
         if (i < s.size() && s[i] == '#') {
             size_t end = i + 1;
-            while (end < s.size() && s[end] != '/') ++end;
+            while (end < s.size() && s[end] != '/')
+                ++end;
             std::string_view num = s.substr(i + 1, end - i - 1);
             auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), seg.index);
             if (ec != std::errc() || p != num.data() + num.size() || seg.index < 1) {
@@ -128,7 +130,8 @@ GameObject* ObjectPath::Resolve(std::string_view text, std::string& error) {
 std::string ObjectPath::Of(const GameObject* go) {
     if (!go) return {};
     std::vector<const GameObject*> chain;
-    for (const GameObject* g = go; g; g = g->parentObject()) chain.push_back(g);
+    for (const GameObject* g = go; g; g = g->parentObject())
+        chain.push_back(g);
     std::reverse(chain.begin(), chain.end());
     std::string out;
     for (size_t k = 0; k < chain.size(); ++k) {
@@ -139,9 +142,11 @@ std::string ObjectPath::Of(const GameObject* go) {
             ++total;
             if (sibling == g) occurrence = total;
         };
-        if (k == 0) ForEachRoot(count);
+        if (k == 0)
+            ForEachRoot(count);
         else
-            for (engine::Transform* c : chain[k - 1]->transform()->children()) count(c->gameObject());
+            for (engine::Transform* c : chain[k - 1]->transform()->children())
+                count(c->gameObject());
         if (k) out += '/';
         out += g->name;
         if (occurrence > 1) out += "#" + std::to_string(occurrence);

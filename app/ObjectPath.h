@@ -15,7 +15,7 @@ class GameObject;
 namespace trainsim {
 
 class ObjectPath {
-public:
+  public:
     struct Segment {
         std::string name;
         int index = 1; // 1-based: name#2 is the second of that name

@@ -8,8 +8,12 @@
 namespace trainsim {
 
 int ScenarioProbe::total = 0;
-void ScenarioProbe::ResetTotal() { total = 0; }
-int ScenarioProbe::Twice(int n) { return 2 * n; }
+void ScenarioProbe::ResetTotal() {
+    total = 0;
+}
+int ScenarioProbe::Twice(int n) {
+    return 2 * n;
+}
 
 engine::Routine ScenarioProbe::CountUp(int n) {
     for (int i = 0; i < n; ++i) {

@@ -17,7 +17,7 @@ namespace trainsim {
 enum class ProbeMode { Idle = 0, Running = 1, Done = 2 };
 
 class ScenarioProbe : public engine::Behaviour {
-public:
+  public:
     // Designer-set values.
     int count = 0;
     float speed = 0;
@@ -29,7 +29,7 @@ public:
     std::vector<int> numbers;
     engine::Ref<engine::GameObject> target;
     engine::Ref<ScenarioProbe> peer;
-    float moveSpeed = 0; // metres per second along +X in Update (scaled time)
+    float moveSpeed = 0;          // metres per second along +X in Update (scaled time)
     bool keepAcrossLoads = false; // a root object that survives scene loads
 
     // What happened (run time).
@@ -39,10 +39,10 @@ public:
     bool paused = false;
     float lastArg = 0;
     std::string lastText;
-    int spaceDowns = 0;     // frames on which Space went down
-    int touchesBegan = 0;   // touches that began
+    int spaceDowns = 0;        // frames on which Space went down
+    int touchesBegan = 0;      // touches that began
     engine::Vector2 lastTouch; // last touch position in pixels
-    int ticks = 0;          // steps of the CountUp routine
+    int ticks = 0;             // steps of the CountUp routine
 
     /// Shared by every probe; scripts reach them as ScenarioProbe::total and
     /// ScenarioProbe::ResetTotal.
@@ -50,8 +50,14 @@ public:
     static void ResetTotal();
     static int Twice(int n);
 
-    void Bump() { ++count; ++total; }
-    void Add(int n) { count += n; total += n; }
+    void Bump() {
+        ++count;
+        ++total;
+    }
+    void Add(int n) {
+        count += n;
+        total += n;
+    }
     void Hit(float amount) { lastArg = amount; }
     void Say(std::string text) { lastText = std::move(text); }
     void Ping() { ++pingCount; }

@@ -31,8 +31,12 @@ using Tokens = std::vector<ScriptToken>;
 
 namespace {
 
-ScriptError Err(K k, std::string m) { return ScriptError::Make(k, std::move(m)); }
-ScriptError Syntax(std::string m) { return Err(K::Syntax, std::move(m)); }
+ScriptError Err(K k, std::string m) {
+    return ScriptError::Make(k, std::move(m));
+}
+ScriptError Syntax(std::string m) {
+    return Err(K::Syntax, std::move(m));
+}
 
 void Out(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -40,11 +44,19 @@ void Out(std::string_view line) {
     std::fflush(stdout);
 }
 
-bool IsNumber(const ScriptToken& t) { return t.kind == TK::Number; }
-bool IsInt(const ScriptToken& t) { return t.kind == TK::Number && t.isInteger; }
-bool IsText(const ScriptToken& t) { return t.kind == TK::Word || t.kind == TK::String; }
+bool IsNumber(const ScriptToken& t) {
+    return t.kind == TK::Number;
+}
+bool IsInt(const ScriptToken& t) {
+    return t.kind == TK::Number && t.isInteger;
+}
+bool IsText(const ScriptToken& t) {
+    return t.kind == TK::Word || t.kind == TK::String;
+}
 /// A key or name: words, strings, and numbers written as words (`prefs delete 7`).
-bool IsName(const ScriptToken& t) { return IsText(t) || t.kind == TK::Number; }
+bool IsName(const ScriptToken& t) {
+    return IsText(t) || t.kind == TK::Number;
+}
 
 // Commands whose subsystem comes in a later build; a module registers them through
 // engine::ScenarioExtensions. Until then they answer "not available yet".
@@ -91,10 +103,14 @@ bool Fits(const engine::FieldType& p, const Value& v) {
     switch (p.kind) {
     case engine::ValueKind::Bool:
     case engine::ValueKind::Int:
-    case engine::ValueKind::Float: return v.kind() != engine::ValueKind::String && v.asNumber(d);
-    case engine::ValueKind::String: return v.asString() || v.isNone();
-    case engine::ValueKind::Object: return v.isNone() || v.kind() == engine::ValueKind::Object;
-    default: return true;
+    case engine::ValueKind::Float:
+        return v.kind() != engine::ValueKind::String && v.asNumber(d);
+    case engine::ValueKind::String:
+        return v.asString() || v.isNone();
+    case engine::ValueKind::Object:
+        return v.isNone() || v.kind() == engine::ValueKind::Object;
+    default:
+        return true;
     }
 }
 
@@ -141,8 +157,7 @@ ScriptError ScenarioRunner::Check(const Tokens& t) {
         size_t w = WithinAt(t);
         if (w != n && (!IsNumber(t[n - 1]) || t[n - 1].number < 0))
             return Syntax("usage: until EXPR [within SECONDS]");
-        if (!ScriptExpression::Parse(std::span(t).subspan(1, w - 1), expr, err))
-            return Syntax(err);
+        if (!ScriptExpression::Parse(std::span(t).subspan(1, w - 1), expr, err)) return Syntax(err);
     } else if (c == "expect") {
         if (!ScriptExpression::Parse(std::span(t).subspan(1), expr, err)) return Syntax(err);
     } else if (c == "set") {
@@ -159,10 +174,12 @@ ScriptError ScenarioRunner::Check(const Tokens& t) {
         auto optId = [&](size_t at) { return n == at || (n == at + 1 && IsInt(t[at])); };
         bool ok = false;
         if (n >= 2 && (t[1].IsWord("down") || t[1].IsWord("move"))) {
-            if (n >= 3 && t[2].IsWord("at")) ok = n >= 4 && IsText(t[3]) && optId(4);
+            if (n >= 3 && t[2].IsWord("at"))
+                ok = n >= 4 && IsText(t[3]) && optId(4);
             else if (n >= 3 && t[2].IsWord("by"))
                 ok = t[1].IsWord("move") && n >= 5 && IsNumber(t[3]) && IsNumber(t[4]) && optId(5);
-            else ok = n >= 4 && IsNumber(t[2]) && IsNumber(t[3]) && optId(4);
+            else
+                ok = n >= 4 && IsNumber(t[2]) && IsNumber(t[3]) && optId(4);
         } else if (n >= 2 && t[1].IsWord("up")) {
             ok = optId(2);
         }
@@ -176,20 +193,21 @@ ScriptError ScenarioRunner::Check(const Tokens& t) {
             return Err(K::Unknown, "unknown key '" + t[2].text +
                                        "' (Tab, Escape, Space, Return, letters, digits, F1..F12)");
     } else if (c == "prefs") {
-        bool ok = n >= 2 && ((t[1].IsWord("set-int") && n == 4 && IsName(t[2]) && IsInt(t[3])) ||
-                             (t[1].IsWord("set-float") && n == 4 && IsName(t[2]) && IsNumber(t[3])) ||
-                             (t[1].IsWord("set-string") && n == 4 && IsName(t[2]) && IsName(t[3])) ||
-                             (t[1].IsWord("delete") && n == 3 && IsName(t[2])) ||
-                             (t[1].IsWord("clear") && n == 2));
+        bool ok =
+            n >= 2 &&
+            ((t[1].IsWord("set-int") && n == 4 && IsName(t[2]) && IsInt(t[3])) ||
+             (t[1].IsWord("set-float") && n == 4 && IsName(t[2]) && IsNumber(t[3])) ||
+             (t[1].IsWord("set-string") && n == 4 && IsName(t[2]) && IsName(t[3])) ||
+             (t[1].IsWord("delete") && n == 3 && IsName(t[2])) || (t[1].IsWord("clear") && n == 2));
         if (!ok)
             return Syntax("usage: prefs set-int KEY N | set-float KEY X | set-string KEY \"S\" | "
                           "delete KEY | clear");
     } else if (c == "clock") {
         double tmp;
-        bool ok = n == 3 && ((t[1].IsWord("utc") && IsText(t[2]) &&
-                              engine::Clock::ParseIso8601(t[2].text, tmp)) ||
-                             (t[1].IsWord("zone") && IsInt(t[2])) ||
-                             (t[1].IsWord("advance") && IsNumber(t[2])));
+        bool ok =
+            n == 3 &&
+            ((t[1].IsWord("utc") && IsText(t[2]) && engine::Clock::ParseIso8601(t[2].text, tmp)) ||
+             (t[1].IsWord("zone") && IsInt(t[2])) || (t[1].IsWord("advance") && IsNumber(t[2])));
         if (!ok)
             return Syntax("usage: clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES | "
                           "clock advance SECONDS");
@@ -257,8 +275,10 @@ int ScenarioRunner::RunLine(int lineNumber, std::string_view line) {
     if (!e) return -1;
     if (e.kind == K::Unresolved) e.kind = K::Unknown;
     std::string_view text = line;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r'))
+        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     return Report(lineNumber, text, e);
 }
 
@@ -284,8 +304,10 @@ int ScenarioRunner::RunText(std::string_view text) {
         Tokens t;
         std::string err;
         ScriptError e;
-        if (!ScriptLexer::Lex(lines[i], t, err)) e = Syntax(err);
-        else e = Check(t);
+        if (!ScriptLexer::Lex(lines[i], t, err))
+            e = Syntax(err);
+        else
+            e = Check(t);
         if (e) return Report(static_cast<int>(i) + 1, lines[i], e);
     }
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -316,16 +338,19 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
         }
         return FromReply((*ext)(args));
     }
-    if (const char* what = LateWhat(c)) return Err(K::NotAvailable, std::string("not available yet: ") + what);
+    if (const char* what = LateWhat(c))
+        return Err(K::NotAvailable, std::string("not available yet: ") + what);
 
     if (c == "load") return Load(t);
     if (c == "frames") {
-        for (int i = 0; i < static_cast<int>(t[1].number); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(t[1].number); ++i)
+            Frame();
         return {};
     }
     if (c == "run") {
         const long n = std::lround(std::ceil(t[1].number / dt_ - 1e-6));
-        for (long i = 0; i < n; ++i) Frame();
+        for (long i = 0; i < n; ++i)
+            Frame();
         return {};
     }
     if (c == "until") return Until(t);
@@ -351,8 +376,10 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
         Value arg;
         if (t.size() == 4)
             if (auto e = Accessor::TokenValue(t[3], arg)) return e;
-        if (c == "send") go->SendMessage(t[2].text, arg);
-        else go->BroadcastMessage(t[2].text, arg);
+        if (c == "send")
+            go->SendMessage(t[2].text, arg);
+        else
+            go->BroadcastMessage(t[2].text, arg);
         return {};
     }
     if (c == "press") {
@@ -369,8 +396,8 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
                 return {};
             }
         }
-        return Err(K::Unknown, "object '" + t[1].text +
-                                   "' has no control to press (Button, Toggle, Dropdown)");
+        return Err(K::Unknown,
+                   "object '" + t[1].text + "' has no control to press (Button, Toggle, Dropdown)");
     }
     if (c == "touch") return Touch(t);
     if (c == "key") {
@@ -470,8 +497,8 @@ ScriptError ScenarioRunner::Call(const Tokens& t) {
         if (!type) return Err(K::Unknown, "unknown class '" + cls + "'");
         m = type->FindMethod(name);
         if (!m || !m->isStatic)
-            return Err(K::Unknown, cls + " has no static method '" + name +
-                                       "' registered for calls by name");
+            return Err(K::Unknown,
+                       cls + " has no static method '" + name + "' registered for calls by name");
         label = target;
     } else {
         if (dot == std::string::npos || dot + 1 == target.size())
@@ -485,8 +512,9 @@ ScriptError ScenarioRunner::Call(const Tokens& t) {
         const engine::TypeInfo* type = engine::TypeRegistry::TypeOf(node.instance);
         m = type ? type->FindMethod(name) : nullptr;
         if (!m)
-            return Err(K::Unknown, (type ? type->name : std::string("object")) + " has no method '" +
-                                       name + "' registered for calls by name");
+            return Err(K::Unknown, (type ? type->name : std::string("object")) +
+                                       " has no method '" + name +
+                                       "' registered for calls by name");
         self = m->isStatic ? nullptr : node.instance;
         label = (type ? type->name : "") + "." + name;
     }
@@ -519,8 +547,8 @@ ScriptError ScenarioRunner::Touch(const Tokens& t) {
         Value s = Accessor::ScreenFraction(go);
         auto* f = std::get_if<engine::Vector2>(&s.v);
         if (!f)
-            return Err(K::Unknown, "'" + t[3].text +
-                                       "' has no screen position: no camera renders the screen");
+            return Err(K::Unknown,
+                       "'" + t[3].text + "' has no screen position: no camera renders the screen");
         px = {f->x * w, f->y * h};
         finger = id(4);
     } else if (t[2].IsWord("by")) {
@@ -528,7 +556,8 @@ ScriptError ScenarioRunner::Touch(const Tokens& t) {
         if (!engine::Input::IsFingerDown(finger))
             return Syntax("finger " + std::to_string(finger) + " is not down (touch down first)");
         px = engine::Input::FingerPosition(finger) +
-             engine::Vector2(static_cast<float>(t[3].number) * w, static_cast<float>(t[4].number) * h);
+             engine::Vector2(static_cast<float>(t[3].number) * w,
+                             static_cast<float>(t[4].number) * h);
     } else {
         px = {static_cast<float>(t[2].number) * w, static_cast<float>(t[3].number) * h};
         finger = id(4);
@@ -548,11 +577,16 @@ ScriptError ScenarioRunner::Touch(const Tokens& t) {
 ScriptError ScenarioRunner::Prefs(const Tokens& t) {
     using engine::Prefs;
     const std::string& op = t[1].text;
-    if (op == "set-int") Prefs::SetInt(t[2].text, static_cast<int32_t>(t[3].number));
-    else if (op == "set-float") Prefs::SetFloat(t[2].text, static_cast<float>(t[3].number));
-    else if (op == "set-string") Prefs::SetString(t[2].text, t[3].text);
-    else if (op == "delete") Prefs::DeleteKey(t[2].text);
-    else Prefs::DeleteAll();
+    if (op == "set-int")
+        Prefs::SetInt(t[2].text, static_cast<int32_t>(t[3].number));
+    else if (op == "set-float")
+        Prefs::SetFloat(t[2].text, static_cast<float>(t[3].number));
+    else if (op == "set-string")
+        Prefs::SetString(t[2].text, t[3].text);
+    else if (op == "delete")
+        Prefs::DeleteKey(t[2].text);
+    else
+        Prefs::DeleteAll();
     return {};
 }
 
@@ -570,15 +604,18 @@ ScriptError ScenarioRunner::ClockOrDevice(const Tokens& t) {
         }
         return {};
     }
-    if (op == "language") engine::Device::SetLanguage(t[2].text);
-    else if (op == "arch") engine::Device::SetArch(t[2].text);
-    else engine::Device::AddInstalled(t[2].text);
+    if (op == "language")
+        engine::Device::SetLanguage(t[2].text);
+    else if (op == "arch")
+        engine::Device::SetArch(t[2].text);
+    else
+        engine::Device::AddInstalled(t[2].text);
     return {};
 }
 
 ScriptError ScenarioRunner::Dump(const Tokens& t) {
-    if (t.size() == 2 && (t[1].kind == TK::Ref || (t[1].kind == TK::Word &&
-                                                   !Accessor::IsSpecial(t[1].text)))) {
+    if (t.size() == 2 &&
+        (t[1].kind == TK::Ref || (t[1].kind == TK::Word && !Accessor::IsSpecial(t[1].text)))) {
         ObjectPath p;
         std::string err;
         if (ObjectPath::Parse(t[1].text, p, err))

@@ -22,7 +22,7 @@ class VideoBackend;
 namespace trainsim {
 
 class ScenarioRunner {
-public:
+  public:
     /// `fps`: frames per second of real time (each frame steps 1/fps seconds).
     explicit ScenarioRunner(int fps = 60);
     ~ScenarioRunner();
@@ -45,7 +45,7 @@ public:
     void Frame();
     double frameSeconds() const { return dt_; }
 
-private:
+  private:
     ScriptError Execute(const std::vector<ScriptToken>& t);
     ScriptError Load(const std::vector<ScriptToken>& t);
     ScriptError Until(const std::vector<ScriptToken>& t);

@@ -27,19 +27,23 @@ bool Floats(const Value& v, std::vector<double>& out) {
     bool ok = std::visit(
         [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, engine::Vector2>) out = {x.x, x.y};
-            else if constexpr (std::is_same_v<T, engine::Vector3>) out = {x.x, x.y, x.z};
+            if constexpr (std::is_same_v<T, engine::Vector2>)
+                out = {x.x, x.y};
+            else if constexpr (std::is_same_v<T, engine::Vector3>)
+                out = {x.x, x.y, x.z};
             else if constexpr (std::is_same_v<T, engine::Vector4> ||
                                std::is_same_v<T, engine::Quaternion>)
                 out = {x.x, x.y, x.z, x.w};
-            else if constexpr (std::is_same_v<T, engine::Color>) out = {x.r, x.g, x.b, x.a};
+            else if constexpr (std::is_same_v<T, engine::Color>)
+                out = {x.r, x.g, x.b, x.a};
             else if constexpr (std::is_same_v<T, engine::ValueList>) {
                 for (const Value& e : x) {
                     double d;
                     if (e.kind() == ValueKind::String || !e.asNumber(d)) return false;
                     out.push_back(d);
                 }
-            } else return false;
+            } else
+                return false;
             return true;
         },
         v.v);
@@ -107,8 +111,8 @@ bool ScriptExpression::Parse(std::span<const ScriptToken> t, ScriptExpression& o
     return true;
 }
 
-bool ScriptExpression::Compare(const Value& a, const std::string& op, const Value& b,
-                               double tol, std::string& error) {
+bool ScriptExpression::Compare(const Value& a, const std::string& op, const Value& b, double tol,
+                               std::string& error) {
     const bool eqOp = op == "==" || op == "~=";
     if (op == "!=") return !Compare(a, "==", b, tol, error);
     if (IsNull(b) || IsNull(a)) {
@@ -181,7 +185,8 @@ ScriptError ScriptExpression::Evaluate(bool& holds, std::string& actual) const {
         if (a.kind() != ValueKind::Bool)
             return ScriptError::Make(ScriptError::Kind::Syntax,
                                      "a condition without an operator needs a true/false "
-                                     "accessor; this one reads " + actual);
+                                     "accessor; this one reads " +
+                                         actual);
     } else {
         Value b;
         if (auto e = Accessor::TokenValue(expected, b)) return e;

@@ -14,7 +14,7 @@
 namespace trainsim {
 
 class ScriptExpression {
-public:
+  public:
     /// Parses `tokens`; false with `error` set when malformed.
     static bool Parse(std::span<const ScriptToken> tokens, ScriptExpression& out,
                       std::string& error);

@@ -5,7 +5,9 @@
 namespace trainsim {
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 } // namespace
 
 bool ScriptLexer::ReadString(std::string_view s, size_t at, std::string& out, size_t& end,
@@ -23,10 +25,18 @@ bool ScriptLexer::ReadString(std::string_view s, size_t at, std::string& out, si
         }
         if (++i >= s.size()) break;
         switch (s[i]) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
         default:
             error = "column " + std::to_string(i) + ": unknown escape \\" + std::string(1, s[i]) +
                     " in a string (use \\\", \\\\ or \\n)";
@@ -71,11 +81,12 @@ bool ScriptLexer::Lex(std::string_view line, std::vector<ScriptToken>& out, std:
             size_t p = 0;
             while (p <= body.size()) {
                 size_t comma = body.find(',', p);
-                std::string_view part = body.substr(p, comma == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : comma - p);
-                while (!part.empty() && IsSpace(part.front())) part.remove_prefix(1);
-                while (!part.empty() && IsSpace(part.back())) part.remove_suffix(1);
+                std::string_view part = body.substr(
+                    p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
+                while (!part.empty() && IsSpace(part.front()))
+                    part.remove_prefix(1);
+                while (!part.empty() && IsSpace(part.back()))
+                    part.remove_suffix(1);
                 double d;
                 bool isInt;
                 if (!ParseNumber(part, d, isInt)) {

@@ -14,17 +14,17 @@ struct ScriptToken {
     /// Word: as written (quoted parts keep their quotes); String: the decoded text; Ref: the
     /// object path after '@'; others: as written.
     std::string text;
-    double number = 0;  // Number
+    double number = 0; // Number
     bool isInteger = false;
-    bool boolean = false;        // Bool
-    std::vector<double> vector;  // Vector: 2 to 4 numbers
-    int column = 0;              // 1-based, for messages
+    bool boolean = false;       // Bool
+    std::vector<double> vector; // Vector: 2 to 4 numbers
+    int column = 0;             // 1-based, for messages
 
     bool IsWord(std::string_view w) const { return kind == Kind::Word && text == w; }
 };
 
 class ScriptLexer {
-public:
+  public:
     /// Tokenises `line`; false with `error` set (naming the column) when it is malformed.
     static bool Lex(std::string_view line, std::vector<ScriptToken>& out, std::string& error);
     /// Decodes a quoted string starting at `s[at]` == '"'; `end` is the index after the closing

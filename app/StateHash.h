@@ -8,7 +8,7 @@
 namespace trainsim {
 
 class StateHash {
-public:
+  public:
     /// 64-bit FNV-1a over the state's JSON text.
     static uint64_t Compute();
     static std::string Hex(uint64_t h);

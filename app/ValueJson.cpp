@@ -29,7 +29,8 @@ double Shortest(float f) {
 
 json Floats(const float* p, int n) {
     json a = json::array();
-    for (int i = 0; i < n; ++i) a.push_back(Shortest(p[i]));
+    for (int i = 0; i < n; ++i)
+        a.push_back(Shortest(p[i]));
     return a;
 }
 
@@ -37,16 +38,23 @@ json ToJson(const Value& v) {
     return std::visit(
         [](const auto& x) -> json {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
             else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> ||
                                std::is_same_v<T, std::string>)
                 return x;
-            else if constexpr (std::is_same_v<T, float>) return Shortest(x);
-            else if constexpr (std::is_same_v<T, engine::Vector2>) return Floats(&x.x, 2);
-            else if constexpr (std::is_same_v<T, engine::Vector3>) return Floats(&x.x, 3);
-            else if constexpr (std::is_same_v<T, engine::Vector4>) return Floats(&x.x, 4);
-            else if constexpr (std::is_same_v<T, engine::Quaternion>) return Floats(&x.x, 4);
-            else if constexpr (std::is_same_v<T, engine::Color>) return Floats(&x.r, 4);
+            else if constexpr (std::is_same_v<T, float>)
+                return Shortest(x);
+            else if constexpr (std::is_same_v<T, engine::Vector2>)
+                return Floats(&x.x, 2);
+            else if constexpr (std::is_same_v<T, engine::Vector3>)
+                return Floats(&x.x, 3);
+            else if constexpr (std::is_same_v<T, engine::Vector4>)
+                return Floats(&x.x, 4);
+            else if constexpr (std::is_same_v<T, engine::Quaternion>)
+                return Floats(&x.x, 4);
+            else if constexpr (std::is_same_v<T, engine::Color>)
+                return Floats(&x.r, 4);
             else if constexpr (std::is_same_v<T, engine::ObjectValue>) {
                 engine::Object* o = x.ref.get();
                 if (!o || !o->alive()) return nullptr;
@@ -59,7 +67,8 @@ json ToJson(const Value& v) {
                 return nullptr;
             } else {
                 json a = json::array();
-                for (const Value& e : x) a.push_back(ToJson(e));
+                for (const Value& e : x)
+                    a.push_back(ToJson(e));
                 return a;
             }
         },
@@ -68,7 +77,9 @@ json ToJson(const Value& v) {
 
 } // namespace
 
-std::string ValueJson::Of(const Value& v) { return ToJson(v).dump(); }
+std::string ValueJson::Of(const Value& v) {
+    return ToJson(v).dump();
+}
 
 std::string ValueJson::Object(engine::GameObject* go) {
     json o = json::object();
@@ -85,7 +96,8 @@ std::string ValueJson::Object(engine::GameObject* go) {
     o["localEuler"] = ToJson(t->localEulerAngles());
     o["localScale"] = ToJson(t->localScale());
     json children = json::array();
-    for (engine::Transform* c : t->children()) children.push_back(c->gameObject()->name);
+    for (engine::Transform* c : t->children())
+        children.push_back(c->gameObject()->name);
     o["children"] = children;
     json comps = json::object();
     for (const auto& c : go->components()) {

@@ -12,7 +12,7 @@ class GameObject;
 namespace trainsim {
 
 class ValueJson {
-public:
+  public:
     static std::string Of(const engine::Value& v);
     /// An object with its properties, children's names and every component's registered
     /// fields: {"name":..,"path":..,"active":..,"components":{"Type":{field:value}}}.

@@ -18,8 +18,10 @@ namespace trainsim {
 int WindowLoop::Run(const CommandLine& cl) {
     std::string err;
     auto video = engine::Engine::CreateVideoBackend();
-    if (!video) err = "this build has no video output yet";
-    else if (!video->Open(cl.width, cl.height, false, err)) video.reset();
+    if (!video)
+        err = "this build has no video output yet";
+    else if (!video->Open(cl.width, cl.height, false, err))
+        video.reset();
     if (!video) {
         std::fprintf(stderr,
                      "trainsim: cannot open a window: %s\n"
@@ -29,8 +31,10 @@ int WindowLoop::Run(const CommandLine& cl) {
                      err.c_str(), "trainsim", TRAINSIM_SOURCE_DIR);
         return 3;
     }
-    if (!cl.scene.empty()) engine::SceneManager::LoadScene(cl.scene);
-    else engine::SceneManager::LoadScene(0);
+    if (!cl.scene.empty())
+        engine::SceneManager::LoadScene(cl.scene);
+    else
+        engine::SceneManager::LoadScene(0);
     if (!engine::SceneManager::lastError().empty()) {
         std::fprintf(stderr, "trainsim: %s\n", engine::SceneManager::lastError().c_str());
         return 2;

@@ -6,7 +6,7 @@
 namespace trainsim {
 
 class WindowLoop {
-public:
+  public:
     /// Opens the window and plays from `cl.scene` (default: build index 0) until the window
     /// closes or the game quits. Returns the exit status: 0, or 3 (with a message on standard
     /// error saying how to run headless) when no window can be opened.

@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
     if (dataDir.empty() && cl.headless) {
         std::string tmpl = (fs::temp_directory_path() / "trainsim-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) {
-            std::fprintf(stderr, "trainsim: cannot create a temporary data folder in %s; give "
-                                 "--data-dir DIR\n", fs::temp_directory_path().c_str());
+            std::fprintf(stderr,
+                         "trainsim: cannot create a temporary data folder in %s; give "
+                         "--data-dir DIR\n",
+                         fs::temp_directory_path().c_str());
             return 2;
         }
         dataDir = tempDir = tmpl;
@@ -112,9 +114,12 @@ int main(int argc, char** argv) {
             rc = trainsim::WindowLoop::Run(cl);
         } else {
             trainsim::ScenarioRunner runner(cl.fps);
-            if (cl.script == "-") rc = runner.RunInteractive(std::cin);
-            else if (!cl.script.empty()) rc = runner.RunFile(cl.script);
-            else rc = RunScene(cl, runner);
+            if (cl.script == "-")
+                rc = runner.RunInteractive(std::cin);
+            else if (!cl.script.empty())
+                rc = runner.RunFile(cl.script);
+            else
+                rc = RunScene(cl, runner);
         }
     }
 

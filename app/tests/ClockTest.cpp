@@ -37,9 +37,9 @@ TEST(Clock, ParsesZonesAndDatesAndRejectsNonsense) {
     EXPECT_EQ(Clock::FormatIso8601(t), "2027-01-06T00:00:00Z");
     ASSERT_TRUE(Clock::ParseIso8601("2027-01-05", t));
     EXPECT_EQ(Clock::FormatIso8601(t), "2027-01-05T00:00:00Z");
-    for (const char* bad : {"", "2027-13-01T00:00:00Z", "2027-02-29T00:00:00Z",
-                            "2027-01-05T24:00:00Z", "2027-01-05T23:59Z", "2027-01-05T23:59:58X",
-                            "2027-1-5", "yesterday"})
+    for (const char* bad :
+         {"", "2027-13-01T00:00:00Z", "2027-02-29T00:00:00Z", "2027-01-05T24:00:00Z",
+          "2027-01-05T23:59Z", "2027-01-05T23:59:58X", "2027-1-5", "yesterday"})
         EXPECT_FALSE(Clock::ParseIso8601(bad, t)) << bad;
 }
 
@@ -73,10 +73,14 @@ TEST(Device, LanguageFromLocale) {
     struct Case {
         const char* locale;
         const char* language;
-    } cases[] = {{"fr_FR.UTF-8", "French"},   {"de", "German"},
-                 {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"},
-                 {"C.UTF-8", "English"},      {"", "English"},
-                 {"pt_BR@euro", "Portuguese"}, {"frx_YY", "English"}};
+    } cases[] = {{"fr_FR.UTF-8", "French"},
+                 {"de", "German"},
+                 {"zh_CN.UTF-8", "ChineseSimplified"},
+                 {"zh_TW", "ChineseTraditional"},
+                 {"C.UTF-8", "English"},
+                 {"", "English"},
+                 {"pt_BR@euro", "Portuguese"},
+                 {"frx_YY", "English"}};
     for (const auto& c : cases)
         EXPECT_EQ(engine::Device::LanguageFromLocale(c.locale), c.language) << c.locale;
 }

@@ -16,10 +16,10 @@
 namespace {
 
 class ScenarioRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("runner-test-" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("runner-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         engine::EngineConfig cfg;
         cfg.dataDir = dir_.string();
@@ -51,7 +51,8 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"load Nowhere", "unknown scene 'Nowhere'"},
         {"load ScenarioTest\nexpect Nobody.active == true", "line 2: error: no object 'Nobody'"},
         {"load ScenarioTest\nexpect Probe:Nothing.x == 1", "unknown component type 'Nothing'"},
-        {"load ScenarioTest\nexpect Probe:ScenarioProbe.nope == 1", "ScenarioProbe has no field 'nope'"},
+        {"load ScenarioTest\nexpect Probe:ScenarioProbe.nope == 1",
+         "ScenarioProbe has no field 'nope'"},
         {"load ScenarioTest\nexpect Probe.nope == 1", "'nope' is not a property of object 'Probe'"},
         {"load ScenarioTest\nexpect Probe:Camera.depth == 1", "object 'Probe' has no Camera"},
         {"load ScenarioTest\ncall Probe:ScenarioProbe.Fly", "ScenarioProbe has no method 'Fly'"},
@@ -61,7 +62,8 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"expect ScenarioProbe::nope == 1", "ScenarioProbe has no static field 'nope'"},
         {"load ScenarioTest\nset Probe:ScenarioProbe.count \"many\"", "cannot write"},
         {"load ScenarioTest\nset Probe.active false", "Probe.active cannot be written"},
-        {"load ScenarioTest\nexpect Probe:ScenarioProbe.numbers[7] == 1", "index 7 is out of range"},
+        {"load ScenarioTest\nexpect Probe:ScenarioProbe.numbers[7] == 1",
+         "index 7 is out of range"},
         {"load ScenarioTest\nsend Ghost Ping", "no object 'Ghost'"},
         {"load ScenarioTest\npress Probe", "object 'Probe' has no control to press"},
         {"load ScenarioTest\ntouch move by 0.1 0.1", "finger 0 is not down"},
@@ -81,7 +83,8 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"expect sdk.calls ShowInterstitial == 0", "not available yet: sdk.calls"},
         {"network sideways", "usage: network online"},
         {"clock utc \"soon\"", "usage: clock utc"},
-        {"load ScenarioTest\nscreenshot /nonexistent-folder/shot.png", "screenshot /nonexistent-folder/shot.png: "},
+        {"load ScenarioTest\nscreenshot /nonexistent-folder/shot.png",
+         "screenshot /nonexistent-folder/shot.png: "},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -100,7 +103,8 @@ TEST_F(ScenarioRunnerTest, AMalformedSceneFailsToLoadAndTheOldSceneStays) {
                        "object 'Probe': component 'ScenarioProbe': field 'count'"),
               std::string::npos)
         << out;
-    EXPECT_EQ(Run("expect scene == \"ScenarioTest\"\nexpect Probe:ScenarioProbe.count == 3", out), 0)
+    EXPECT_EQ(Run("expect scene == \"ScenarioTest\"\nexpect Probe:ScenarioProbe.count == 3", out),
+              0)
         << out;
 }
 

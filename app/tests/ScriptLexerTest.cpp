@@ -73,9 +73,9 @@ TEST(ScriptLexer, NumbersAreWholeTokensOnly) {
         const char* text;
         bool number;
         bool integer;
-    } cases[] = {{"12", true, true},   {"-3", true, true},    {"0.5", true, false},
-                 {".5", true, false},  {"1e3", true, false},  {"-", false, false},
-                 {"12a", false, false}, {"inf", false, false}, {"nan", false, false},
+    } cases[] = {{"12", true, true},     {"-3", true, true},    {"0.5", true, false},
+                 {".5", true, false},    {"1e3", true, false},  {"-", false, false},
+                 {"12a", false, false},  {"inf", false, false}, {"nan", false, false},
                  {"1.2.3", false, false}};
     for (const auto& c : cases) {
         double d;

@@ -26,8 +26,12 @@ void Application::SetPaused(bool paused) {
         if (b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
 }
 
-bool Application::isPaused() { return gPaused; }
+bool Application::isPaused() {
+    return gPaused;
+}
 
-void Application::Quit() { Engine::RequestQuit(); }
+void Application::Quit() {
+    Engine::RequestQuit();
+}
 
 } // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     /// The application goes to the background (true) or returns (false): every enabled
     /// behaviour of an active object gets OnApplicationPause, in scene order. Repeating the
     /// current state does nothing.

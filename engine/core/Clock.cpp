@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 struct ClockState {
     bool simulated = false;
-    double simulatedNow = 0;  // simulated mode: the current time
-    double systemOffset = 0;  // system mode: added to the system clock by SetUtc/Advance
+    double simulatedNow = 0; // simulated mode: the current time
+    double systemOffset = 0; // system mode: added to the system clock by SetUtc/Advance
     bool zoneSet = false;
     int zoneMinutes = 0;
 };
@@ -36,7 +36,9 @@ double Clock::UtcNow() {
     return s.simulated ? s.simulatedNow : SystemNow() + s.systemOffset;
 }
 
-double Clock::LocalNow() { return UtcNow() + LocalOffsetMinutes() * 60.0; }
+double Clock::LocalNow() {
+    return UtcNow() + LocalOffsetMinutes() * 60.0;
+}
 
 int Clock::LocalOffsetMinutes() {
     auto& s = S();
@@ -45,8 +47,10 @@ int Clock::LocalOffsetMinutes() {
 
 void Clock::SetUtc(double t) {
     auto& s = S();
-    if (s.simulated) s.simulatedNow = t;
-    else s.systemOffset = t - SystemNow();
+    if (s.simulated)
+        s.simulatedNow = t;
+    else
+        s.systemOffset = t - SystemNow();
 }
 
 void Clock::SetLocalOffsetMinutes(int minutes) {
@@ -56,8 +60,10 @@ void Clock::SetLocalOffsetMinutes(int minutes) {
 
 void Clock::Advance(double seconds) {
     auto& s = S();
-    if (s.simulated) s.simulatedNow += seconds;
-    else s.systemOffset += seconds;
+    if (s.simulated)
+        s.simulatedNow += seconds;
+    else
+        s.systemOffset += seconds;
 }
 
 void Clock::SetSimulated(bool sim) {
@@ -65,13 +71,19 @@ void Clock::SetSimulated(bool sim) {
     if (sim == s.simulated) return;
     double now = UtcNow();
     s.simulated = sim;
-    if (sim) s.simulatedNow = now;
-    else s.systemOffset = now - SystemNow();
+    if (sim)
+        s.simulatedNow = now;
+    else
+        s.systemOffset = now - SystemNow();
 }
 
-bool Clock::simulated() { return S().simulated; }
+bool Clock::simulated() {
+    return S().simulated;
+}
 
-void Clock::Reset() { S() = ClockState{}; }
+void Clock::Reset() {
+    S() = ClockState{};
+}
 
 int64_t Clock::DaysFromCivil(int y, int m, int d) {
     // Howard Hinnant's days_from_civil.
@@ -161,8 +173,7 @@ bool Clock::ParseIso8601(std::string_view s, double& out) {
     double zoneSeconds = 0;
     if (s.size() > 10) {
         if ((s[10] != 'T' && s[10] != ' ') || s.size() < 19 || s[13] != ':' || s[16] != ':' ||
-            !Digits(s, 11, 2, d.hour) || !Digits(s, 14, 2, d.minute) ||
-            !Digits(s, 17, 2, d.second))
+            !Digits(s, 11, 2, d.hour) || !Digits(s, 14, 2, d.minute) || !Digits(s, 17, 2, d.second))
             return false;
         if (d.hour > 23 || d.minute > 59 || d.second > 60) return false;
         size_t i = 19;

@@ -23,7 +23,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     /// Seconds since the epoch, UTC.
     static double UtcNow();
     /// The same, moved by the local zone's offset (the local wall time read as if it were UTC).

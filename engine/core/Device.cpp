@@ -27,10 +27,18 @@ DeviceState& S() {
 }
 } // namespace
 
-const std::string& Device::language() { return S().language; }
-void Device::SetLanguage(std::string name) { S().language = std::move(name); }
-const std::string& Device::arch() { return S().arch; }
-void Device::SetArch(std::string a) { S().arch = std::move(a); }
+const std::string& Device::language() {
+    return S().language;
+}
+void Device::SetLanguage(std::string name) {
+    S().language = std::move(name);
+}
+const std::string& Device::arch() {
+    return S().arch;
+}
+void Device::SetArch(std::string a) {
+    S().arch = std::move(a);
+}
 
 bool Device::IsInstalled(std::string_view name) {
     const auto& v = S().installed;
@@ -41,9 +49,13 @@ void Device::AddInstalled(std::string name) {
     if (!IsInstalled(name)) S().installed.push_back(std::move(name));
 }
 
-const std::vector<std::string>& Device::installed() { return S().installed; }
+const std::vector<std::string>& Device::installed() {
+    return S().installed;
+}
 
-void Device::Reset() { S() = DeviceState{}; }
+void Device::Reset() {
+    S() = DeviceState{};
+}
 
 std::string Device::LanguageFromLocale(std::string_view loc) {
     struct Entry {
@@ -52,20 +64,47 @@ std::string Device::LanguageFromLocale(std::string_view loc) {
     };
     // The codes of the languages a text table is likely to carry; Chinese needs the region.
     static const Entry kTable[] = {
-        {"zh_TW", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"},
-        {"zh", "ChineseSimplified"},     {"en", "English"},    {"fr", "French"},
-        {"de", "German"},                {"es", "Spanish"},    {"it", "Italian"},
-        {"pt", "Portuguese"},            {"ru", "Russian"},    {"ja", "Japanese"},
-        {"ko", "Korean"},                {"ar", "Arabic"},     {"tr", "Turkish"},
-        {"nl", "Dutch"},                 {"pl", "Polish"},     {"sv", "Swedish"},
-        {"da", "Danish"},                {"fi", "Finnish"},    {"nb", "Norwegian"},
-        {"no", "Norwegian"},             {"cs", "Czech"},      {"el", "Greek"},
-        {"he", "Hebrew"},                {"hi", "Hindi"},      {"hu", "Hungarian"},
-        {"id", "Indonesian"},            {"ro", "Romanian"},   {"sk", "Slovak"},
-        {"th", "Thai"},                  {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
-        {"bg", "Bulgarian"},             {"ca", "Catalan"},    {"lt", "Lithuanian"},
-        {"lv", "Latvian"},               {"et", "Estonian"},   {"is", "Icelandic"},
-        {"af", "Afrikaans"},             {"be", "Belarusian"}, {"eu", "Basque"},
+        {"zh_TW", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"zh", "ChineseSimplified"},
+        {"en", "English"},
+        {"fr", "French"},
+        {"de", "German"},
+        {"es", "Spanish"},
+        {"it", "Italian"},
+        {"pt", "Portuguese"},
+        {"ru", "Russian"},
+        {"ja", "Japanese"},
+        {"ko", "Korean"},
+        {"ar", "Arabic"},
+        {"tr", "Turkish"},
+        {"nl", "Dutch"},
+        {"pl", "Polish"},
+        {"sv", "Swedish"},
+        {"da", "Danish"},
+        {"fi", "Finnish"},
+        {"nb", "Norwegian"},
+        {"no", "Norwegian"},
+        {"cs", "Czech"},
+        {"el", "Greek"},
+        {"he", "Hebrew"},
+        {"hi", "Hindi"},
+        {"hu", "Hungarian"},
+        {"id", "Indonesian"},
+        {"ro", "Romanian"},
+        {"sk", "Slovak"},
+        {"th", "Thai"},
+        {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"},
+        {"bg", "Bulgarian"},
+        {"ca", "Catalan"},
+        {"lt", "Lithuanian"},
+        {"lv", "Latvian"},
+        {"et", "Estonian"},
+        {"is", "Icelandic"},
+        {"af", "Afrikaans"},
+        {"be", "Belarusian"},
+        {"eu", "Basque"},
     };
     for (const Entry& e : kTable) {
         std::string_view code = e.code;

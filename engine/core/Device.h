@@ -9,7 +9,7 @@
 namespace engine {
 
 class Device {
-public:
+  public:
     /// The system language as its English name ("English", "French", "ChineseSimplified").
     static const std::string& language();
     static void SetLanguage(std::string name);

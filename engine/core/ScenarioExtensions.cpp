@@ -25,7 +25,9 @@ void ScenarioExtensions::RegisterAccessor(std::string name, Accessor fn) {
     R().accessors[std::move(name)] = std::move(fn);
 }
 
-void ScenarioExtensions::RegisterAutopilot(Autopilot fn) { R().autopilot = std::move(fn); }
+void ScenarioExtensions::RegisterAutopilot(Autopilot fn) {
+    R().autopilot = std::move(fn);
+}
 
 const ScenarioExtensions::Command* ScenarioExtensions::FindCommand(std::string_view name) {
     auto it = R().commands.find(name);

@@ -4,8 +4,9 @@
 // time so that the runner never needs to know them:
 //
 //     static const bool registered = [] {
-//         engine::ScenarioExtensions::RegisterCommand("network", [](const engine::ScenarioArgs& a) {
-//             ...; return engine::ScenarioReply{};
+//         using engine::ScenarioArgs, engine::ScenarioReply;
+//         engine::ScenarioExtensions::RegisterCommand("network", [](const ScenarioArgs& a) {
+//             ...; return ScenarioReply{};
 //         });
 //         return true;
 //     }();
@@ -46,7 +47,7 @@ struct ScenarioReply {
 };
 
 class ScenarioExtensions {
-public:
+  public:
     using Command = std::function<ScenarioReply(const ScenarioArgs& args)>;
     using Accessor = std::function<ScenarioReply(const ScenarioArgs& args, Value& out)>;
     /// Starts the autopilot (after the engine is initialised); false with `error` set when it
