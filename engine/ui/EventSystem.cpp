@@ -29,7 +29,8 @@ struct Pointer {
 
 constexpr int kMouse = Input::kMaxTouches; // slot of the hovering mouse
 Pointer gPointers[Input::kMaxTouches + 1];
-Vector2 gLastMouse{-1e9f, -1e9f};
+Vector2 gLastMouse;
+bool gMouseKnown = false; // hover starts with the first real mouse move, not at start-up
 
 uint32_t HooksOf(Component* c) {
     const TypeInfo* t = c->type();
@@ -229,6 +230,10 @@ GameObject* EventSystem::RaycastUI(Vector2 screenPx) {
 void EventSystem::OnInput() {
     const int n = Input::touchCount();
     const Vector2 mouse = Input::mousePosition();
+    if (!gMouseKnown) {
+        gLastMouse = mouse;
+        gMouseKnown = true;
+    }
     const bool mouseMoved = mouse.x != gLastMouse.x || mouse.y != gLastMouse.y;
     gLastMouse = mouse;
     bool anyUsed = false;
@@ -281,7 +286,7 @@ GameObject* EventSystem::PressedObject(int pointerId) {
 
 void EventSystem::Reset() {
     for (auto& p : gPointers) p = Pointer{};
-    gLastMouse = {-1e9f, -1e9f};
+    gMouseKnown = false;
 }
 
 } // namespace engine

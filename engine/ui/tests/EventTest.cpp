@@ -200,3 +200,19 @@ TEST_F(EventTest, CanvasGroupFadesBlocksAndLocksItsSubtree) {
     uitest::Tap({640, 400});
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(EventTest, TheMouseHoversOnlyWhenItMoves) {
+    GameObject* cv = MakeCanvas();
+    // An element under the pointer's resting place (0, 0) gets nothing until the mouse moves.
+    MakeElement(cv, "Corner", {0, 0}, {0, 0}, {100, 100}, {50, 50})->AddComponent<Probe>();
+    uitest::Frame(3);
+    EXPECT_TRUE(Probe::journal.empty());
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+    Input::InjectPointer({20, 20});
+    uitest::Frame();
+    EXPECT_EQ(Probe::journal, (J{"Corner.Enter"}));
+    EXPECT_TRUE(EventSystem::IsPointerOverUI());
+    Input::InjectPointer({400, 400});
+    uitest::Frame();
+    EXPECT_EQ(Probe::journal, (J{"Corner.Enter", "Corner.Exit"}));
+}
