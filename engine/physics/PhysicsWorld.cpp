@@ -202,6 +202,7 @@ struct State {
     Vector3 gravity{0, -9.81f, 0};
     bool hitTriggers = true;
     bool matrixDirty = false;
+    size_t shapeCursor = 0;
     bool stepping = false;
 
     State() { ResetMatrix(); }
@@ -812,6 +813,10 @@ void PreStepBodies(float dt) {
 
 void SyncProxies() {
     State& s = S();
+    // Unmoved static colliders: their shape values are compared a window at a time.
+    constexpr size_t kShapeChecksPerStep = 32;
+    const size_t windowStart =
+        s.proxies.empty() ? 0 : (s.shapeCursor += kShapeChecksPerStep) % s.proxies.size();
     if (!s.pending.empty()) RetryPending();
     if (s.matrixDirty) {
         s.matrixDirty = false;
@@ -856,8 +861,9 @@ void SyncProxies() {
                 RemoveObject(*p);
                 AddObject(*p);
             }
-        } else if (!(KeyOf(c, t->lossyScale()) == p->key)) {
-            // Shape parameters changed from code.
+        } else if ((p->kind != ProxyKind::Static || i - windowStart < kShapeChecksPerStep) &&
+                   !(KeyOf(c, t->lossyScale()) == p->key)) {
+            // Shape parameters changed from code (static colliders are checked a few per step).
             p->version = ~0u;
             --i;
         }

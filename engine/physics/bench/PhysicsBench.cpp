@@ -120,7 +120,8 @@ void BM_LevelFixedStep(benchmark::State& state) {
         for (Train* t : {&a, &b}) {
             // Turn back before either end of the line.
             const double d = t->rail->distance();
-            if (d > 1500 || d < -1500) t->rail->setSpeed(-t->rail->speed());
+            const float v = t->rail->speed();
+            if ((d > 2300 && v > 0) || (d < -200 && v < 0)) t->rail->setSpeed(-v);
             for (Rigidbody* rb : t->driven)
                 rb->AddRelativeTorque({t->rail->speed() > 0 ? 40.0f : -40.0f, 0, 0});
         }
