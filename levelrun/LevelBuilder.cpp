@@ -176,6 +176,11 @@ json TrackObjects(const LevelBuilder::Line& line) {
             }
         track["children"].push_back(piece);
     }
+    if (MeshExists("models/buffer_stop")) {
+        json stop = PlacedObject("BufferStop", line.samples.back(), {0, 0, 0});
+        stop["components"] = json::array({Renderer("models/buffer_stop")});
+        track["children"].push_back(stop);
+    }
     return track;
 }
 
@@ -226,6 +231,13 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                                        {"euler", json::array({0, left ? 180 : 0, 0})},
                                        {"scale", json::array({1, 1, length / 60.0f})},
                                        {"components", json::array({Renderer("models/platform")})}});
+    }
+    if (MeshExists("models/station_building") && f.value("building", true)) {
+        const float x = left ? -12.0f : 12.0f;
+        out["children"].push_back(json{{"name", "StationBuilding"},
+                                       {"position", json::array({x, 0, -length * 0.5f})},
+                                       {"euler", json::array({0, left ? 90 : -90, 0})},
+                                       {"components", json::array({Renderer("models/station_building")})}});
     }
     return true;
 }

@@ -1,7 +1,14 @@
-// The route builder: the centre line it lays out, and the messages of malformed routes.
+// The route builder: the centre line it lays out, the messages of malformed routes, and the
+// twenty level routes of the content.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/RailTrain.h"
 #include "levelrun/LevelBuilder.h"
 #include "levelrun/ObjectivesTable.h"
+#include "levelrun/TrainController.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +127,37 @@ TEST(ObjectivesTable, ContentTableCoversEveryLevel) {
     EXPECT_EQ(t.maxXP[0], 1000);
     for (int level = 1; level <= ObjectivesTable::kLevels; ++level)
         EXPECT_GE(ObjectivesTable::At(t.TotalStops, level, 0), 1) << "level " << level;
+}
+
+TEST(LevelRoutes, EveryLevelLoadsWithAStationPerStopAndTheTrainOnTheLine) {
+    engine::EngineConfig cfg;
+    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
+    cfg.dataDir = "/tmp/trainsim-levelrun-routes";
+    ASSERT_TRUE(engine::Engine::Init(cfg));
+    ObjectivesTable::Reload();
+    const ObjectivesTable& table = ObjectivesTable::Get();
+    for (int level = 1; level <= ObjectivesTable::kLevels; ++level) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        engine::SceneManager::LoadScene("Level" + std::to_string(level));
+        for (int i = 0; i < 3; ++i) engine::Engine::Frame(1.0 / 60);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level" + std::to_string(level))
+            << engine::SceneManager::lastError();
+        TrainController* c = TrainController::instance.live();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->CurLevel, level);
+        EXPECT_EQ(c->TotalStations, ObjectivesTable::At(table.TotalStops, level, -1));
+        EXPECT_EQ(c->TotalTime, ObjectivesTable::At(table.TotalTime, level, -1));
+        // The opening platform and one platform per stop, the last one named FinalPlatform.
+        int platforms = 0;
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+            if (root->name.find("Platform") != std::string::npos ||
+                root->name.rfind("Station", 0) == 0)
+                ++platforms;
+        EXPECT_EQ(platforms, c->TotalStations + 1);
+        EXPECT_NE(engine::GameObject::Find("FinalPlatform"), nullptr);
+        auto* rail = c->TrainOnTrack ? c->TrainOnTrack->GetComponent<engine::RailTrain>() : nullptr;
+        ASSERT_NE(rail, nullptr);
+        EXPECT_TRUE(rail->onRails());
+    }
+    engine::Engine::Shutdown();
 }
