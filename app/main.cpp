@@ -23,17 +23,35 @@ using trainsim::CommandLine;
 
 namespace {
 
-/// Headless without a script: open a scene, run frames, maybe take a screenshot.
+/// A scene name as a script string.
+std::string Quoted(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+/// Headless without a script: open a scene, run frames, maybe take a screenshot. With the
+/// autopilot the scene defaults to the first of the build list, and without --frames the run
+/// lasts until the game quits.
 int RunScene(const CommandLine& cl, trainsim::ScenarioRunner& runner) {
-    if (cl.scene.empty()) {
+    std::string scene = cl.scene;
+    if (scene.empty() && cl.autopilot && !engine::SceneManager::buildList().empty())
+        scene = engine::SceneManager::buildList().front().name;
+    if (scene.empty()) {
         std::fprintf(stderr, "trainsim: nothing to run headless: give --script FILE (or - for "
                              "standard input), or --scene NAME [--frames N] [--screenshot FILE]\n");
         return 2;
     }
-    std::string script = "load \"" + cl.scene + "\"\n";
+    std::string script = "load " + Quoted(scene) + "\n";
     if (cl.frames > 0) script += "frames " + std::to_string(cl.frames) + "\n";
-    if (!cl.screenshot.empty()) script += "screenshot \"" + cl.screenshot + "\"\n";
-    return runner.RunText(script);
+    if (!cl.screenshot.empty()) script += "screenshot " + Quoted(cl.screenshot) + "\n";
+    int rc = runner.RunText(script);
+    if (rc == 0 && cl.autopilot && cl.frames < 0)
+        while (!engine::Engine::quitRequested()) runner.Frame();
+    return rc;
 }
 
 } // namespace
