@@ -2,6 +2,7 @@
 // and disabled elements take no part, and clicks need press and release on the same control.
 #include "UITestTypes.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -215,4 +216,26 @@ TEST_F(EventTest, TheMouseHoversOnlyWhenItMoves) {
     Input::InjectPointer({400, 400});
     uitest::Frame();
     EXPECT_EQ(Probe::journal, (J{"Corner.Enter", "Corner.Exit"}));
+}
+
+TEST_F(EventTest, WorldSpaceCanvasIsHitThroughTheCamera) {
+    GameObject* camObj = GameObject::Create("Cam");
+    camObj->AddComponent<Camera>();
+    GameObject* cv = MakeCanvas("Sign");
+    cv->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    cv->transform()->setPosition({0, 0, 10});
+    cv->GetComponent<RectTransform>()->sizeDelta = {4, 4};
+    ProbeElement(cv, "Board", {2, 2});
+    uitest::Frame();
+    EXPECT_EQ(cv->transform()->position(), (Vector3{0, 0, 10})) << "world canvases keep their pose";
+    uitest::Tap({640, 400});
+    EXPECT_EQ(Probe::journal, (J{"Board.Enter", "Board.Down", "Board.Up", "Board.Click", "Board.Exit"}));
+    Probe::journal.clear();
+    uitest::Tap({100, 100});
+    EXPECT_TRUE(Probe::journal.empty());
+    // Its screen rectangle is the projection of its corners.
+    const Rect r = GameObject::Find("Sign/Board")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.x + r.width * 0.5f, 640, 0.5f);
+    EXPECT_NEAR(r.y + r.height * 0.5f, 400, 0.5f);
+    EXPECT_GT(r.width, 10.0f);
 }
