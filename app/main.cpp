@@ -115,9 +115,10 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     if (cl.headless) {
-        // Scripted runs repeat: the wall clock moves with frame time, and the device reads the
-        // same everywhere until a script says otherwise.
+        // Scripted runs repeat: the wall clock moves with frame time, the local zone is UTC and
+        // the device reads the same everywhere until a script says otherwise.
         engine::Clock::SetSimulated(true);
+        engine::Clock::SetLocalOffsetMinutes(0);
         engine::Device::SetLanguage("English");
         engine::Device::SetArch("x86_64");
     }
