@@ -213,6 +213,7 @@ GameObject* EventSystem::RaycastUI(Vector2 screenPx) {
         Graphic* g = it.graphic;
         if (!g->raycastTarget || !it.blocksRaycasts || !g->isActiveAndEnabled()) continue;
         if (!it.canvas->raycasts || !it.canvas->rootCanvas()->raycasts) continue;
+        if (it.clipped && !it.clip.Contains(screenPx)) continue; // masked away
         if (it.screenSpace) {
             const Rect& r = it.screenRect;
             if (screenPx.x < r.x || screenPx.x > r.x + r.width || screenPx.y < r.y ||

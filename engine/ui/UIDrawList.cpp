@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -50,8 +51,21 @@ void FindLayers(GameObject* g, std::vector<Layer>& out) {
 }
 
 // Top-down: `parentRect` (the parent object's RectTransform, or null) is laid out already.
+/// Clip state passed down a tree.
+struct Clip {
+    bool on = false;
+    Rect r;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::fmax(a.x, b.x), y0 = std::fmax(a.y, b.y);
+    const float x1 = std::fmin(a.x + a.width, b.x + b.width);
+    const float y1 = std::fmin(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::fmax(0.0f, x1 - x0), std::fmax(0.0f, y1 - y0)};
+}
+
 void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
-          RectTransform* parentRect, float alpha, bool blocks) {
+          RectTransform* parentRect, float alpha, bool blocks, Clip clip) {
     if (!g->activeInHierarchy()) return;
     Canvas* cv;
     if (!isLayerRoot && StartsLayer(g, cv)) return; // drawn in its own layer
@@ -66,6 +80,26 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
         // Children are placed (and a fitted group sized) before anything here is measured.
         if (LayoutGroup* lg = g->GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled())
             lg->ArrangeIn(*own);
+        if (RectMask2D* m = g->GetComponent<RectMask2D>(); m && m->enabled()) {
+            Vector2 s[4];
+            if (screenSpace) {
+                Vector3 w[4];
+                own->CachedWorldCorners(w);
+                for (int i = 0; i < 4; ++i) s[i] = {w[i].x, w[i].y};
+            } else {
+                own->GetScreenCorners(s);
+            }
+            float x0 = s[0].x, x1 = s[0].x, y0 = s[0].y, y1 = s[0].y;
+            for (int i = 1; i < 4; ++i) {
+                x0 = std::fmin(x0, s[i].x);
+                x1 = std::fmax(x1, s[i].x);
+                y0 = std::fmin(y0, s[i].y);
+                y1 = std::fmax(y1, s[i].y);
+            }
+            const Rect mr{x0, y0, x1 - x0, y1 - y0};
+            clip.r = clip.on ? Intersect(clip.r, mr) : mr;
+            clip.on = true;
+        }
     }
     auto& items = S().items;
     for (auto& comp : g->components()) {
@@ -96,10 +130,12 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
         it.color = gr->drawColor();
         it.color.a *= alpha;
         it.blocksRaycasts = blocks;
+        it.clipped = clip.on;
+        it.clip = clip.r;
         items.push_back(it);
     }
     for (Transform* ct : g->transform()->children())
-        Emit(ct->gameObject(), layer, screenSpace, false, own, alpha, blocks);
+        Emit(ct->gameObject(), layer, screenSpace, false, own, alpha, blocks, clip);
 }
 
 class UILayoutSystem : public System {
@@ -153,7 +189,8 @@ void UIDrawList::Rebuild() {
                 blocks = blocks && cg->blocksRaycasts;
                 if (cg->ignoreParentGroups) break;
             }
-        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true, nullptr, alpha, blocks);
+        Emit(l.canvas->gameObject(), l, l.canvas->isScreenSpace(), true, nullptr, alpha, blocks,
+             Clip{});
     }
 }
 

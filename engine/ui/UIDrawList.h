@@ -30,6 +30,9 @@ struct UIDrawItem {
     Color color;
     /// No CanvasGroup above turns ray casts off.
     bool blocksRaycasts = true;
+    /// A RectMask2D at or above the item clips it to `clip` (screen pixels).
+    bool clipped = false;
+    Rect clip;
 };
 
 class UIDrawList {

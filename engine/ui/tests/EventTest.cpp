@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIDrawList.h"
@@ -238,4 +239,27 @@ TEST_F(EventTest, WorldSpaceCanvasIsHitThroughTheCamera) {
     EXPECT_NEAR(r.x + r.width * 0.5f, 640, 0.5f);
     EXPECT_NEAR(r.y + r.height * 0.5f, 400, 0.5f);
     EXPECT_GT(r.width, 10.0f);
+}
+
+TEST_F(EventTest, MaskClipsDrawingAndPointers) {
+    GameObject* cv = MakeCanvas();
+    GameObject* view = MakeElement(cv, "View", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+    view->GetComponent<Image>()->raycastTarget = false;
+    view->AddComponent<RectMask2D>();
+    // A strip wider than the view: its right part lies outside the mask.
+    ProbeElement(view, "Strip", {600, 100}, {200, 0});
+    uitest::Frame();
+    bool found = false;
+    for (const UIDrawItem& it : UIDrawList::Items())
+        if (it.graphic->gameObject()->name == "Strip") {
+            found = true;
+            EXPECT_TRUE(it.clipped);
+            EXPECT_EQ(it.clip.x, 540);
+            EXPECT_EQ(it.clip.width, 200);
+        }
+    EXPECT_TRUE(found);
+    uitest::Tap({900, 400}); // on the strip, outside the view
+    EXPECT_TRUE(Probe::journal.empty());
+    uitest::Tap({700, 400});
+    EXPECT_EQ(Probe::journal, (J{"Strip.Enter", "Strip.Down", "Strip.Up", "Strip.Click", "Strip.Exit"}));
 }
