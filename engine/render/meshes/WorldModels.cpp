@@ -176,10 +176,10 @@ const bool kRegistered = [] {
         b.Box({0, 0.1f, 0}, {0.6f, 0.2f, 0.6f});
         const Color lamps[3] = {Rgb(60, 200, 70), Rgb(240, 180, 30), Rgb(230, 40, 30)};
         for (int i = 0; i < 3; ++i) {
-            b.SetColor(lamps[i] * 0.35f).Cylinder({0, 4.0f + i * 0.4f, 0.19f}, 0.12f, 0.04f, MeshBuilder::Axis::Z, 10);
+            b.SetColor(lamps[i] * 0.35f).Cylinder({0, 4.0f + i * 0.4f, -0.19f}, 0.12f, 0.04f, MeshBuilder::Axis::Z, 10);
         }
     });
-    // A lamp disc facing +Z; tint its material red, yellow or green to show an aspect.
+    // A lamp disc (seen from both faces); tint its material red, yellow or green.
     ModelLibrary::Register("models/signal_lamp", [](MeshBuilder& b) {
         b.SetColor(Color::white()).Cylinder({0, 0, 0}, 0.13f, 0.03f, MeshBuilder::Axis::Z, 12);
     });
