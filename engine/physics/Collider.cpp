@@ -46,7 +46,9 @@ ENGINE_REGISTER_TYPE(Collider, engine::Component) {
             "enabled", [](Collider& c) { return c.enabled(); },
             [](Collider& c, const bool& e) { c.setEnabled(e); })
         .field("isTrigger", &Collider::isTrigger)
-        .field("center", &Collider::center);
+        .field("center", &Collider::center)
+        .field("friction", &Collider::friction)
+        .field("bounciness", &Collider::bounciness);
 }
 
 ENGINE_REGISTER_TYPE(BoxCollider, engine::Collider) {

@@ -30,6 +30,10 @@ class Collider : public Component {
     bool isTrigger = false;
     /// Shape centre in the object's local space, metres.
     Vector3 center;
+    /// Surface friction coefficient (0 = ice) and bounciness (0 = no bounce, 1 = elastic).
+    /// Two touching surfaces use the mean of their values.
+    float friction = 0.6f;
+    float bounciness = 0.0f;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);

@@ -76,10 +76,10 @@ struct FilterInfo {
 };
 
 struct ShapeKey {
-    float v[12] = {};
+    float v[14] = {};
     size_t n0 = 0, n1 = 0;
     bool operator==(const ShapeKey& o) const {
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 14; ++i)
             if (v[i] != o.v[i]) return false;
         return n0 == o.n0 && n1 == o.n1;
     }
@@ -148,6 +148,15 @@ struct PendingExit {
 
 bool LayersCollide(const uint32_t* matrix, int a, int b) {
     return (matrix[a] >> b) & 1u;
+}
+
+// Surfaces meet with the mean of their frictions and bounciness, so one bouncy body bounces
+// on plain ground.
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
 struct Filter : btOverlapFilterCallback {
@@ -220,6 +229,8 @@ struct State {
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                           solver.get(), config.get());
         world->setGravity(Bt(gravity));
+        gCalculateCombinedFrictionCallback = &MeanFriction;
+        gCalculateCombinedRestitutionCallback = &MeanRestitution;
         world->setForceUpdateAllAabbs(false);
         filter.matrix = matrix;
         world->getPairCache()->setOverlapFilterCallback(&filter);
@@ -304,6 +315,7 @@ ShapeKey KeyOf(const Collider* c, const Vector3& scale, bool deep = false) {
     }
     }
     k.v[9] = c->isTrigger ? 1.0f : 0.0f;
+    k.v[12] = c->friction, k.v[13] = c->bounciness;
     return k;
 }
 
@@ -510,8 +522,8 @@ void JoinCollider(Collider* c) {
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p->object->setCollisionShape(p->shape.get());
     p->object->setCollisionFlags(flags);
-    p->object->setFriction(0.6f);
-    p->object->setRestitution(0.0f);
+    p->object->setFriction(std::max(0.0f, c->friction));
+    p->object->setRestitution(std::clamp(c->bounciness, 0.0f, 1.0f));
     p->object->setUserPointer(&p->info);
     const btTransform pose = PoseOf(*p);
     p->object->setWorldTransform(pose);
@@ -615,8 +627,19 @@ void RebuildCompound(BodyProxy& bp) {
     btVector3 inertia(m * 0.4f, m * 0.4f, m * 0.4f);
     if (!bp.children.empty()) bp.compound->calculateLocalInertia(m, inertia);
     btRigidBody::btRigidBodyConstructionInfo ci(m, nullptr, bp.compound.get(), inertia);
-    ci.m_friction = 0.6f;
-    ci.m_restitution = 0.0f;
+    // A compound has one surface: its colliders' mean friction and bounciness.
+    float friction = 0.6f, bounce = 0.0f;
+    if (!bp.children.empty()) {
+        friction = bounce = 0;
+        for (ColliderProxy* p : bp.children) {
+            friction += std::max(0.0f, p->collider->friction);
+            bounce += std::clamp(p->collider->bounciness, 0.0f, 1.0f);
+        }
+        friction /= static_cast<float>(bp.children.size());
+        bounce /= static_cast<float>(bp.children.size());
+    }
+    ci.m_friction = friction;
+    ci.m_restitution = bounce;
     ci.m_rollingFriction = 0.01f;
     ci.m_linearSleepingThreshold = 0.05f;
     ci.m_angularSleepingThreshold = 0.05f;
@@ -751,6 +774,14 @@ void PollBodies() {
             continue;
         }
         if (bp->mode != BodyMode::Dynamic || !bp->body) continue;
+        // A part whose shape values changed is built again (with the compound).
+        for (size_t k = 0; k < bp->children.size(); ++k) {
+            Collider* c = bp->children[k]->collider;
+            if (KeyOf(c, c->transform()->lossyScale()) == bp->children[k]->key) continue;
+            LeaveCollider(c, true);
+            JoinCollider(c);
+            break; // the list changed; the rest waits for the next step
+        }
         ApplyBodyParams(*bp, false);
         const int layer = std::clamp(rb->gameObject()->layer, 0, 31);
         if (layer != bp->layer) {

@@ -106,3 +106,57 @@ TEST_F(FreeBodies, BodyAddedAndRemovedAtRunTime) {
     EXPECT_EQ(hit.gameObject(), box);
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
 }
+
+TEST_F(FreeBodies, SurfacesBounceAndSlideAsSet) {
+    struct Case {
+        const char* name;
+        float friction, bounciness; // of the falling or sliding body; the ground keeps 0.6 / 0
+        bool slide;
+        float minValue, maxValue; // rebound height or sliding distance, metres
+    };
+    const Case cases[] = {
+        {"no bounce", 0.6f, 0.0f, false, -1, 0.05f},
+        {"bouncy ball", 0.6f, 1.0f, false, 0.3f, 1.0f},
+        // From 5 m/s a slide stops after v^2 / (2 mu g), mu the mean of the two surfaces.
+        {"sliding with friction", 0.6f, 0.0f, true, 1.9f, 2.4f}, // mu 0.6: 2.12 m
+        {"slippery body", 0.0f, 0.0f, true, 3.9f, 4.6f},         // mu 0.3: 4.25 m
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->setPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+        GameObject* go = GameObject::Create("Body");
+        go->transform()->setPosition({0, c.slide ? 0.5f : 2.5f, 0});
+        Collider* col = c.slide ? static_cast<Collider*>(go->AddComponent<BoxCollider>())
+                                : static_cast<Collider*>(go->AddComponent<SphereCollider>());
+        col->friction = c.friction;
+        col->bounciness = c.bounciness;
+        auto* rb = go->AddComponent<Rigidbody>();
+        if (c.slide) {
+            rb->constraints = RigidbodyConstraints::FreezeRotation;
+            Steps(5);
+            rb->setVelocity({0, 0, 5});
+            Steps(100);
+            const float z = go->transform()->position().z;
+            EXPECT_GE(z, c.minValue);
+            EXPECT_LE(z, c.maxValue);
+        } else {
+            // Fall 2 m, then watch the highest point after the first touch.
+            float peak = -1;
+            bool touched = false;
+            for (int i = 0; i < 150; ++i) {
+                Steps(1);
+                const float y = go->transform()->position().y - 0.5f;
+                if (y < 0.05f)
+                    touched = true;
+                else if (touched)
+                    peak = std::max(peak, y);
+            }
+            EXPECT_TRUE(touched);
+            EXPECT_GE(peak, c.minValue);
+            EXPECT_LE(peak, c.maxValue);
+        }
+    }
+}
