@@ -1,13 +1,18 @@
 // Orbit and look cameras driven by injected touches, frame by frame.
+#include "cameras/MouseorbitImproved.h"
 #include "cameras/OrbitCamera.h"
 #include "cameras/SmoothMouseLook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "levelrun/TrainController.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -21,6 +26,8 @@ class Cameras : public ::testing::Test {
         cfg.screenWidth = 1000;
         cfg.screenHeight = 1000;
         Engine::Init(cfg);
+        Log::SetConsoleEnabled(false);
+        Time::setTimeScale(1);
         TrainController::mouseOverUI = false;
     }
     static void Frame() { Engine::Frame(1.0 / 60); }
@@ -80,15 +87,35 @@ TEST_F(Cameras, TwoFingersStopTheOrbitAtOnce) {
 
 TEST_F(Cameras, GarageModeStaysLevelAndClampsYaw) {
     OrbitCamera* o = MakeOrbit(true);
-    Drag({100, 100}, {40, 40}, 30);
-    for (int i = 0; i < 60; ++i)
-        Frame();
-    EXPECT_LE(o->x, 65.0f);
-    EXPECT_NEAR(o->transform()->position().y, 0.0f, 1e-3f) << "pitch 0 in the garage";
-    Drag({900, 100}, {-40, 0}, 40);
-    for (int i = 0; i < 60; ++i)
-        Frame();
-    EXPECT_GE(o->x, -15.0f);
+    float lo = 1e9f, hi = -1e9f;
+    auto watch = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            lo = std::min(lo, o->x);
+            hi = std::max(hi, o->x);
+            ASSERT_NEAR(o->transform()->position().y, 0.0f, 1e-3f) << "pitch 0 in the garage";
+        }
+    };
+    // Far to one side (and up), then far to the other.
+    Input::InjectTouchDown(0, {100, 100});
+    watch(1);
+    for (int i = 0; i < 30; ++i) {
+        Input::InjectTouchMove(0, {100.0f + 30 * i, 100.0f + 25 * i});
+        watch(1);
+    }
+    Input::InjectTouchUp(0);
+    watch(60);
+    EXPECT_FLOAT_EQ(hi, 65.0f) << "dragged into the clamp";
+    Input::InjectTouchDown(0, {900, 500});
+    watch(1);
+    for (int i = 0; i < 40; ++i) {
+        Input::InjectTouchMove(0, {900.0f - 25 * i, 500});
+        watch(1);
+    }
+    Input::InjectTouchUp(0);
+    watch(60);
+    EXPECT_FLOAT_EQ(lo, -15.0f);
+    EXPECT_NEAR(o->transform()->position().magnitude(), 12.0f, 1e-3f);
 }
 
 TEST_F(Cameras, DragStartingOnAControlDoesNotTurn) {
@@ -148,4 +175,55 @@ TEST_F(Cameras, SmoothMouseLookRateFollowsTimeScale) {
         EXPECT_NEAR(look->rotationX - before, c.expectedPerFrame, 1e-4f)
             << "time scale " << c.scale;
     }
+}
+
+TEST_F(Cameras, SmoothMouseLookSmoothingKeepsItsRealTimePaceInSlowMotion) {
+    // The smoothed frame time shrinks with the time scale and the blend is divided by it, so
+    // the view closes 0.35 of the gap per frame whatever the scale.
+    for (float scale : {1.0f, 0.5f, 0.2f}) {
+        SCOPED_TRACE(scale);
+        SetUp();
+        auto* look = GameObject::Create("DriveView")->AddComponent<SmoothMouseLook>();
+        Time::setTimeScale(scale);
+        for (int i = 0; i < 120; ++i)
+            Frame(); // the smoothed frame time settles
+        look->rotationX = 30;
+        Frame();
+        EXPECT_NEAR(look->transform()->localEulerAngles().y, 30.0f * 0.35f, 0.2f);
+    }
+    Time::setTimeScale(1);
+}
+
+TEST_F(Cameras, MouseorbitImprovedTurnsWithTheTargetAndCoastsInYawOnly) {
+    GameObject* target = GameObject::Create("Train");
+    GameObject* cam = GameObject::Create("Chase");
+    auto* o = cam->AddComponent<MouseorbitImproved>();
+    o->target = Ref<Transform>(target->transform());
+    Frame();
+    EXPECT_TRUE(o->CanMove);
+    EXPECT_NEAR((cam->transform()->position() - Vector3{0, 0, 5}).magnitude(), 0.0f, 1e-3f);
+    target->transform()->setEulerAngles({0, 90, 0});
+    Frame();
+    EXPECT_NEAR((cam->transform()->position() - Vector3{5, 0, 0}).magnitude(), 0.0f, 1e-3f)
+        << "the orbit turns with the target's heading";
+
+    Log::Mark();
+    Input::InjectTouchDown(0, {500, 500});
+    Frame();
+    EXPECT_EQ(Log::CountSinceMark("MouseOverFalse"), 1);
+    for (int i = 1; i <= 10; ++i) {
+        Input::InjectTouchMove(0, {500.0f + 20 * i, 500.0f + 10 * i});
+        Frame();
+    }
+    Input::InjectTouchUp(0);
+    Frame();
+    const float x0 = o->x, y0 = o->y, d0 = o->DiffValue.x;
+    ASSERT_GT(d0, 0.0f);
+    Frame();
+    EXPECT_NEAR(o->DiffValue.x, d0 * 0.94f, 1e-6f);
+    EXPECT_GT(o->x, x0);
+    EXPECT_EQ(o->y, y0) << "no pitch while coasting";
+    EXPECT_NEAR(Vector3::Dot(cam->transform()->forward(),
+                             (Vector3{} - cam->transform()->position()).normalized()),
+                1.0f, 1e-4f);
 }
