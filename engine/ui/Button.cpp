@@ -9,7 +9,9 @@ void Button::Press() {
     onClick.Invoke(this);
 }
 
-void Button::OnPointerClick(int) { Press(); }
+void Button::OnPointerClick(int) {
+    Press();
+}
 
 ENGINE_REGISTER_TYPE(Button, Selectable) {
     type.field("onClick", &Button::onClick);

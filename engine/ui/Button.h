@@ -10,7 +10,7 @@
 namespace engine {
 
 class Button : public Selectable {
-public:
+  public:
     UIEvent onClick;
 
     void Press() override;

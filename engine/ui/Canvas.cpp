@@ -19,9 +19,13 @@ std::vector<Canvas*>& Registry() {
 }
 } // namespace
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
-void Canvas::OnEnable() { Registry().push_back(this); }
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+}
 
 void Canvas::OnDisable() {
     auto& r = Registry();
@@ -53,7 +57,9 @@ Canvas* Canvas::rootCanvas() {
     return root;
 }
 
-bool Canvas::isScreenSpace() { return rootCanvas()->renderMode != RenderMode::WorldSpace; }
+bool Canvas::isScreenSpace() {
+    return rootCanvas()->renderMode != RenderMode::WorldSpace;
+}
 
 Camera* Canvas::eventCamera() {
     Canvas* root = rootCanvas();

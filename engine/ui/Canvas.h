@@ -27,7 +27,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
 class Canvas : public Behaviour {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     /// A nested canvas with this set sorts by its own sortingOrder.
@@ -62,7 +62,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RectTransform;
     /// Root screen-space canvases: size and place the RectTransform and Transform.
     void DriveRoot(RectTransform& rt);

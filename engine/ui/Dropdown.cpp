@@ -13,8 +13,8 @@
 namespace engine {
 
 namespace {
-RectTransform* MakeRect(GameObject* go, Transform* parent, Vector2 aMin, Vector2 aMax, Vector2 pivot,
-                        Vector2 size, Vector2 pos) {
+RectTransform* MakeRect(GameObject* go, Transform* parent, Vector2 aMin, Vector2 aMax,
+                        Vector2 pivot, Vector2 size, Vector2 pos) {
     go->transform()->SetParent(parent, false);
     auto* rt = go->AddComponent<RectTransform>();
     rt->anchorMin = aMin;
@@ -40,13 +40,19 @@ void Dropdown::RefreshShownValue() {
     if (Text* t = captionText.get()) t->text = captionOfValue();
 }
 
-void Dropdown::SetValue(int v) { Set(v, true); }
-void Dropdown::SetValueWithoutNotify(int v) { Set(v, false); }
+void Dropdown::SetValue(int v) {
+    Set(v, true);
+}
+void Dropdown::SetValueWithoutNotify(int v) {
+    Set(v, false);
+}
 
 void Dropdown::Set(int v, bool notify) {
     const int n = static_cast<int>(options.size());
-    if (n > 0) v = v < 0 ? 0 : (v >= n ? n - 1 : v);
-    else if (v < 0) v = 0;
+    if (n > 0)
+        v = v < 0 ? 0 : (v >= n ? n - 1 : v);
+    else if (v < 0)
+        v = 0;
     if (v == value) {
         RefreshShownValue();
         return;
@@ -58,11 +64,15 @@ void Dropdown::Set(int v, bool notify) {
 
 void Dropdown::Press() {
     if (!IsInteractable()) return;
-    if (IsExpanded()) Hide();
-    else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
-void Dropdown::OnPointerClick(int) { Press(); }
+void Dropdown::OnPointerClick(int) {
+    Press();
+}
 
 void Dropdown::OnEnable() {
     Selectable::OnEnable();
@@ -146,7 +156,8 @@ ENGINE_REGISTER_TYPE(Dropdown, Selectable) {
         .field("listColor", &Dropdown::listColor)
         .field("itemTextColor", &Dropdown::itemTextColor);
     type.property<int>(
-        "value", [](Dropdown& d) { return d.value; }, [](Dropdown& d, const int& v) { d.SetValue(v); });
+        "value", [](Dropdown& d) { return d.value; },
+        [](Dropdown& d, const int& v) { d.SetValue(v); });
     type.property<bool>("expanded", [](Dropdown& d) { return d.IsExpanded(); });
     type.method("Show", &Dropdown::Show)
         .method("Hide", &Dropdown::Hide)

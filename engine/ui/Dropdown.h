@@ -17,7 +17,7 @@ class GameObject;
 class Text;
 
 class Dropdown : public Selectable {
-public:
+  public:
     /// Option captions, in order.
     std::vector<std::string> options;
     /// Chosen index (read freely; write with SetValue). The registered field goes through
@@ -47,7 +47,7 @@ public:
     void OnDisable() override;
     void OnPointerClick(int pointerId) override;
 
-private:
+  private:
     void Set(int v, bool notify);
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;

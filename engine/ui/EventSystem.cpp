@@ -179,7 +179,7 @@ void ProcessTouch(Pointer& p, const Touch& t) {
 }
 
 class EventSystemInstance {
-public:
+  public:
     EventSystemInstance() {
         sys.order = 0;
         Engine::AddSystem(&sys);
@@ -198,8 +198,10 @@ bool InQuad(const Vector3 c[4], Vector2 p) {
         const Vector3& a = c[i];
         const Vector3& b = c[(i + 1) % 4];
         const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        if (cross > 0) ++pos;
-        else if (cross < 0) ++neg;
+        if (cross > 0)
+            ++pos;
+        else if (cross < 0)
+            ++neg;
     }
     return (pos == 0 || neg == 0) && pos + neg > 0 &&
            (c[2].x - c[0].x) * (c[1].y - c[3].y) - (c[2].y - c[0].y) * (c[1].x - c[3].x) != 0;
@@ -238,13 +240,15 @@ void EventSystem::OnInput() {
     const bool mouseMoved = mouse.x != gLastMouse.x || mouse.y != gLastMouse.y;
     gLastMouse = mouse;
     bool anyUsed = false;
-    for (int i = 0; i < kMouse; ++i) anyUsed = anyUsed || gPointers[i].used;
+    for (int i = 0; i < kMouse; ++i)
+        anyUsed = anyUsed || gPointers[i].used;
     Pointer& m = gPointers[kMouse];
     const bool hoverWork = m.hovered.get() || (n == 0 && mouseMoved);
     if (n == 0 && !anyUsed && !hoverWork) return;
 
     UIDrawList::Rebuild(); // what is on screen now: this frame's loads and changes included
-    for (int i = 0; i < kMouse; ++i) gPointers[i].seen = false;
+    for (int i = 0; i < kMouse; ++i)
+        gPointers[i].seen = false;
     for (int i = 0; i < n; ++i) {
         const Touch& t = Input::GetTouch(i);
         Pointer* p = SlotFor(t.fingerId, true);
@@ -261,8 +265,10 @@ void EventSystem::OnInput() {
         p.used = false;
     }
     m.id = -1;
-    if (n > 0) UpdateHover(m, nullptr);
-    else if (mouseMoved) UpdateHover(m, RaycastUI(mouse));
+    if (n > 0)
+        UpdateHover(m, nullptr);
+    else if (mouseMoved)
+        UpdateHover(m, RaycastUI(mouse));
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) {
@@ -286,7 +292,8 @@ GameObject* EventSystem::PressedObject(int pointerId) {
 }
 
 void EventSystem::Reset() {
-    for (auto& p : gPointers) p = Pointer{};
+    for (auto& p : gPointers)
+        p = Pointer{};
     gMouseKnown = false;
 }
 

@@ -26,7 +26,7 @@ namespace engine {
 class GameObject;
 
 class EventSystem : public System {
-public:
+  public:
     /// Pixels a finger must move before a drag begins.
     static float dragThreshold;
 

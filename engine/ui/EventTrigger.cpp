@@ -12,11 +12,21 @@ void EventTrigger::PointerUp() {
     if (isActiveAndEnabled()) pointerUp.Invoke(this);
 }
 
-void EventTrigger::OnPointerDown(int, Vector2) { pointerDown.Invoke(this); }
-void EventTrigger::OnPointerUp(int, Vector2) { pointerUp.Invoke(this); }
-void EventTrigger::OnPointerClick(int) { pointerClick.Invoke(this); }
-void EventTrigger::OnPointerEnter(int) { pointerEnter.Invoke(this); }
-void EventTrigger::OnPointerExit(int) { pointerExit.Invoke(this); }
+void EventTrigger::OnPointerDown(int, Vector2) {
+    pointerDown.Invoke(this);
+}
+void EventTrigger::OnPointerUp(int, Vector2) {
+    pointerUp.Invoke(this);
+}
+void EventTrigger::OnPointerClick(int) {
+    pointerClick.Invoke(this);
+}
+void EventTrigger::OnPointerEnter(int) {
+    pointerEnter.Invoke(this);
+}
+void EventTrigger::OnPointerExit(int) {
+    pointerExit.Invoke(this);
+}
 
 ENGINE_REGISTER_TYPE(EventTrigger, Behaviour) {
     type.field("pointerDown", &EventTrigger::pointerDown)

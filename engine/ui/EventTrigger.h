@@ -11,7 +11,7 @@
 namespace engine {
 
 class EventTrigger : public Behaviour {
-public:
+  public:
     UIEvent pointerDown;
     UIEvent pointerUp;
     UIEvent pointerClick;

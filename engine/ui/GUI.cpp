@@ -27,7 +27,7 @@ struct Legacy {
 
 struct Area {
     Rect r;
-    float x, y;      // cursor, GUI space
+    float x, y; // cursor, GUI space
     bool horizontal;
     float rowStartX;
 };
@@ -37,7 +37,7 @@ struct PassState {
     size_t used = 0;
     std::vector<Legacy> legacy;
     int nextId = 0;
-    int hot = 0;  // control pressed by the pointer, 0: none
+    int hot = 0; // control pressed by the pointer, 0: none
     Area areas[8];
     int areaDepth = 0;
 };
@@ -62,7 +62,9 @@ Vector2 PointerGUI() {
     return {m.x, static_cast<float>(Screen::height()) - m.y};
 }
 
-bool Inside(const Rect& r, Vector2 p) { return r.Contains(p); }
+bool Inside(const Rect& r, Vector2 p) {
+    return r.Contains(p);
+}
 
 void AddText(const Rect& guiRect, std::string_view text, const GUIStyle& st) {
     GUIDrawCommand& c = GUI::Add(GUIDrawCommand::Kind::Text, ToScreen(guiRect));
@@ -95,21 +97,27 @@ int Control(const Rect& r, bool& clicked) {
 Rect NextLayoutRect(float width) {
     PassState& p = P();
     if (p.areaDepth == 0) { // no area: the whole screen
-        p.areas[0] = {{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                      0, 0, false, 0};
+        p.areas[0] = {
+            {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+            0,
+            0,
+            false,
+            0};
         p.areaDepth = 1;
     }
     Area& a = p.areas[p.areaDepth - 1];
     const float rest = a.r.x + a.r.width - a.x;
     const float w = width < 0 ? rest : width;
     Rect r{a.x, a.y, w, GUILayout::lineHeight};
-    if (a.horizontal) a.x += w;
-    else a.y += GUILayout::lineHeight;
+    if (a.horizontal)
+        a.x += w;
+    else
+        a.y += GUILayout::lineHeight;
     return r;
 }
 
 class GUIPassSystem : public System {
-public:
+  public:
     GUIPassSystem() {
         order = 1100; // after the UI layout: immediate drawing goes on top
         Engine::AddSystem(this);
@@ -146,8 +154,12 @@ GUIDrawCommand& GUI::Add(GUIDrawCommand::Kind kind, const Rect& screenRect) {
     return c;
 }
 
-void GUI::Label(const Rect& r, std::string_view text) { Label(r, text, GUIStyle{}); }
-void GUI::Label(const Rect& r, std::string_view text, const GUIStyle& style) { AddText(r, text, style); }
+void GUI::Label(const Rect& r, std::string_view text) {
+    Label(r, text, GUIStyle{});
+}
+void GUI::Label(const Rect& r, std::string_view text, const GUIStyle& style) {
+    AddText(r, text, style);
+}
 
 void GUI::Box(const Rect& r, std::string_view text) {
     AddRect(r, {0, 0, 0, 0.5f});
@@ -179,7 +191,8 @@ bool GUI::Toggle(const Rect& r, bool value, std::string_view text) {
     bool clicked;
     Control(r, clicked);
     const float s = r.height < 16 ? r.height : 16;
-    AddRect({r.x, r.y + (r.height - s) * 0.5f, s, s}, value ? Color{0.8f, 0.8f, 0.8f, 1} : Color{0.3f, 0.3f, 0.3f, 0.85f});
+    AddRect({r.x, r.y + (r.height - s) * 0.5f, s, s},
+            value ? Color{0.8f, 0.8f, 0.8f, 1} : Color{0.3f, 0.3f, 0.3f, 0.85f});
     GUIStyle st;
     st.alignment = TextAnchor::MiddleLeft;
     AddText({r.x + s + 4, r.y, r.width - s - 4, r.height}, text, st);
@@ -282,11 +295,15 @@ void GUILayout::Space(float pixels) {
     PassState& p = P();
     NextLayoutRect(0);
     Area& a = p.areas[p.areaDepth - 1];
-    if (a.horizontal) a.x += pixels;
-    else a.y += pixels - lineHeight;
+    if (a.horizontal)
+        a.x += pixels;
+    else
+        a.y += pixels - lineHeight;
 }
 
-void GUILayout::Label(std::string_view text, float width) { GUI::Label(NextLayoutRect(width), text); }
+void GUILayout::Label(std::string_view text, float width) {
+    GUI::Label(NextLayoutRect(width), text);
+}
 
 bool GUILayout::Button(std::string_view text, float width) {
     return GUI::Button(NextLayoutRect(width), text);

@@ -49,7 +49,7 @@ struct GUIStyle {
 };
 
 class GUI {
-public:
+  public:
     /// Multiplies every colour drawn (reset to white each frame).
     static Color color;
 
@@ -75,7 +75,7 @@ public:
 /// Automatic layout for GUI passes: areas, vertical flow and horizontal rows. Each element
 /// takes a row of `lineHeight` pixels; a width of -1 takes the rest of the row.
 class GUILayout {
-public:
+  public:
     static float lineHeight;
     static void BeginArea(const Rect& r);
     static void EndArea();

@@ -12,7 +12,7 @@ class RectTransform;
 enum class GraphicKind { Image = 0, Text = 1 };
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color = Color::white();
     /// Pointer ray casts hit this element (and so reach the controls at or above it).
     bool raycastTarget = true;
@@ -30,7 +30,7 @@ public:
     /// The nearest enabled canvas at or above this object.
     Canvas* canvas() const;
 
-private:
+  private:
     bool reportedMissingRect_ = false;
 };
 

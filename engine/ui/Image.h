@@ -11,7 +11,7 @@ enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
 class Image : public Graphic {
-public:
+  public:
     /// Picture to draw: a file path under content/ (e.g. "ui/door_open.png") or an absolute
     /// path (downloaded pictures). Empty: a solid rectangle in `color`.
     std::string sprite;

@@ -15,7 +15,7 @@ namespace engine {
 class RectTransform;
 
 class LayoutGroup : public Behaviour {
-public:
+  public:
     /// left, right, top, bottom, in canvas units.
     Vector4 padding;
     float spacing = 0.0f;
@@ -31,18 +31,18 @@ public:
     /// Places the children of `self` (this group's RectTransform, already laid out).
     void ArrangeIn(RectTransform& self);
 
-protected:
+  protected:
     /// 1 for a column, 0 for a row.
     virtual int axis() const = 0;
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
-protected:
+  protected:
     int axis() const override { return 1; }
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
-protected:
+  protected:
     int axis() const override { return 0; }
 };
 

@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 Rect LocalRect(const RectTransform& rt, Vector2 parentSize) {
     Vector2 size = rt.sizeDelta + Mul(rt.anchorMax - rt.anchorMin, parentSize);
@@ -110,8 +112,10 @@ Rect RectTransform::rect() {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Sync();
-    if (axis == 0) sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parentSize_.x;
-    else sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parentSize_.y;
+    if (axis == 0)
+        sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parentSize_.x;
+    else
+        sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parentSize_.y;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) {
@@ -134,7 +138,8 @@ void RectTransform::GetScreenCorners(Vector2 out[4]) {
     Vector3 w[4];
     GetWorldCorners(w);
     Canvas* c = canvas();
-    for (int i = 0; i < 4; ++i) out[i] = ToScreen(c, w[i]);
+    for (int i = 0; i < 4; ++i)
+        out[i] = ToScreen(c, w[i]);
 }
 
 Rect RectTransform::ScreenRect() {
@@ -152,8 +157,8 @@ Rect RectTransform::ScreenRect() {
 
 Vector2 RectTransform::ScreenCenter() {
     const Rect r = rect();
-    return ToScreen(canvas(), transform()->TransformPoint(
-                                  {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0}));
+    return ToScreen(canvas(),
+                    transform()->TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0}));
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screenPx, Vector2& local) {
@@ -183,7 +188,9 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPx) {
     return l.x >= r.x && l.x <= r.x + r.width && l.y >= r.y && l.y <= r.y + r.height;
 }
 
-static Vector4 RectToVector(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+static Vector4 RectToVector(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 ENGINE_REGISTER_TYPE(RectTransform, Component) {
     type.field("anchorMin", &RectTransform::anchorMin)

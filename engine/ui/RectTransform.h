@@ -23,11 +23,11 @@ namespace engine {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f}; ///< fractions of the parent rectangle
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};     ///< fractions of this rectangle
-    Vector2 sizeDelta{100, 100};   ///< canvas units (reference pixels)
+    Vector2 pivot{0.5f, 0.5f};   ///< fractions of this rectangle
+    Vector2 sizeDelta{100, 100}; ///< canvas units (reference pixels)
 
     /// Position of the pivot relative to the anchor reference, in canvas units.
     Vector2 anchoredPosition();
@@ -35,7 +35,10 @@ public:
 
     /// The rectangle in the element's own local space (origin at the pivot).
     Rect rect();
-    Vector2 size() { Rect r = rect(); return {r.width, r.height}; }
+    Vector2 size() {
+        Rect r = rect();
+        return {r.width, r.height};
+    }
     /// Sets sizeDelta so that the rectangle has this size along the axis (0 = x, 1 = y).
     void SetSizeWithCurrentAnchors(int axis, float size);
 
@@ -63,26 +66,26 @@ public:
     /// Brings this element's Transform in step with its layout (parents first).
     void Sync();
 
-protected:
+  protected:
     /// Lays out this element and everything below it as soon as it becomes active, so code
     /// that wakes with it reads placed Transforms.
     void OnActiveChanged(bool active) override;
 
-public:
+  public:
     // ---- for the per-frame layout pass (UIDrawList), which walks trees top-down ----
     /// Sync when `parent` (this object's parent RectTransform, or null) is up to date.
     void SyncUnder(RectTransform* parent);
     /// World corners as of the last Sync.
     void CachedWorldCorners(Vector3 out[4]) const;
 
-private:
+  private:
     friend class Canvas;
     void SyncSubtree();
     Vector2 anchoredPosition_{0, 0};
-    Vector2 written_{0, 0};     // local x, y this component last wrote to the Transform
-    Vector2 parentSize_{0, 0};  // parent rectangle size at the last Sync
-    bool pending_ = true;   // anchoredPosition_ is to be written to the Transform
-    bool explicit_ = false; // code or content set anchoredPosition_ since the last Sync
+    Vector2 written_{0, 0};    // local x, y this component last wrote to the Transform
+    Vector2 parentSize_{0, 0}; // parent rectangle size at the last Sync
+    bool pending_ = true;      // anchoredPosition_ is to be written to the Transform
+    bool explicit_ = false;    // code or content set anchoredPosition_ since the last Sync
 };
 
 } // namespace engine

@@ -15,8 +15,12 @@ std::vector<ScreenText*>& Registry() {
 }
 } // namespace
 
-const std::vector<ScreenText*>& ScreenText::All() { return Registry(); }
-void ScreenText::OnEnable() { Registry().push_back(this); }
+const std::vector<ScreenText*>& ScreenText::All() {
+    return Registry();
+}
+void ScreenText::OnEnable() {
+    Registry().push_back(this);
+}
 void ScreenText::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());

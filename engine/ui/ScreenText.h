@@ -11,7 +11,7 @@
 namespace engine {
 
 class ScreenText : public Behaviour {
-public:
+  public:
     std::string text;
     std::string font; ///< file under content/ (empty: the default font)
     int fontSize = 0; ///< pixels; 0: the default (16)

@@ -13,11 +13,17 @@ std::vector<ScreenTexture*>& Registry() {
     static std::vector<ScreenTexture*> all;
     return all;
 }
-float Clamp1(float v) { return v > 1 ? 1 : v; }
+float Clamp1(float v) {
+    return v > 1 ? 1 : v;
+}
 } // namespace
 
-const std::vector<ScreenTexture*>& ScreenTexture::All() { return Registry(); }
-void ScreenTexture::OnEnable() { Registry().push_back(this); }
+const std::vector<ScreenTexture*>& ScreenTexture::All() {
+    return Registry();
+}
+void ScreenTexture::OnEnable() {
+    Registry().push_back(this);
+}
 void ScreenTexture::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
@@ -40,7 +46,9 @@ ENGINE_REGISTER_TYPE(ScreenTexture, Behaviour) {
         [](ScreenTexture& t) {
             return Vector4{t.pixelInset.x, t.pixelInset.y, t.pixelInset.width, t.pixelInset.height};
         },
-        [](ScreenTexture& t, const Vector4& v) { t.pixelInset = {v.x, v.y, v.z, v.w}; });
+        [](ScreenTexture& t, const Vector4& v) {
+            t.pixelInset = {v.x, v.y, v.z, v.w};
+        });
     type.property<Vector4>("screenRect", [](ScreenTexture& t) {
         Rect r = t.GetScreenRect();
         return Vector4{r.x, r.y, r.width, r.height};

@@ -15,7 +15,7 @@
 namespace engine {
 
 class ScreenTexture : public Behaviour {
-public:
+  public:
     /// File path under content/ (or absolute). Empty: a solid rectangle.
     std::string texture;
     Color color{0.5f, 0.5f, 0.5f, 0.5f};

@@ -35,7 +35,9 @@ void Selectable::OnDisable() {
 }
 
 // `interactable` is a plain field; pick up changes once per frame.
-void Selectable::Update() { ApplyTransition(); }
+void Selectable::Update() {
+    ApplyTransition();
+}
 
 void Selectable::ApplyTransition() {
     const SelectionState s = currentSelectionState();
@@ -50,10 +52,18 @@ void Selectable::ApplyTransition() {
     }
     Color c = normalColor;
     switch (s) {
-    case SelectionState::Normal: c = normalColor; break;
-    case SelectionState::Highlighted: c = highlightedColor; break;
-    case SelectionState::Pressed: c = pressedColor; break;
-    case SelectionState::Disabled: c = disabledColor; break;
+    case SelectionState::Normal:
+        c = normalColor;
+        break;
+    case SelectionState::Highlighted:
+        c = highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = pressedColor;
+        break;
+    case SelectionState::Disabled:
+        c = disabledColor;
+        break;
     }
     g->tint = c * colorMultiplier;
 }

@@ -11,7 +11,7 @@ enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Disabled =
 enum class SelectableTransition { None = 0, ColorTint = 1 };
 
 class Selectable : public Behaviour {
-public:
+  public:
     bool interactable = true;
     SelectableTransition transition = SelectableTransition::ColorTint;
     /// Graphic tinted by the transition (default: the first graphic on the same object).
@@ -42,10 +42,10 @@ public:
     void OnPointerEnter(int pointerId) override;
     void OnPointerExit(int pointerId) override;
 
-protected:
+  protected:
     void ApplyTransition();
 
-private:
+  private:
     bool pointerDown_ = false;
     bool pointerInside_ = false;
     int downPointer_ = -1;

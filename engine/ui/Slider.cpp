@@ -17,7 +17,9 @@ bool Horizontal(SliderDirection d) {
 bool Reversed(SliderDirection d) {
     return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
 }
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
 float Slider::ClampValue(float v) const {
@@ -32,9 +34,15 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, value);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(minValue, maxValue, n)); }
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Mathf::Lerp(minValue, maxValue, n));
+}
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     v = ClampValue(v);
@@ -61,8 +69,10 @@ void Slider::UpdateVisuals() {
         } else {
             f->anchorMin = {0, 0};
             f->anchorMax = {1, 1};
-            if (rev) Axis(f->anchorMin, axis) = 1 - n;
-            else Axis(f->anchorMax, axis) = n;
+            if (rev)
+                Axis(f->anchorMin, axis) = 1 - n;
+            else
+                Axis(f->anchorMax, axis) = n;
         }
     }
     if (RectTransform* h = handleRect.live()) {
@@ -102,7 +112,8 @@ void Slider::OnPointerDown(int pointerId, Vector2 pos) {
     RectTransform* h = handleRect.live();
     if (h && h->gameObject()->activeInHierarchy() && h->ContainsScreenPoint(pos))
         offset_ = pos - h->ScreenCenter(); // grabbed the handle: keep where it was taken
-    else UpdateDrag(pos);
+    else
+        UpdateDrag(pos);
 }
 
 void Slider::OnDrag(int pointerId, Vector2 pos, Vector2) {
@@ -134,7 +145,8 @@ ENGINE_REGISTER_TYPE(Slider, Selectable) {
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("onValueChanged", &Slider::onValueChanged);
     type.property<float>(
-        "value", [](Slider& s) { return s.value; }, [](Slider& s, const float& v) { s.SetValue(v); });
+        "value", [](Slider& s) { return s.value; },
+        [](Slider& s, const float& v) { s.SetValue(v); });
     type.property<float>(
         "normalizedValue", [](Slider& s) { return s.normalizedValue(); },
         [](Slider& s, const float& v) { s.SetNormalizedValue(v); });

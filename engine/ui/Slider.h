@@ -17,7 +17,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
 class Slider : public Selectable {
-public:
+  public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -42,7 +42,7 @@ public:
     void OnPointerDown(int pointerId, Vector2 pos) override;
     void OnDrag(int pointerId, Vector2 pos, Vector2 delta) override;
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(Vector2 screenPos);

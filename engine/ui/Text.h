@@ -11,7 +11,7 @@ enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     /// Font file under content/ (empty: the default font).
     std::string font;

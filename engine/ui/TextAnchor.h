@@ -7,9 +7,15 @@ namespace engine {
 /// Where text sits in its rectangle (or around its anchor point): rows top to bottom,
 /// columns left to right.
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8
 };
 
 /// How the lines of a multi-line text align with each other.
@@ -18,8 +24,12 @@ enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 /// Horizontal position of an anchor in its box: 0 left, 0.5 centre, 1 right.
-inline float AnchorX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
+inline float AnchorX(TextAnchor a) {
+    return (static_cast<int>(a) % 3) * 0.5f;
+}
 /// Vertical position of an anchor in its box: 0 bottom, 0.5 middle, 1 top.
-inline float AnchorY(TextAnchor a) { return 1.0f - (static_cast<int>(a) / 3) * 0.5f; }
+inline float AnchorY(TextAnchor a) {
+    return 1.0f - (static_cast<int>(a) / 3) * 0.5f;
+}
 
 } // namespace engine

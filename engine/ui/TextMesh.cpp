@@ -13,9 +13,13 @@ std::vector<TextMesh*>& Registry() {
 }
 } // namespace
 
-const std::vector<TextMesh*>& TextMesh::All() { return Registry(); }
+const std::vector<TextMesh*>& TextMesh::All() {
+    return Registry();
+}
 
-void TextMesh::OnEnable() { Registry().push_back(this); }
+void TextMesh::OnEnable() {
+    Registry().push_back(this);
+}
 
 void TextMesh::OnDisable() {
     auto& r = Registry();

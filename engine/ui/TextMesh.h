@@ -14,7 +14,7 @@
 namespace engine {
 
 class TextMesh : public Behaviour {
-public:
+  public:
     std::string text;
     /// Font file under content/ (empty: the default font).
     std::string font;

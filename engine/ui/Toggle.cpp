@@ -5,8 +5,12 @@
 
 namespace engine {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn) return;
@@ -30,9 +34,13 @@ void Toggle::OnEnable() {
 }
 
 // A graphic assigned by code after the component was added shows from the first frame.
-void Toggle::Start() { ShowGraphic(); }
+void Toggle::Start() {
+    ShowGraphic();
+}
 
-void Toggle::OnPointerClick(int) { Press(); }
+void Toggle::OnPointerClick(int) {
+    Press();
+}
 
 ENGINE_REGISTER_TYPE(Toggle, Selectable) {
     type.field("graphic", &Toggle::graphic).field("onValueChanged", &Toggle::onValueChanged);

@@ -9,7 +9,7 @@ namespace engine {
 class Graphic;
 
 class Toggle : public Selectable {
-public:
+  public:
     bool isOn = false;
     /// Shown (enabled) while on.
     Ref<Graphic> graphic;
@@ -24,7 +24,7 @@ public:
     void Start() override;
     void OnPointerClick(int pointerId) override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowGraphic();
 };

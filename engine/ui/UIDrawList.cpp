@@ -75,8 +75,10 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
     }
     RectTransform* own = g->GetComponent<RectTransform>();
     if (own) {
-        if (isLayerRoot) own->Sync();
-        else own->SyncUnder(parentRect);
+        if (isLayerRoot)
+            own->Sync();
+        else
+            own->SyncUnder(parentRect);
         // Children are placed (and a fitted group sized) before anything here is measured.
         if (LayoutGroup* lg = g->GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled())
             lg->ArrangeIn(*own);
@@ -85,7 +87,8 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
             if (screenSpace) {
                 Vector3 w[4];
                 own->CachedWorldCorners(w);
-                for (int i = 0; i < 4; ++i) s[i] = {w[i].x, w[i].y};
+                for (int i = 0; i < 4; ++i)
+                    s[i] = {w[i].x, w[i].y};
             } else {
                 own->GetScreenCorners(s);
             }
@@ -139,7 +142,7 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
 }
 
 class UILayoutSystem : public System {
-public:
+  public:
     UILayoutSystem() {
         order = 1000; // after the tweens: draw what they moved this frame
         Engine::AddSystem(this);
@@ -154,7 +157,9 @@ UILayoutSystem gLayoutSystem;
 
 } // namespace
 
-const std::vector<UIDrawItem>& UIDrawList::Items() { return S().items; }
+const std::vector<UIDrawItem>& UIDrawList::Items() {
+    return S().items;
+}
 
 void UIDrawList::Rebuild() {
     State& s = S();

@@ -36,7 +36,7 @@ struct UIDrawItem {
 };
 
 class UIDrawList {
-public:
+  public:
     /// The items of the last rebuild, bottom first. Valid until the next rebuild.
     static const std::vector<UIDrawItem>& Items();
     /// Lays out every canvas and collects its visible graphics.

@@ -21,7 +21,9 @@ void UIEvent::RemoveListener(int id) {
         }
 }
 
-void UIEvent::RemoveAllListeners() { listeners_.clear(); }
+void UIEvent::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 namespace {
 
@@ -52,9 +54,11 @@ void RunCall(const UICall& c, const Component* owner, const Value& eventValue) {
         const size_t sep = c.method.find("::");
         if (sep == std::string::npos) return Report(c, owner, "the binding has no target object");
         const TypeInfo* t = TypeRegistry::Find(std::string_view(c.method).substr(0, sep));
-        const MethodInfo* m = t ? t->FindMethod(std::string_view(c.method).substr(sep + 2)) : nullptr;
+        const MethodInfo* m =
+            t ? t->FindMethod(std::string_view(c.method).substr(sep + 2)) : nullptr;
         if (!m || !m->isStatic)
-            return Report(c, owner, "no static method of that name is registered for calls by name");
+            return Report(c, owner,
+                          "no static method of that name is registered for calls by name");
         m->invoke(nullptr, args);
         return;
     }
@@ -71,8 +75,9 @@ void RunCall(const UICall& c, const Component* owner, const Value& eventValue) {
     }
     if (comp && typeName.empty()) {
         if (!comp->alive() || CallOn(comp, method, args)) return;
-        return Report(c, owner, "the target component has no method of that name registered "
-                                "for calls by name");
+        return Report(c, owner,
+                      "the target component has no method of that name registered "
+                      "for calls by name");
     }
     if (!go && comp) go = comp->gameObject();
     if (!go) return Report(c, owner, "the target is neither a game object nor a component");
@@ -94,15 +99,17 @@ void RunCall(const UICall& c, const Component* owner, const Value& eventValue) {
         called = CallOn(k, method, args) || called;
     }
     if (!called)
-        Report(c, owner, "no component on '" + go->path() +
-                             "' has a method of that name registered for calls by name");
+        Report(c, owner,
+               "no component on '" + go->path() +
+                   "' has a method of that name registered for calls by name");
 }
 
 } // namespace
 
 void UIEvent::Invoke(const Component* owner, const Value& eventValue) const {
     // Index loops with the size read each pass: a call may add or remove listeners.
-    for (size_t i = 0; i < calls.size(); ++i) RunCall(calls[i], owner, eventValue);
+    for (size_t i = 0; i < calls.size(); ++i)
+        RunCall(calls[i], owner, eventValue);
     for (size_t i = 0; i < listeners_.size(); ++i) {
         std::shared_ptr<Entry> e = listeners_[i]; // the listener may remove itself
         e->fn(eventValue);
@@ -111,8 +118,10 @@ void UIEvent::Invoke(const Component* owner, const Value& eventValue) const {
 
 bool UIEvent::FromValue(const Value& v, std::vector<UICall>& out, std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        else Log::Error("UI event binding: " + why);
+        if (error)
+            *error = why;
+        else
+            Log::Error("UI event binding: " + why);
         return false;
     };
     if (v.isNone()) {
@@ -130,7 +139,8 @@ bool UIEvent::FromValue(const Value& v, std::vector<UICall>& out, std::string* e
             return fail(at + "expected [target, \"Method\"] or [target, \"Method\", argument]");
         UICall c;
         const Value& target = (*b)[0];
-        if (target.kind() == ValueKind::Object) c.target = std::get<ObjectValue>(target.v).ref;
+        if (target.kind() == ValueKind::Object)
+            c.target = std::get<ObjectValue>(target.v).ref;
         else if (!target.isNone())
             return fail(at + "the target must be an object reference {\"ref\": \"Path\"} or null");
         const std::string* m = (*b)[1].asString();

@@ -30,13 +30,13 @@ class Component;
 struct UICall {
     Ref<Object> target; ///< a GameObject or a component; empty for static calls
     std::string method;
-    Value argument;     ///< the fixed argument when `hasArgument`
+    Value argument; ///< the fixed argument when `hasArgument`
     bool hasArgument = false;
     mutable bool reported = false; ///< an error about this call was logged once
 };
 
 class UIEvent {
-public:
+  public:
     using Listener = std::function<void(const Value&)>;
 
     std::vector<UICall> calls;
@@ -54,7 +54,7 @@ public:
     static bool FromValue(const Value& v, std::vector<UICall>& out, std::string* error = nullptr);
     Value ToValue() const;
 
-private:
+  private:
     struct Entry {
         int id;
         Listener fn;

@@ -23,8 +23,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -38,8 +42,8 @@ TEST(UIAllocation, SteadyFramesAllocateNothing) {
         GameObject* l = uitest::MakeElement(b, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
         l->AddComponent<Text>()->text = "Label";
     }
-    GameObject* s = uitest::MakeElement(canvas, "Slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 20},
-                                        {0, 200});
+    GameObject* s =
+        uitest::MakeElement(canvas, "Slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 20}, {0, 200});
     GameObject* fill = uitest::MakeElement(s, "Fill", {0, 0}, {0, 1}, {0, 0});
     auto* slider = s->AddComponent<Slider>();
     slider->fillRect = Ref<RectTransform>(fill->GetComponent<RectTransform>());

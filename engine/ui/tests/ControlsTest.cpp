@@ -25,7 +25,7 @@ using J = std::vector<std::string>;
 
 namespace {
 class ControlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         uitest::ResetEngine();
         canvas = MakeCanvas();
@@ -69,7 +69,7 @@ TEST_F(ControlsTest, ButtonBindingsReachMethodsWithTheirArguments) {
         Bind(target, "TakeInt", 7),
         Bind(target, "UITestProbe.TakeString", std::string("hello")),
         Bind(probe, "TakeFloat", 2.5f),
-        Bind(target, "NoSuchMethod"),      // logged once, the others still run
+        Bind(target, "NoSuchMethod"), // logged once, the others still run
         Bind(panel, "SetActive", false),
         Bind(target, "Hit", {}, false),
     };

@@ -4,15 +4,15 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UIDrawList.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using J = std::vector<std::string>;
 
 namespace {
 class EventTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { uitest::ResetEngine(); }
     void TearDown() override { Engine::Shutdown(); }
     GameObject* ProbeElement(GameObject* parent, const char* name, Vector2 size = {200, 100},
@@ -59,11 +59,16 @@ TEST(Events, InactiveDisabledAndNonTargetElementsAreIgnored) {
     };
     const Case cases[] = {
         {"object inactive", [](GameObject* b, GameObject*) { b->SetActive(false); }},
-        {"image disabled", [](GameObject* b, GameObject*) { b->GetComponent<Image>()->setEnabled(false); }},
-        {"not a raycast target", [](GameObject* b, GameObject*) { b->GetComponent<Image>()->raycastTarget = false; }},
-        {"canvas without ray casts", [](GameObject*, GameObject* c) { c->GetComponent<Canvas>()->raycasts = false; }},
-        {"canvas disabled", [](GameObject*, GameObject* c) { c->GetComponent<Canvas>()->setEnabled(false); }},
-        {"probe disabled", [](GameObject* b, GameObject*) {
+        {"image disabled",
+         [](GameObject* b, GameObject*) { b->GetComponent<Image>()->setEnabled(false); }},
+        {"not a raycast target",
+         [](GameObject* b, GameObject*) { b->GetComponent<Image>()->raycastTarget = false; }},
+        {"canvas without ray casts",
+         [](GameObject*, GameObject* c) { c->GetComponent<Canvas>()->raycasts = false; }},
+        {"canvas disabled",
+         [](GameObject*, GameObject* c) { c->GetComponent<Canvas>()->setEnabled(false); }},
+        {"probe disabled",
+         [](GameObject* b, GameObject*) {
              // B still catches the ray, but with no live handler the tap reaches nothing.
              b->GetComponent<Probe>()->setEnabled(false);
          }},
@@ -93,8 +98,8 @@ TEST_F(EventTest, EventsBubbleToTheNearestHandler) {
     label->AddComponent<Text>()->text = "Go";
     label->AddComponent<uitest::Passive>();
     uitest::Tap({640, 400});
-    EXPECT_EQ(Probe::journal, (J{"Button.Enter", "Button.Down", "Button.Up", "Button.Click",
-                                 "Button.Exit"}));
+    EXPECT_EQ(Probe::journal,
+              (J{"Button.Enter", "Button.Down", "Button.Up", "Button.Click", "Button.Exit"}));
 
     // A handler on the child takes down, up and click; enter and exit go up the chain.
     Probe::journal.clear();
@@ -134,8 +139,8 @@ TEST_F(EventTest, TwoFingersPressTwoControls) {
     EXPECT_EQ(EventSystem::PressedObject(1)->name, "B");
     Input::InjectTouchUp(1);
     uitest::Frame();
-    EXPECT_EQ(Probe::journal, (J{"A.Enter", "A.Down", "B.Enter", "B.Down", "B.Up", "B.Click",
-                                 "B.Exit"}));
+    EXPECT_EQ(Probe::journal,
+              (J{"A.Enter", "A.Down", "B.Enter", "B.Down", "B.Up", "B.Click", "B.Exit"}));
     EXPECT_TRUE(EventSystem::IsPointerOverUI(0));
     Input::InjectTouchUp(0);
     uitest::Frame();
@@ -197,7 +202,8 @@ TEST_F(EventTest, CanvasGroupFadesBlocksAndLocksItsSubtree) {
     EXPECT_TRUE(Probe::journal.empty());
     group->blocksRaycasts = false; // the tap goes through to what lies below
     uitest::Tap({640, 400});
-    EXPECT_EQ(Probe::journal, (J{"Below.Enter", "Below.Down", "Below.Up", "Below.Click", "Below.Exit"}));
+    EXPECT_EQ(Probe::journal,
+              (J{"Below.Enter", "Below.Down", "Below.Up", "Below.Click", "Below.Exit"}));
     group->interactable = group->blocksRaycasts = true;
     uitest::Tap({640, 400});
     EXPECT_EQ(clicks, 1);
@@ -230,7 +236,8 @@ TEST_F(EventTest, WorldSpaceCanvasIsHitThroughTheCamera) {
     uitest::Frame();
     EXPECT_EQ(cv->transform()->position(), (Vector3{0, 0, 10})) << "world canvases keep their pose";
     uitest::Tap({640, 400});
-    EXPECT_EQ(Probe::journal, (J{"Board.Enter", "Board.Down", "Board.Up", "Board.Click", "Board.Exit"}));
+    EXPECT_EQ(Probe::journal,
+              (J{"Board.Enter", "Board.Down", "Board.Up", "Board.Click", "Board.Exit"}));
     Probe::journal.clear();
     uitest::Tap({100, 100});
     EXPECT_TRUE(Probe::journal.empty());
@@ -261,5 +268,6 @@ TEST_F(EventTest, MaskClipsDrawingAndPointers) {
     uitest::Tap({900, 400}); // on the strip, outside the view
     EXPECT_TRUE(Probe::journal.empty());
     uitest::Tap({700, 400});
-    EXPECT_EQ(Probe::journal, (J{"Strip.Enter", "Strip.Down", "Strip.Up", "Strip.Click", "Strip.Exit"}));
+    EXPECT_EQ(Probe::journal,
+              (J{"Strip.Enter", "Strip.Down", "Strip.Up", "Strip.Click", "Strip.Exit"}));
 }

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 class Panel : public Behaviour {
-public:
+  public:
     int clicks = 0;
     float level = 0.5f;
     void OnGUI() override {
@@ -36,7 +36,7 @@ const GUIDrawCommand* FindText(std::string_view text) {
 }
 
 class GUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { uitest::ResetEngine(1280, 800); }
     void TearDown() override { Engine::Shutdown(); }
 };

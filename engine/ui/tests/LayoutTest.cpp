@@ -47,8 +47,8 @@ TEST(Layout, CanvasScaleFollowsTheScreen) {
         canvas->scaleFactor = c.constant;
         canvas->referenceResolution = c.ref;
         canvas->matchWidthOrHeight = c.match;
-        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " match " +
-                                 std::to_string(c.match);
+        const std::string what =
+            std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
         EXPECT_NEAR(canvas->EffectiveScale(), c.expected, 1e-4f) << what;
         // The root covers the screen whatever the scale.
         ExpectRect(cv->GetComponent<RectTransform>()->ScreenRect(), 0, 0, c.w, c.h, what);
@@ -63,10 +63,34 @@ TEST(Layout, AnchorsPivotAndSizePlaceTheRectangle) {
         Rect expected;
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {590, 375, 100, 50}},
-        {"bottom-left corner", {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {60, 60}, {10, 10, 100, 100}},
-        {"top-right corner", {1, 1}, {1, 1}, {0.5f, 0.5f}, {100, 100}, {-50, -50}, {1180, 700, 100, 100}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {10, 10, 1260, 780}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {590, 375, 100, 50}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0.5f, 0.5f},
+         {100, 100},
+         {60, 60},
+         {10, 10, 100, 100}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {0.5f, 0.5f},
+         {100, 100},
+         {-50, -50},
+         {1180, 700, 100, 100}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {10, 10, 1260, 780}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {0, 0}, {0, 0, 1280, 80}},
         {"pivot at top-left", {0, 1}, {0, 1}, {0, 1}, {200, 40}, {20, -20}, {20, 740, 200, 40}},
     };
@@ -145,7 +169,8 @@ TEST(Layout, LayoutGroupsStackChildrenAndFitTheirContent) {
     column->spacing = 4;
     column->childControlWidth = true;
     column->fitContent = true;
-    for (int i = 0; i < 3; ++i) MakeElement(list, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30});
+    for (int i = 0; i < 3; ++i)
+        MakeElement(list, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30});
     GameObject* hidden = MakeElement(list, "Hidden", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30});
     hidden->SetActive(false);
     uitest::Frame();
@@ -153,7 +178,11 @@ TEST(Layout, LayoutGroupsStackChildrenAndFitTheirContent) {
     ExpectRect(lrt->ScreenRect(), 0, 800 - 108, 300, 108, "fitted list");
     float top = 800 - 5;
     for (int i = 0; i < 3; ++i) {
-        Rect r = list->transform()->GetChild(i)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+        Rect r = list->transform()
+                     ->GetChild(i)
+                     ->gameObject()
+                     ->GetComponent<RectTransform>()
+                     ->ScreenRect();
         ExpectRect(r, 10, top - 30, 280, 30, "row " + std::to_string(i));
         top -= 34;
     }
@@ -166,9 +195,11 @@ TEST(Layout, LayoutGroupsStackChildrenAndFitTheirContent) {
     MakeElement(bar, "B", {0, 0}, {0, 0}, {50, 40});
     uitest::Frame();
     // Content 160 wide, centred in 400 from x 440: starts at 560.
-    ExpectRect(bar->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->ScreenRect(),
-               560, 390, 100, 20, "A");
-    ExpectRect(bar->transform()->GetChild(1)->gameObject()->GetComponent<RectTransform>()->ScreenRect(),
-               670, 380, 50, 40, "B");
+    ExpectRect(
+        bar->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->ScreenRect(),
+        560, 390, 100, 20, "A");
+    ExpectRect(
+        bar->transform()->GetChild(1)->gameObject()->GetComponent<RectTransform>()->ScreenRect(),
+        670, 380, 50, 40, "B");
     Engine::Shutdown();
 }

@@ -28,7 +28,8 @@ void BuildHud(int n) {
         GameObject* l = uitest::MakeElement(b, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
         l->AddComponent<Text>()->text = "Label";
     }
-    GameObject* s = uitest::MakeElement(canvas, "Slider", {0.5f, 1}, {0.5f, 1}, {400, 20}, {0, -50});
+    GameObject* s =
+        uitest::MakeElement(canvas, "Slider", {0.5f, 1}, {0.5f, 1}, {400, 20}, {0, -50});
     s->AddComponent<Slider>();
 }
 } // namespace
@@ -47,7 +48,8 @@ BENCHMARK(BM_LayoutAndDrawList)->Arg(50)->Arg(200);
 static void BM_Raycast(benchmark::State& st) {
     BuildHud(static_cast<int>(st.range(0)));
     UIDrawList::Rebuild();
-    for (auto _ : st) benchmark::DoNotOptimize(EventSystem::RaycastUI({5, 795}));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(EventSystem::RaycastUI({5, 795}));
     Engine::Shutdown();
 }
 BENCHMARK(BM_Raycast)->Arg(50)->Arg(200);

@@ -43,7 +43,8 @@ engine::GameObject* MakeElement(engine::GameObject* parent, const char* name,
 }
 
 void Frame(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::Frame(1.0 / 60);
+    for (int i = 0; i < n; ++i)
+        engine::Engine::Frame(1.0 / 60);
 }
 
 void Tap(engine::Vector2 px) {

@@ -13,7 +13,7 @@ namespace uitest {
 
 /// Journals "<object>.<event>" for pointer hooks and bound calls.
 class Probe : public engine::Behaviour {
-public:
+  public:
     static std::vector<std::string> journal;
     int intValue = 0;
     float floatValue = 0;
@@ -24,15 +24,24 @@ public:
     void OnPointerExit(int) override { Note("Exit"); }
     void OnPointerClick(int) override { Note("Click"); }
     void Hit() { Note("Hit"); }
-    void TakeInt(int v) { intValue = v; Note("TakeInt"); }
-    void TakeFloat(float v) { floatValue = v; Note("TakeFloat"); }
-    void TakeString(std::string v) { stringValue = v; Note("TakeString"); }
+    void TakeInt(int v) {
+        intValue = v;
+        Note("TakeInt");
+    }
+    void TakeFloat(float v) {
+        floatValue = v;
+        Note("TakeFloat");
+    }
+    void TakeString(std::string v) {
+        stringValue = v;
+        Note("TakeString");
+    }
     void Note(const char* what) { journal.push_back(gameObject()->name + "." + what); }
 };
 
 /// A behaviour with no pointer hooks (like a localisation observer on a label).
 class Passive : public engine::Behaviour {
-public:
+  public:
     void Ping() { Probe::journal.push_back(gameObject()->name + ".Ping"); }
 };
 
