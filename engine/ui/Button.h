@@ -9,6 +9,7 @@
 
 namespace engine {
 
+/// Push button running its onClick bindings on a tap (see the file comment).
 class Button : public Selectable {
   public:
     UIEvent onClick;

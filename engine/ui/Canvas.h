@@ -23,9 +23,12 @@ namespace engine {
 
 class RectTransform;
 
+/// How a canvas is seen: over the screen, or in the world through a camera.
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+/// How a screen-space canvas maps its units to screen pixels.
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
+/// Root (or sorting layer) of a retained UI tree (see the file comment).
 class Canvas : public Behaviour {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

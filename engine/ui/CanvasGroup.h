@@ -6,6 +6,7 @@
 
 namespace engine {
 
+/// Opacity, interactivity and ray-cast blocking for a UI subtree.
 class CanvasGroup : public Behaviour {
   public:
     float alpha = 1.0f;

@@ -16,6 +16,7 @@ namespace engine {
 class GameObject;
 class Text;
 
+/// Drop-down list of text options (see the file comment).
 class Dropdown : public Selectable {
   public:
     /// Option captions, in order.

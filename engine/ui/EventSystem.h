@@ -25,6 +25,7 @@ namespace engine {
 
 class GameObject;
 
+/// Pointer event routing for the retained UI (see the file comment).
 class EventSystem : public System {
   public:
     /// Pixels a finger must move before a drag begins.

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// Bindings on raw pointer events of an element.
 class EventTrigger : public Behaviour {
   public:
     UIEvent pointerDown;

@@ -48,6 +48,7 @@ struct GUIStyle {
     bool wordWrap = false;
 };
 
+/// Immediate-mode drawing and controls, called from OnGUI.
 class GUI {
   public:
     /// Multiplies every colour drawn (reset to white each frame).

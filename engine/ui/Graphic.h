@@ -9,8 +9,10 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
+/// What a graphic is, for the renderer.
 enum class GraphicKind { Image = 0, Text = 1 };
 
+/// Base of drawable UI elements: colour, ray-cast target, tint.
 class Graphic : public Behaviour {
   public:
     Color color = Color::white();

@@ -7,9 +7,12 @@
 
 namespace engine {
 
+/// How the sprite fills the rectangle.
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+/// Direction of a filled image's fill.
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
+/// A sprite or plain colour in a rectangle, optionally filled part-way.
 class Image : public Graphic {
   public:
     /// Picture to draw: a file path under content/ (e.g. "ui/door_open.png") or an absolute

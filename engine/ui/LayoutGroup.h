@@ -14,6 +14,7 @@ namespace engine {
 
 class RectTransform;
 
+/// Base of the row and column layouts (see the file comment).
 class LayoutGroup : public Behaviour {
   public:
     /// left, right, top, bottom, in canvas units.
@@ -36,11 +37,13 @@ class LayoutGroup : public Behaviour {
     virtual int axis() const = 0;
 };
 
+/// Children in a column, top to bottom.
 class VerticalLayoutGroup : public LayoutGroup {
   protected:
     int axis() const override { return 1; }
 };
 
+/// Children in a row, left to right.
 class HorizontalLayoutGroup : public LayoutGroup {
   protected:
     int axis() const override { return 0; }

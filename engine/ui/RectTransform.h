@@ -22,6 +22,7 @@ namespace engine {
 
 class Canvas;
 
+/// 2D layout of a UI element beside its Transform (see the file comment).
 class RectTransform : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f}; ///< fractions of the parent rectangle

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// Legacy screen-space text drawn in the GUI pass.
 class ScreenText : public Behaviour {
   public:
     std::string text;

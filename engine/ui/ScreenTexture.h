@@ -14,6 +14,7 @@
 
 namespace engine {
 
+/// Legacy screen-space texture drawn in the GUI pass.
 class ScreenTexture : public Behaviour {
   public:
     /// File path under content/ (or absolute). Empty: a solid rectangle.

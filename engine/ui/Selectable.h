@@ -7,9 +7,12 @@ namespace engine {
 
 class Graphic;
 
+/// The state a control shows.
 enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Disabled = 3 };
+/// How a control shows its state.
 enum class SelectableTransition { None = 0, ColorTint = 1 };
 
+/// Base of the interactive controls.
 class Selectable : public Behaviour {
   public:
     bool interactable = true;

@@ -14,8 +14,10 @@ namespace engine {
 
 class RectTransform;
 
+/// Which way the value grows along the slider.
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
+/// A value picked by pressing or dragging along a track (see the file comment).
 class Slider : public Selectable {
   public:
     Ref<RectTransform> fillRect;

@@ -7,9 +7,12 @@
 
 namespace engine {
 
+/// Whether long lines wrap at the rectangle's width.
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+/// Whether lines below the rectangle are cut off.
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
+/// A UI text in its rectangle.
 class Text : public Graphic {
   public:
     std::string text;

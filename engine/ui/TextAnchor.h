@@ -21,6 +21,7 @@ enum class TextAnchor {
 /// How the lines of a multi-line text align with each other.
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
+/// Font weight and slant.
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 /// Horizontal position of an anchor in its box: 0 left, 0.5 centre, 1 right.

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+/// Text in the 3D world (see the file comment).
 class TextMesh : public Behaviour {
   public:
     std::string text;

@@ -8,6 +8,7 @@ namespace engine {
 
 class Graphic;
 
+/// An on/off switch (see the file comment).
 class Toggle : public Selectable {
   public:
     bool isOn = false;

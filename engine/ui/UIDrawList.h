@@ -35,6 +35,7 @@ struct UIDrawItem {
     Rect clip;
 };
 
+/// The per-frame list of UI graphics to draw, bottom first.
 class UIDrawList {
   public:
     /// The items of the last rebuild, bottom first. Valid until the next rebuild.

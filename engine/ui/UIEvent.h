@@ -35,6 +35,7 @@ struct UICall {
     mutable bool reported = false; ///< an error about this call was logged once
 };
 
+/// Bound calls plus code listeners of one UI event (see the file comment).
 class UIEvent {
   public:
     using Listener = std::function<void(const Value&)>;
