@@ -184,6 +184,22 @@ json TrackObjects(const LevelBuilder::Line& line) {
     return track;
 }
 
+// Grass under and beside the line: 500 m by 300 m terrain tiles every 250 m, a little below
+// the rails.
+json GroundObjects(const LevelBuilder::Line& line) {
+    json ground = json{{"name", "Ground"}, {"children", json::array()}};
+    if (!MeshExists("models/terrain_tile")) return ground;
+    int i = 0;
+    for (float s = 0; s <= line.length() + 125; s += 250, ++i) {
+        const LevelBuilder::Pose p = line.At(s);
+        json tile = PlacedObject("Tile" + std::to_string(i), p, {0, -0.45f, 0});
+        tile["scale"] = json::array({5, 1, 3});
+        tile["components"] = json::array({Renderer("models/terrain_tile")});
+        ground["children"].push_back(tile);
+    }
+    return ground;
+}
+
 // A feature object at its distance, with the raw components and children the route gives.
 bool FeatureObject(const json& f, const LevelBuilder::Line& line, const std::string& where,
                    const std::string& defName, Context& cx, json& out) {
@@ -450,6 +466,7 @@ bool LevelBuilder::Build(const std::string& text, const std::string& label, std:
     objects.push_back(gm);
     objects.push_back(trains);
     objects.push_back(TrackObjects(line));
+    if (route.value("ground", true)) objects.push_back(GroundObjects(line));
 
     if (route.contains("features")) {
         const json& features = route["features"];
