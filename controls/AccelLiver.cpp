@@ -19,6 +19,14 @@ using namespace engine;
 float AccelLiver::AccelValue = 0;
 bool AccelLiver::enabled = false;
 
+namespace {
+// The throttle of a lever angle. A lever whose range is empty (a content error reported when
+// it wakes) gives no throttle rather than a division by zero reaching the wheels.
+float Throttle(float angle, float lo, float hi) {
+    return hi != lo ? angle / (hi - lo) : 0.0f;
+}
+} // namespace
+
 float AccelLiver::ClampAngle(float angle, float lo, float hi) {
     return Mathf::Clamp(std::fmod(angle, 360.0f), lo, hi);
 }
@@ -31,6 +39,10 @@ void AccelLiver::Awake() {
     Controller = Ref<TrainController>(ControlLinks::GameManagerController());
     Cam = Ref<Camera>(ControlLinks::DriverCamera());
     rotationX = 0;
+    if (max == min)
+        Log::Error("AccelLiver on " + gameObject()->name + ": min and max are both " +
+                   NumberText::Float(min) +
+                   "; set max above min (the throttle is the lever angle divided by max - min)");
 }
 
 void AccelLiver::RepositionLiver() {
@@ -39,7 +51,7 @@ void AccelLiver::RepositionLiver() {
     const float accel = tc ? tc->Accel : 0.0f;
     rotationX = accel * (max - min);
     Log::Info("Reposition" + NumberText::Float(accel));
-    AccelValue = rotationX / (max - min);
+    AccelValue = Throttle(rotationX, min, max);
     transform()->setLocalRotation(originalRotation *
                                   Quaternion::AngleAxis(rotationX, Vector3::right()));
     enabled = true;
@@ -57,7 +69,7 @@ void AccelLiver::Update() {
     if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
     if (dragging) {
         // The angle of the previous frame.
-        AccelValue = rotationX / (max - min);
+        AccelValue = Throttle(rotationX, min, max);
         tc->Accel = AccelValue;
     }
     if (tc->Breaking) {

@@ -138,3 +138,24 @@ TEST_F(CabFixture, DisabledLeverIgnoresTouches) {
     EXPECT_FALSE(lever->dragging);
     EXPECT_FALSE(TrainController::mouseOverUI);
 }
+
+TEST_F(CabFixture, LeverWithAnEmptyRangeIsReportedAndGivesNoThrottle) {
+    lever->gameObject()->SetActive(false);
+    GameObject* l = Part("BadLever", {0, 0.3f, 1.5f});
+    l->SetActive(false);
+    l->AddComponent<BoxCollider>()->size = {0.15f, 0.15f, 0.15f};
+    auto* bad = l->AddComponent<AccelLiver>();
+    bad->min = bad->max = 10;
+    Log::Mark();
+    l->SetActive(true);
+    EXPECT_EQ(Log::CountSinceMark("BadLever: min and max are both 10; set max above min"), 1);
+    Input::InjectTouchDown(0, On(l));
+    Frame();
+    ASSERT_TRUE(bad->dragging);
+    Input::InjectTouchMove(0, {On(l).x, On(l).y + 0.2f * Screen::height()});
+    Frames(20);
+    EXPECT_EQ(tc->Accel, 0.0f);
+    tc->Accel = 0.5f;
+    bad->RepositionLiver();
+    EXPECT_EQ(AccelLiver::AccelValue, 0.0f);
+}
