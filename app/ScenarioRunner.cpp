@@ -614,8 +614,10 @@ ScriptError ScenarioRunner::ClockOrDevice(const Tokens& t) {
 }
 
 ScriptError ScenarioRunner::Dump(const Tokens& t) {
-    if (t.size() == 2 &&
-        (t[1].kind == TK::Ref || (t[1].kind == TK::Word && !Accessor::IsSpecial(t[1].text)))) {
+    // A path names an object; a quoted path may hold spaces: dump "Main Camera".
+    const bool quoted = t[1].kind == TK::String;
+    if (t.size() == 2 && (t[1].kind == TK::Ref || quoted ||
+                          (t[1].kind == TK::Word && !Accessor::IsSpecial(t[1].text)))) {
         ObjectPath p;
         std::string err;
         if (ObjectPath::Parse(t[1].text, p, err))
@@ -623,6 +625,7 @@ ScriptError ScenarioRunner::Dump(const Tokens& t) {
                 Out(ValueJson::Object(go));
                 return {};
             }
+        if (quoted) return Err(K::Unresolved, "no object '" + t[1].text + "' in the loaded scenes");
     }
     Value v;
     if (auto e = Accessor::Read(std::span(t).subspan(1), v)) return e;

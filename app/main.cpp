@@ -50,7 +50,8 @@ int RunScene(const CommandLine& cl, trainsim::ScenarioRunner& runner) {
     if (!cl.screenshot.empty()) script += "screenshot " + Quoted(cl.screenshot) + "\n";
     int rc = runner.RunText(script);
     if (rc == 0 && cl.autopilot && cl.frames < 0)
-        while (!engine::Engine::quitRequested()) runner.Frame();
+        while (!engine::Engine::quitRequested())
+            runner.Frame();
     return rc;
 }
 
