@@ -1113,13 +1113,14 @@ class PhysicsSystem : public System {
                 SceneManager::AddSceneLoadedListener([](Scene*) { RailGraph::PlacePending(); });
     }
     void OnSceneUnloading(Scene* scene) override {
-        // Contacts with the unloading scene's objects end without callbacks.
+        // Contacts inside the unloading scene end without callbacks; a surviving object (one
+        // kept across loads) touching it gets its exit as for any destroyed collider.
         State& s = S();
-        auto inScene = [&](Collider* c) { return c->gameObject()->scene() == scene; };
+        auto inScene = [&](Collider* c) { return c && c->gameObject()->scene() == scene; };
         std::erase_if(s.previous,
-                      [&](const PairRecord& p) { return inScene(p.a) || inScene(p.b); });
+                      [&](const PairRecord& p) { return inScene(p.a) && inScene(p.b); });
         std::erase_if(s.pendingExits, [&](const PendingExit& e) {
-            return (e.a.get() && inScene(e.a.get())) || (e.b.get() && inScene(e.b.get()));
+            return inScene(e.a.get()) && inScene(e.b.get());
         });
     }
     void OnShutdown() override {
