@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DebugPanel.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -801,6 +802,7 @@ void Renderer::RenderFrame() {
     for (auto& o : s.overlays) o.fn();
     Flush2D(w, h);
     Draw2D::Clear();
+    DebugPanel::Draw();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/DebugPanel.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL2/SDL.h>
@@ -41,6 +42,7 @@ class SdlVideoBackend : public VideoBackend {
 public:
     ~SdlVideoBackend() override {
         if (ctx_) {
+            DebugPanel::Shutdown();
             Renderer::Close();
             SDL_GL_DeleteContext(ctx_);
         }
@@ -50,9 +52,12 @@ public:
 
     bool Open(int width, int height, bool offscreen, std::string& error) override {
         offscreen_ = offscreen;
+        // A hint rather than the environment, so a later window in the same process is not
+        // sent offscreen too.
         if (offscreen) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         } else {
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
             const char* x = std::getenv("DISPLAY");
             const char* wl = std::getenv("WAYLAND_DISPLAY");
             const char* drv = std::getenv("SDL_VIDEODRIVER");
@@ -116,6 +121,9 @@ public:
         bool vsync = !offscreen && !(vs && std::string(vs) == "0");
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
         if (!Renderer::Open(dialect, error)) return false;
+        // The debug panel is for people at a window; offscreen pictures never show it.
+        if (!offscreen && !DebugPanel::Init(window_, ctx_, dialect))
+            Log::Warning("the debug panel (F1) is unavailable in this context");
         UpdateScreenSize();
         return true;
     }
@@ -124,6 +132,8 @@ public:
         SDL_Event e;
         bool alive = true;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) DebugPanel::Toggle();
+            if (DebugPanel::ProcessEvent(&e)) continue;
             switch (e.type) {
             case SDL_QUIT: alive = false; break;
             case SDL_WINDOWEVENT:
