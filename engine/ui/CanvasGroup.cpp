@@ -3,11 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 bool CanvasGroup::AllowsInteraction(const GameObject* g) {
+    // Runs for every control every frame: exact type checks, no dynamic_cast.
     for (; g; g = g->parentObject())
-        if (CanvasGroup* cg = g->GetComponent<CanvasGroup>(); cg && cg->isActiveAndEnabled()) {
+        for (auto& comp : g->components()) {
+            if (typeid(*comp) != typeid(CanvasGroup)) continue;
+            auto* cg = static_cast<CanvasGroup*>(comp.get());
+            if (!cg->isActiveAndEnabled()) continue;
             if (!cg->interactable) return false;
             if (cg->ignoreParentGroups) return true;
         }

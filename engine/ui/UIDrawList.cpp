@@ -7,12 +7,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -34,23 +37,6 @@ State& S() {
     return s;
 }
 
-bool StartsLayer(GameObject* g, Canvas*& c) {
-    c = g->GetComponent<Canvas>();
-    return c && c->enabled() && (c->overrideSorting || c->isRootCanvas());
-}
-
-// Finds nested override-sorting canvases below `g` (not below them) as layers of their own.
-void FindLayers(GameObject* g, std::vector<Layer>& out) {
-    for (Transform* ct : g->transform()->children()) {
-        GameObject* c = ct->gameObject();
-        if (!c->activeInHierarchy()) continue;
-        Canvas* cv;
-        if (StartsLayer(c, cv)) out.push_back({cv, cv->sortingOrder, static_cast<int>(out.size())});
-        FindLayers(c, out);
-    }
-}
-
-// Top-down: `parentRect` (the parent object's RectTransform, or null) is laid out already.
 /// Clip state passed down a tree.
 struct Clip {
     bool on = false;
@@ -64,25 +50,79 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::fmax(0.0f, x1 - x0), std::fmax(0.0f, y1 - y0)};
 }
 
+/// The UI components of one object, found in one pass by exact type (cheaper than a
+/// dynamic_cast per type; these classes have no subclasses).
+struct UIParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layout = nullptr;
+    RectMask2D* mask = nullptr;
+};
+
+UIParts PartsOf(const GameObject* g) {
+    UIParts p;
+    for (auto& comp : g->components()) {
+        Component* c = comp.get();
+        const std::type_info& t = typeid(*c);
+        if (t == typeid(Transform)) continue;
+        if (t == typeid(RectTransform))
+            p.rect = static_cast<RectTransform*>(c);
+        else if (t == typeid(Canvas))
+            p.canvas = static_cast<Canvas*>(c);
+        else if (t == typeid(CanvasGroup))
+            p.group = static_cast<CanvasGroup*>(c);
+        else if (t == typeid(VerticalLayoutGroup) || t == typeid(HorizontalLayoutGroup))
+            p.layout = static_cast<LayoutGroup*>(c);
+        else if (t == typeid(RectMask2D))
+            p.mask = static_cast<RectMask2D*>(c);
+    }
+    return p;
+}
+
+bool StartsLayer(const UIParts& p) {
+    return p.canvas && p.canvas->enabled() &&
+           (p.canvas->overrideSorting || p.canvas->isRootCanvas());
+}
+
+Graphic* AsGraphic(Component* c) {
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(Image)) return static_cast<Image*>(c);
+    if (t == typeid(Text)) return static_cast<Text*>(c);
+    if (t == typeid(Transform) || t == typeid(RectTransform)) return nullptr;
+    return dynamic_cast<Graphic*>(c); // other graphic types
+}
+
+// Finds nested override-sorting canvases below `g` (not below them) as layers of their own.
+void FindLayers(GameObject* g, std::vector<Layer>& out) {
+    for (Transform* ct : g->transform()->children()) {
+        GameObject* c = ct->gameObject();
+        if (!c->activeInHierarchy()) continue;
+        if (const UIParts p = PartsOf(c); StartsLayer(p))
+            out.push_back({p.canvas, p.canvas->sortingOrder, static_cast<int>(out.size())});
+        FindLayers(c, out);
+    }
+}
+
+// Top-down: `parentRect` (the parent object's RectTransform, or null) is laid out already.
 void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
           RectTransform* parentRect, float alpha, bool blocks, Clip clip) {
     if (!g->activeInHierarchy()) return;
-    Canvas* cv;
-    if (!isLayerRoot && StartsLayer(g, cv)) return; // drawn in its own layer
-    if (CanvasGroup* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
+    const UIParts parts = PartsOf(g);
+    if (!isLayerRoot && StartsLayer(parts)) return; // drawn in its own layer
+    if (CanvasGroup* cg = parts.group; cg && cg->enabled()) {
         alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
         blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
     }
-    RectTransform* own = g->GetComponent<RectTransform>();
+    RectTransform* own = parts.rect;
     if (own) {
         if (isLayerRoot)
             own->Sync();
         else
             own->SyncUnder(parentRect);
         // Children are placed (and a fitted group sized) before anything here is measured.
-        if (LayoutGroup* lg = g->GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled())
-            lg->ArrangeIn(*own);
-        if (RectMask2D* m = g->GetComponent<RectMask2D>(); m && m->enabled()) {
+        if (LayoutGroup* lg = parts.layout; lg && lg->isActiveAndEnabled()) lg->ArrangeIn(*own);
+        if (RectMask2D* m = parts.mask; m && m->enabled()) {
             Vector2 s[4];
             if (screenSpace) {
                 Vector3 w[4];
@@ -106,7 +146,7 @@ void Emit(GameObject* g, const Layer& layer, bool screenSpace, bool isLayerRoot,
     }
     auto& items = S().items;
     for (auto& comp : g->components()) {
-        auto* gr = dynamic_cast<Graphic*>(comp.get());
+        Graphic* gr = AsGraphic(comp.get());
         if (!gr || !gr->isActiveAndEnabled()) continue;
         RectTransform* rt = own ? own : gr->rectTransform(); // logs a missing one once
         if (!rt) continue;
