@@ -2,9 +2,11 @@
 
 #include "app/ObjectPath.h"
 #include "app/StateHash.h"
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScenarioExtensions.h"
@@ -123,6 +125,10 @@ ScriptError ReadSpecial(std::string_view word, std::span<const ScriptToken> args
         out = engine::Device::language();
     } else if (word == "device.arch") {
         out = engine::Device::arch();
+    } else if (word == "app.quit") {
+        out = engine::Engine::quitRequested();
+    } else if (word == "app.paused") {
+        out = engine::Application::isPaused();
     } else if (word == "screen") {
         out = engine::Vector2(static_cast<float>(engine::Screen::width()),
                               static_cast<float>(engine::Screen::height()));
@@ -578,11 +584,11 @@ ScriptError FromReply(const engine::ScenarioReply& r) {
 } // namespace
 
 bool Accessor::IsSpecial(std::string_view word) {
-    static const char* kWords[] = {"scene",      "scenes",          "time.scale",   "time.now",
-                                   "time.real",  "frame",           "camera",       "log.count",
-                                   "prefs.int",  "prefs.float",     "prefs.string", "prefs.has",
-                                   "objects",    "state.hash",      "clock.utc",    "clock.local",
-                                   "clock.zone", "device.language", "device.arch",  "screen"};
+    static const char* kWords[] = {
+        "scene",       "scenes",     "time.scale", "time.now",    "time.real",    "frame",
+        "camera",      "log.count",  "prefs.int",  "prefs.float", "prefs.string", "prefs.has",
+        "objects",     "state.hash", "clock.utc",  "clock.local", "clock.zone",   "device.language",
+        "device.arch", "screen",     "app.quit",   "app.paused"};
     for (const char* w : kWords)
         if (word == w) return true;
     for (const char* w : kLateAccessors)
