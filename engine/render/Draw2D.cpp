@@ -47,7 +47,7 @@ void Draw2D::Image(const engine::Rect& r, const Texture* tex, const Color& col,
 void Draw2D::Rect(const engine::Rect& r, const Color& c) { Image(r, nullptr, c); }
 
 void Draw2D::Text(std::string_view s, const engine::Rect& r, float size, const Color& col,
-                  TextAlign align, const Font* font, bool wrap) {
+                  TextAlign align, const Font* font, bool wrap, float lineSpacing) {
     if (!font) font = Font::Default();
     if (!font || s.empty() || col.a <= 0.0f || size <= 0.0f) return;
     auto& lines = Q().lines;
@@ -70,15 +70,16 @@ void Draw2D::Text(std::string_view s, const engine::Rect& r, float size, const C
         lines.push_back(line);
         start = i + 1;
     }
-    float lh = font->LineHeight(size);
-    float total = lh * static_cast<float>(lines.size());
+    float natural = font->LineHeight(size);
+    float lh = natural * (lineSpacing > 0 ? lineSpacing : 1.0f);
+    float total = lh * static_cast<float>(lines.size() - 1) + natural;
     int a = static_cast<int>(align);
     int row = a / 3, colA = a % 3;
     // Baseline of the first line: top edge minus the ascent, shifted for middle/lower.
     float top = r.y + r.height;
     if (row == 1) top = r.y + r.height * 0.5f + total * 0.5f;
     if (row == 2) top = r.y + total;
-    float asc = font->Ascent(size) + (lh - font->Ascent(size) - size * 0.24f) * 0.5f;
+    float asc = font->Ascent(size) + (natural - font->Ascent(size) - size * 0.24f) * 0.5f;
     Color32 c = Color32::From(col);
     const Texture* atlas = &font->atlas();
     for (size_t li = 0; li < lines.size(); ++li) {

@@ -35,10 +35,11 @@ public:
     /// Any four corners (clockwise or not; quads are drawn without face culling).
     static void Quad(const Vertex2D (&corners)[4], const Texture* tex);
     /// Text inside `px`, aligned; lines break at "\n" and, with `wrap`, at spaces to fit the
-    /// width. `size` is the font's pixel height. Null font: Font::Default().
+    /// width. `size` is the font's pixel height; `lineSpacing` multiplies the line height.
+    /// Null font: Font::Default().
     static void Text(std::string_view utf8, const engine::Rect& px, float size, const Color& c,
                      TextAlign align = TextAlign::UpperLeft, const Font* font = nullptr,
-                     bool wrap = false);
+                     bool wrap = false, float lineSpacing = 1.0f);
     /// Restricts later primitives to `px` (a mask); ClearClip() lifts it.
     static void SetClip(const engine::Rect& px);
     static void ClearClip();

@@ -1,5 +1,6 @@
 #include "engine/render/SdlVideoBackend.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/DebugPanel.h"
@@ -140,7 +141,12 @@ public:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreenSize();
+                // A minimised window is the desktop's "in the background".
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
                 break;
+            case SDL_APP_DIDENTERBACKGROUND: Application::SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT) Input::InjectTouchDown(0, Px(e.button.x, e.button.y));

@@ -8,7 +8,8 @@
 //
 // Window keys handled here: F11 and Alt+Enter toggle fullscreen. Everything else reaches
 // engine::Input: the mouse as touch 0 and the primary pointer, touch-screen fingers as touches
-// 1..9, keys (Escape is the back key).
+// 1..9, keys (Escape is the back key). Minimising the window sends the application to the
+// background (Application::SetPaused) and restoring it brings it back.
 #include "engine/core/Engine.h"
 
 #include <memory>

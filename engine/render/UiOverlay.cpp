@@ -184,6 +184,13 @@ void DrawImage(const Image& img, const Vector3 (&q)[4], const Color& color) {
             }
         return;
     }
+    case ImageType::Tiled: {
+        // The sprite repeats at one screen pixel per sprite pixel.
+        if (!tex || tex->width <= 0 || tex->height <= 0) break;
+        float w = Vector3::Distance(corners[0], corners[3]), h = Vector3::Distance(corners[0], corners[1]);
+        SubQuad(corners, 0, 0, 1, 1, {0, 0, w / tex->width, h / tex->height}, c, tex);
+        return;
+    }
     default: break;
     }
     SubQuad(corners, 0, 0, 1, 1, full, c, tex);
@@ -228,7 +235,7 @@ void DrawRetained() {
             bool clip = t.verticalOverflow == VerticalWrapMode::Truncate;
             if (clip) Draw2D::SetClip({box.x, box.y - 1, box.width, box.height + 2});
             Draw2D::Text(t.text, box, size, it.color, AlignOf(t.alignment), A().FontFor(t.font, t.fontStyle),
-                         t.horizontalOverflow == HorizontalWrapMode::Wrap);
+                         t.horizontalOverflow == HorizontalWrapMode::Wrap, t.lineSpacing);
             if (clip) Draw2D::ClearClip();
         }
     }
@@ -256,7 +263,7 @@ void DrawTextMeshes() {
         TextAlign al = tm->alignment == TextAlignment::Center ? TextAlign::UpperCenter
                        : tm->alignment == TextAlignment::Right ? TextAlign::UpperRight
                                                                : TextAlign::UpperLeft;
-        Draw2D::Text(tm->text, r, size, tm->color, al, font);
+        Draw2D::Text(tm->text, r, size, tm->color, al, font, false, tm->lineSpacing);
     }
 }
 
