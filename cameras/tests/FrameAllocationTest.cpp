@@ -1,0 +1,99 @@
+// The per-frame paths of the cameras and the stop-zone halt test allocate nothing: orbit
+// cameras during and after a drag, the in-cab look, the aiming helpers, and a stop zone
+// watching a train roll through. This executable counts every heap allocation, so it is kept
+// apart from the other tests.
+#include "cameras/DummyLook.h"
+#include "cameras/LookAt.h"
+#include "cameras/MouseorbitImproved.h"
+#include "cameras/OrbitCamera.h"
+#include "cameras/SmoothMouseLook.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "levelrun/TrainController.h"
+#include "levelrun/TrainSelfControll.h"
+#include "levelrun/stations/ParkingSpot.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+TEST(CameraFrameAllocation, CamerasAndHaltTestAllocateNothing) {
+    EngineConfig cfg;
+    cfg.dataDir = "/tmp/trainsim-camera-alloc";
+    ASSERT_TRUE(Engine::Init(cfg));
+    Log::SetConsoleEnabled(false);
+    GameObject* gm = GameObject::Create("GameManager");
+    gm->SetActive(false);
+    auto* tc = gm->AddComponent<TrainController>();
+    TrainController::instance = Ref<TrainController>(tc);
+    GameObject* train = GameObject::Create("Train");
+    auto* scon = train->AddComponent<TrainSelfControll>();
+    auto* rb = train->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    scon->engineRb = Ref<Rigidbody>(rb);
+    tc->Scon = Ref<TrainSelfControll>(scon);
+    auto* spot = GameObject::Create("Station")->AddComponent<ParkingSpot>();
+    spot->FrontActive = true;
+    scon->CurSpeed = 40; // rolling through
+    scon->engineRb.reset();
+
+    auto* orbit = GameObject::Create("FreeOrbit")->AddComponent<OrbitCamera>();
+    orbit->target = Ref<Transform>(train->transform());
+    auto* chase = GameObject::Create("Chase")->AddComponent<MouseorbitImproved>();
+    chase->target = Ref<Transform>(train->transform());
+    auto* look = GameObject::Create("DriveView")->AddComponent<SmoothMouseLook>();
+    look->offsetX = 0.5f;
+    auto* aim = GameObject::Create("SpotCam")->AddComponent<LookAt>();
+    aim->Traget = Ref<Transform>(train->transform());
+    auto* level = GameObject::Create("Dummy")->AddComponent<DummyLook>();
+
+    Input::InjectTouchDown(0, {500, 500});
+    Engine::Frame(1.0 / 60);
+    Input::InjectTouchMove(0, {600, 520});
+    Engine::Frame(1.0 / 60);
+    ASSERT_TRUE(orbit->Scroller && chase->Scroller);
+    auto frame = [&] {
+        orbit->LateUpdate();
+        chase->LateUpdate();
+        look->Update();
+        aim->Update();
+        level->Update();
+        spot->Update();
+    };
+    long before = g_allocations.load();
+    for (int i = 0; i < 300; ++i)
+        frame();
+    EXPECT_EQ(g_allocations.load() - before, 0) << "dragging";
+
+    Input::InjectTouchUp(0);
+    Engine::Frame(1.0 / 60);
+    Engine::Frame(1.0 / 60);
+    before = g_allocations.load();
+    for (int i = 0; i < 300; ++i)
+        frame();
+    EXPECT_EQ(g_allocations.load() - before, 0) << "coasting";
+    EXPECT_EQ(tc->StationsReached, 0);
+    TrainController::instance.reset();
+}
