@@ -534,8 +534,12 @@ ScriptError ScenarioRunner::Touch(const Tokens& t) {
     const float h = static_cast<float>(engine::Screen::height());
     const size_t n = t.size();
     auto id = [&](size_t at) { return n > at ? static_cast<int>(t[at].number) : 0; };
+    const int last = engine::Input::kMaxTouches - 1;
     if (t[1].IsWord("up")) {
-        engine::Input::InjectTouchUp(id(2));
+        const int finger = id(2);
+        if (finger < 0 || finger > last)
+            return Syntax("finger ids go from 0 to " + std::to_string(last));
+        engine::Input::InjectTouchUp(finger);
         return {};
     }
     const bool down = t[1].IsWord("down");

@@ -68,6 +68,8 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"load ScenarioTest\npress Probe", "object 'Probe' has no control to press"},
         {"load ScenarioTest\ntouch move by 0.1 0.1", "finger 0 is not down"},
         {"key down Banana", "unknown key 'Banana'"},
+        {"touch up 10", "finger ids go from 0 to 9"},
+        {"touch down 0.5 0.5 -1", "finger ids go from 0 to 9"},
         {"frames -1", "usage: frames N"},
         {"expect frame", "needs a true/false accessor"},
         {"expect frame ==", "missing value after =="},
