@@ -1,0 +1,142 @@
+// Content the renderer reads: material files (and the messages for malformed ones), images,
+// fonts and UTF-8 text, unknown model names, and PNG writing errors.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class RenderContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineConfig cfg;
+        cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
+        cfg.dataDir = "/tmp/trainsim-render-tests";
+        Engine::Init(cfg);
+    }
+    void TearDown() override { Engine::Shutdown(); }
+};
+
+TEST(Material, ParsesEveryFieldOfAMaterialFile) {
+    std::string error;
+    auto m = Material::Parse(R"({"shader": "Transparent", "color": [1, 0.5, 0.25], "mainTextureOffset": [0.5, 0],
+        "mainTextureScale": [2, 3], "doubleSided": true, "floats": {"tint": 1.5},
+        "vectors": {"LightDir": [0, 1, 0, 0]}})", "materials/x.json", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->shader, ShaderKind::Transparent);
+    EXPECT_EQ(m->color, (Color{1, 0.5f, 0.25f, 1}));
+    EXPECT_EQ(m->mainTextureOffset, (Vector2{0.5f, 0}));
+    EXPECT_EQ(m->mainTextureScale, (Vector2{2, 3}));
+    EXPECT_TRUE(m->doubleSided);
+    EXPECT_FLOAT_EQ(m->GetFloat("tint"), 1.5f);
+    EXPECT_EQ(m->GetVector("LightDir"), (Vector4{0, 1, 0, 0}));
+    EXPECT_TRUE(m->transparent());
+}
+
+TEST(Material, MalformedFilesAreRefusedNamingFileAndField) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {"not json", "not a JSON object"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"shader": "Shiny"})", "'shader'"},
+        {R"({"color": [1, 2]})", "'color'"},
+        {R"({"color": "red"})", "'color'"},
+        {R"({"mainTexture": 5})", "'mainTexture'"},
+        {R"({"mainTextureOffset": [1, 2, 3]})", "'mainTextureOffset'"},
+        {R"({"floats": {"a": "b"}})", "'floats.a'"},
+        {R"({"vectors": {"v": [1]}})", "'vectors.v'"},
+        {R"({"colour": [1, 1, 1]})", "'colour'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Material::Parse(c.text, "content/materials/bad.json", error)) << c.text;
+        EXPECT_NE(error.find("content/materials/bad.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST(Material, InstancesAreIndependentCopies) {
+    auto base = Material::Default();
+    auto copy = base->Clone();
+    copy->SetColor("_Color", {1, 0, 0, 1});
+    copy->SetTextureOffset("_MainTex", {0.25f, 0});
+    copy->SetFloat("k", 2);
+    EXPECT_EQ(base->color, Color::white());
+    EXPECT_EQ(base->mainTextureOffset, (Vector2{0, 0}));
+    EXPECT_FALSE(base->HasProperty("k"));
+    EXPECT_EQ(copy->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(copy->GetColor("_Color"), (Color{1, 0, 0, 1}));
+}
+
+TEST_F(RenderContent, UnknownAssetsLogAndReadAsNull) {
+    Log::Mark();
+    EXPECT_FALSE(Assets::Load<Mesh>("models/no_such_model"));
+    EXPECT_GE(Log::CountSinceMark("docs/content.md"), 1);
+    EXPECT_FALSE(Assets::Load<Texture>("ui/no_such_picture"));
+    EXPECT_FALSE(Assets::Load<Material>("materials/no_such_material"));
+    EXPECT_TRUE(Assets::Load<Material>("Sky"));
+    EXPECT_TRUE(Assets::Load<Mesh>("models/coach3"));
+    EXPECT_TRUE(Assets::Load<Texture>("ui/pause"));
+}
+
+TEST(Texture, UnreadableImagesLeaveTheTextureUnchanged) {
+    Texture t(2, 2, Color::red());
+    EXPECT_FALSE(t.LoadImage("this is not an image"));
+    EXPECT_FALSE(t.LoadImage(""));
+    EXPECT_EQ(t.width, 2);
+    EXPECT_EQ(t.GetPixel(1, 1), Color::red());
+    std::string error;
+    EXPECT_FALSE(Texture::FromFile("/nonexistent/picture.png", error));
+    EXPECT_NE(error.find("/nonexistent/picture.png"), std::string::npos);
+}
+
+TEST_F(RenderContent, FontMeasuresAndDecodesUtf8Safely) {
+    Font* f = Font::Default();
+    ASSERT_TRUE(f) << "content/fonts/DejaVuSans.ttf is shipped";
+    // Wider text measures wider; a second line doubles the height; sizes scale linearly.
+    EXPECT_GT(f->Measure("WWWW", 20).x, f->Measure("iiii", 20).x);
+    EXPECT_NEAR(f->Measure("a\nb", 20).y, 2 * f->Measure("a", 20).y, 1e-3f);
+    EXPECT_NEAR(f->Measure("Speed", 40).x, 2 * f->Measure("Speed", 20).x, f->Measure("Speed", 20).x * 0.08f);
+    // Accented Latin and Cyrillic glyphs exist (their width is not that of '?').
+    float q = f->LineWidth("?", 30);
+    EXPECT_NE(f->LineWidth("\xC3\xA9", 30), q);     // é
+    EXPECT_NE(f->LineWidth("\xD0\x96", 30), q);     // Ж
+    // Malformed UTF-8: every bad byte is one '?', never a read past the end.
+    struct Case {
+        std::string bytes;
+        std::vector<uint32_t> cps;
+    } cases[] = {
+        {"A\xC3\xA9", {'A', 0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x9A\x82", {0x1F682}},
+        {"\xC3", {'?'}},
+        {"\xE2\x82", {'?', '?'}},
+        {"\xFF" "A", {'?', 'A'}},
+        {"\xC3" "A", {'?', 'A'}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> got;
+        for (size_t i = 0; i < c.bytes.size();) got.push_back(Font::NextCodepoint(c.bytes, i));
+        EXPECT_EQ(got, c.cps);
+    }
+}
+
+TEST(Renderer, WritingAPngToAMissingFolderSaysSo) {
+    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    std::string error;
+    EXPECT_FALSE(Renderer::WritePng("/nonexistent-folder/shot.png", px, 4, 4, error));
+    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
+    EXPECT_FALSE(Renderer::WritePng("/tmp/x.png", px, 8, 8, error)) << "too few pixels for the size";
+}
+
+} // namespace
