@@ -251,11 +251,19 @@ void GUI::RunPass() {
         }
     }
 
-    // OnGUI of every active, enabled behaviour. Index loop: a pass may enable or disable
-    // behaviours (disabled ones leave a null slot until the list is compacted).
-    auto& list = World::Get().updateList;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (Behaviour* b = list[i]; b && b->isActiveAndEnabled()) b->OnGUI();
+    // OnGUI of every active, enabled behaviour that has started (like LateUpdate: one enabled
+    // during this frame's updates waits for its Start). Index loop: a pass may enable or
+    // disable behaviours (disabled ones leave a null slot until the list is compacted).
+    World& w = World::Get();
+    auto& list = w.updateList;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!w.pendingStart.empty() &&
+            std::find(w.pendingStart.begin(), w.pendingStart.end(), b) != w.pendingStart.end())
+            continue;
+        b->OnGUI();
+    }
     p.areaDepth = 0;
 }
 

@@ -17,7 +17,11 @@ class Panel : public Behaviour {
   public:
     int clicks = 0;
     float level = 0.5f;
+    bool started = false;
+    bool guiBeforeStart = false;
+    void Start() override { started = true; }
     void OnGUI() override {
+        if (!started) guiBeforeStart = true;
         GUI::Label({10, 20, 100, 30}, "Speed");
         if (GUI::Button({0, 100, 100, 50}, "Go")) ++clicks;
         GUILayout::BeginArea({0, 200, 600, 400});
@@ -78,8 +82,24 @@ TEST_F(GUITest, OnGUIDrawsAndControlsAnswerThePointer) {
     Input::InjectTouchUp(0);
     uitest::Frame();
 
+    // One enabled during a frame's updates waits for its Start before its first GUI pass.
+    class Enabler : public Behaviour {
+      public:
+        Panel* late = nullptr;
+        void Update() override {
+            if (late && !late->enabled()) late->setEnabled(true);
+        }
+    };
+    auto* late = GameObject::Create("Late")->AddComponent<Panel>();
+    late->setEnabled(false);
+    GameObject::Create("Enabler")->AddComponent<Enabler>()->late = late;
+    uitest::Frame(2);
+    EXPECT_TRUE(late->started);
+    EXPECT_FALSE(late->guiBeforeStart);
+
     // Inactive behaviours draw nothing.
     panel->gameObject()->SetActive(false);
+    late->gameObject()->SetActive(false);
     uitest::Frame();
     EXPECT_EQ(FindText("Speed"), nullptr);
 }
