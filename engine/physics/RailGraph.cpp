@@ -57,7 +57,11 @@ TrackPiece* RailGraph::Continuation(const TrackPiece* from, const Vector3& end,
     TrackPiece* best = nullptr;
     float bestDot = 0.0f; // turns of 90 degrees or more are not continuations
     for (TrackPiece* p : G().pieces) {
-        if (p == from || p->points.size() < 2) continue;
+        if (p == from) continue;
+        if (p->points.size() < 2) {
+            p->WarnTooShort();
+            continue;
+        }
         const bool atStart = (p->startPoint() - end).sqrMagnitude() <= tol2;
         const bool atEnd = !atStart && (p->endPoint() - end).sqrMagnitude() <= tol2;
         if (!atStart && !atEnd) continue;
@@ -75,7 +79,11 @@ TrackPiece* RailGraph::Nearest(const Vector3& world, float maxDistance, float& a
     TrackPiece* best = nullptr;
     float bestD2 = maxDistance * maxDistance;
     for (TrackPiece* p : G().pieces) {
-        if (p->points.size() < 2 || !p->IsPassable()) continue;
+        if (p->points.size() < 2) {
+            p->WarnTooShort();
+            continue;
+        }
+        if (!p->IsPassable()) continue;
         float d2;
         const float s = p->Project(world, d2);
         if (d2 <= bestD2) {

@@ -1,6 +1,7 @@
 #include "engine/physics/TrackPiece.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -143,6 +144,14 @@ bool TrackPiece::IsPassable() const {
         return !enabled;
     });
     return !any || enabled;
+}
+
+void TrackPiece::WarnTooShort() {
+    if (warned_) return;
+    warned_ = true;
+    Log::Error("TrackPiece on '" + gameObject()->path() + "': 'points' holds " +
+               std::to_string(points.size()) +
+               " point(s); a centre line needs at least two, so trains cannot use this piece");
 }
 
 void TrackPiece::OnActiveChanged(bool active) {

@@ -34,6 +34,8 @@ class TrackPiece : public Component {
     bool IsPassable() const;
     /// Drops the cached world geometry (after changing `points` from code).
     void MarkChanged() { cacheVersion_ = ~0u; }
+    /// Logs, once, that the piece has too few points to be driven on.
+    void WarnTooShort();
 
   protected:
     void OnActiveChanged(bool active) override;
@@ -47,6 +49,7 @@ class TrackPiece : public Component {
     mutable uint32_t cacheVersion_ = ~0u;
     mutable size_t cacheCount_ = 0;
     bool registered_ = false;
+    bool warned_ = false;
 };
 
 } // namespace engine
