@@ -315,6 +315,24 @@ bool ReadRoster(Context& cx, json& roster) {
     if (roster.is_discarded() || !roster.contains("trains") || !roster["trains"].is_array() ||
         roster["trains"].empty())
         return cx.Fail("trains", std::string(kRoster) + " must be {\"trains\":[{...}, ...]} with one entry per train");
+    const json& list = roster["trains"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& t = list[i];
+        const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
+        if (!t.is_object()) return cx.Fail(where, "expected an object");
+        if (t.contains("coaches") &&
+            (!t["coaches"].is_number_integer() || t["coaches"].get<int>() < 0 || t["coaches"].get<int>() > 20))
+            return cx.Fail(where, "field 'coaches': expected a whole number from 0 to 20");
+        for (const char* key : {"firstCoach", "coachSpacing"})
+            if (t.contains(key) && (!t[key].is_number() || t[key].get<float>() <= 0))
+                return cx.Fail(where, std::string("field '") + key + "': expected a distance in metres above 0");
+        for (const char* key : {"set", "coachSet"})
+            if (t.contains(key) && !t[key].is_array())
+                return cx.Fail(where, std::string("field '") + key + "': expected a list of prefab overrides");
+        for (const char* key : {"model", "coachModel"})
+            if (t.contains(key) && !t[key].is_string())
+                return cx.Fail(where, std::string("field '") + key + "': expected a model asset name");
+    }
     return true;
 }
 
@@ -421,8 +439,13 @@ bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, 
         error = label + ": not valid JSON (check brackets, commas and quotes)";
         return false;
     }
-    if (!BuildLineFrom(route, cx, line)) {
-        error = cx.error;
+    try {
+        if (!BuildLineFrom(route, cx, line)) {
+            error = cx.error;
+            return false;
+        }
+    } catch (const std::exception& e) {
+        error = label + ": a value has the wrong type (" + e.what() + ")";
         return false;
     }
     return true;
@@ -430,6 +453,19 @@ bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, 
 
 bool LevelBuilder::Build(const std::string& text, const std::string& label, std::string& sceneJson,
                          std::string& error) {
+    // A value of an unexpected type deep in a route (for example a name that is a number)
+    // must stop the load with a message, never escape as an exception.
+    try {
+        return BuildRoute(text, label, sceneJson, error);
+    } catch (const std::exception& e) {
+        error = label + ": a value has the wrong type (" + e.what() + "); check the route against docs/content.md";
+        sceneJson.clear();
+        return false;
+    }
+}
+
+bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label, std::string& sceneJson,
+                              std::string& error) {
     Context cx{label, {}};
     json route = json::parse(text, nullptr, false);
     if (route.is_discarded() || !route.is_object()) {

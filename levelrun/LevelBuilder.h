@@ -41,6 +41,9 @@ public:
     /// Reads the route file `contentRelPath` and builds it (the registered scene source).
     static bool BuildFile(const std::string& contentRelPath, std::string& sceneJson,
                           std::string& error);
+    /// Build without the guard against values of the wrong type (Build calls it).
+    static bool BuildRoute(const std::string& routeText, const std::string& label,
+                           std::string& sceneJson, std::string& error);
     /// The centre line of a route file's text (tests and tools); false with `error` on error.
     static bool BuildLine(const std::string& routeText, const std::string& label, Line& line,
                           std::string& error);

@@ -72,6 +72,8 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
          "train: field 'at' (40.000000 m) leaves the end of Train1 before the start of the line; "
          "set it to at least"},
         {R"({"track":[{"straight":100}]})", "train: the trains need"},
+        {R"({"track":[{"straight":300}],"features":[{"type":"scenery","model":"models/tree","name":7}]})",
+         "a value has the wrong type"},
     };
     for (const Case& c : cases) {
         std::string scene, error;
