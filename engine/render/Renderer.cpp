@@ -206,6 +206,44 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
+// Textured quads placed in the world (3D texts), with distance fog.
+const char* kWorldVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+out vec2 vUV;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    float dist = length(aPos - uEye);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
+    else if (uFogMode == 3) { float e = uFogParams.x * dist; f = exp(-e * e); }
+    vFog = f;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kWorldFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+uniform sampler2D uTex;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTex, vUV);
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+}
+)";
+
 const char* kUiVS = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -287,11 +325,25 @@ struct Overlay {
     std::function<void()> fn;
 };
 
+struct WorldPass {
+    int id;
+    std::function<void(Camera&)> fn;
+};
+
+struct WorldBatch {
+    const Texture* texture;
+    int first, count;
+};
+
 struct State {
     bool open = false;
     int generation = 0;
     ShaderDialect dialect = ShaderDialect::GL33;
-    Program lit, litTex, sky, skyClear, ui;
+    Program lit, litTex, sky, skyClear, ui, world;
+    GLuint worldVao = 0, worldVbo = 0;
+    std::vector<WorldVertex> worldVerts;
+    std::vector<WorldBatch> worldBatches;
+    std::vector<WorldPass> worldPasses;
     GLuint fullscreenVao = 0, fullscreenVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint instanceVbo = 0;
@@ -466,6 +518,38 @@ void SetVec4(Program& p, const char* n, const Vector4& v) { glUniform4f(p.Loc(n)
 int QueueOf(const Material& m) {
     if (m.shader == ShaderKind::Sky) return 0;
     return m.transparent() ? 2 : 1;
+}
+
+void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int fogMode, const Color& fogC) {
+    State& s = S();
+    if (s.worldPasses.empty()) return;
+    s.worldVerts.clear();
+    s.worldBatches.clear();
+    for (auto& p : s.worldPasses) p.fn(cam);
+    if (s.worldVerts.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.world.id);
+    glUniformMatrix4fv(s.world.Loc("uViewProj"), 1, GL_FALSE, vp.m);
+    glUniform3f(s.world.Loc("uEye"), eye.x, eye.y, eye.z);
+    glUniform1i(s.world.Loc("uFogMode"), fogMode);
+    glUniform3f(s.world.Loc("uFogColor"), fogC.r, fogC.g, fogC.b);
+    glUniform3f(s.world.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance);
+    glUniform1i(s.world.Loc("uTex"), 0);
+    glBindVertexArray(s.worldVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.worldVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.worldVerts.size() * sizeof(WorldVertex)),
+                 s.worldVerts.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const WorldBatch& b : s.worldBatches) {
+        glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++s.stats.drawCalls;
+    }
 }
 
 void DrawCamera(Camera* cam) {
@@ -662,6 +746,7 @@ void DrawCamera(Camera* cam) {
         s.stats.triangles += g->count / 3 * static_cast<int>(run);
         i += run;
     }
+    DrawWorldPasses(*cam, vp, eye, fogMode, fogC);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -714,6 +799,7 @@ std::string Renderer::ShaderSource(const std::string& name, bool fragment, Shade
     else if (name == "sky") body = fragment ? kSkyFS : kSkyVS;
     else if (name == "skyclear") body = fragment ? kSkyClearFS : kSkyClearVS;
     else if (name == "ui") body = fragment ? kUiFS : kUiVS;
+    else if (name == "world") body = fragment ? kWorldFS : kWorldVS;
     return body ? Versioned(body, fragment, d) : std::string();
 }
 
@@ -726,8 +812,23 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
         !Compile(s.litTex, kLitVS, kLitFS, "lit textured", error, "#define TEXTURED\n") ||
         !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
         !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||
-        !Compile(s.ui, kUiVS, kUiFS, "ui", error))
+        !Compile(s.ui, kUiVS, kUiFS, "ui", error) ||
+        !Compile(s.world, kWorldVS, kWorldFS, "world", error))
         return false;
+    glGenVertexArrays(1, &s.worldVao);
+    glGenBuffers(1, &s.worldVbo);
+    glBindVertexArray(s.worldVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.worldVbo);
+    {
+        GLsizei ws = sizeof(WorldVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, uv));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws, (void*)offsetof(WorldVertex, color));
+    }
+    glBindVertexArray(0);
     // The sky grid: kSkyCols x kSkyRows quads over the whole viewport, as triangles.
     std::vector<float> grid;
     for (int r = 0; r < kSkyRows; ++r)
@@ -766,7 +867,9 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
 void Renderer::Close() {
     State& s = S();
     if (!s.open) return;
-    for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui}) {
+    glDeleteVertexArrays(1, &s.worldVao);
+    glDeleteBuffers(1, &s.worldVbo);
+    for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui, &s.world}) {
         glDeleteProgram(p->id);
         *p = Program{};
     }
@@ -830,6 +933,26 @@ void Renderer::RemoveOverlay(int id) {
     auto& o = S().overlays;
     o.erase(std::remove_if(o.begin(), o.end(), [&](const Overlay& x) { return x.id == id; }),
             o.end());
+}
+
+int Renderer::AddWorldPass(std::function<void(Camera&)> fn) {
+    State& s = S();
+    int id = s.nextOverlay++;
+    s.worldPasses.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Renderer::RemoveWorldPass(int id) {
+    auto& w = S().worldPasses;
+    w.erase(std::remove_if(w.begin(), w.end(), [&](const WorldPass& x) { return x.id == id; }), w.end());
+}
+
+void Renderer::WorldQuad(const WorldVertex (&c)[4], const Texture* tex) {
+    State& s = S();
+    if (s.worldBatches.empty() || s.worldBatches.back().texture != tex)
+        s.worldBatches.push_back({tex, static_cast<int>(s.worldVerts.size()), 0});
+    for (int i : {0, 1, 2, 0, 2, 3}) s.worldVerts.push_back(c[i]);
+    s.worldBatches.back().count += 6;
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {

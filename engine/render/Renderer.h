@@ -8,6 +8,8 @@
 // and headless, the engine's render hook does nothing. Everything runs on the main thread.
 // Shaders are written once for OpenGL 3.3 core and OpenGL ES 3.0: only the #version line
 // differs.
+#include "engine/render/Mesh.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +24,16 @@ struct RenderStats {
     int triangles = 0;
     int visibleRenderers = 0;
     int culledRenderers = 0;
+};
+
+class Camera;
+class Texture;
+
+/// A corner of a textured quad placed in the world (3D texts).
+struct WorldVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color32 color;
 };
 
 /// Which GLSL dialect the current context takes.
@@ -52,6 +64,13 @@ public:
     /// queues Draw2D primitives. Returns an id for RemoveOverlay.
     static int AddOverlay(std::function<void()> fn, int order = 0);
     static void RemoveOverlay(int id);
+
+    /// A world pass, called for every camera after its meshes; it queues WorldQuad()s, which
+    /// are drawn depth-tested (not depth-written) and blended, seen by that camera only.
+    static int AddWorldPass(std::function<void(Camera&)> fn);
+    static void RemoveWorldPass(int id);
+    /// Queues a quad (corners in order around it) for the current world pass.
+    static void WorldQuad(const WorldVertex (&corners)[4], const Texture* tex);
 
     /// The last rendered frame as RGBA rows, top row first, alpha forced opaque.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -241,29 +241,52 @@ void DrawRetained() {
     }
 }
 
-void DrawTextMeshes() {
-    Camera* cam = Camera::screenCamera();
-    if (!cam) return;
+/// 3D texts as glyph quads in the plane of their object (x along its right, y along its up),
+/// drawn by each camera whose culling mask has the object's layer.
+void DrawTextMeshes(Camera& cam) {
     for (TextMesh* tm : TextMesh::All()) {
-        if (tm->text.empty()) continue;
-        Transform* tr = tm->transform();
-        Vector3 origin = tr->position() - tr->forward() * tm->offsetZ;
-        Vector3 s = cam->WorldToScreenPoint(origin);
-        if (s.z <= cam->nearClipPlane) continue;
-        Vector3 up = cam->WorldToScreenPoint(origin + tr->up() * tm->lineHeight() * tr->lossyScale().y);
-        float px = std::fabs(up.y - s.y) + std::fabs(up.x - s.x) * 0.0f;
-        if (px < 2.0f || px > 2000.0f) continue;
-        // Only text facing the camera reads correctly; mirrored (back side) text is skipped.
-        if (Vector3::Dot(tr->forward(), origin - cam->transform()->position()) < 0) continue;
+        if (tm->text.empty() || tm->color.a <= 0) continue;
+        GameObject* go = tm->gameObject();
+        if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
         const Font* font = A().FontFor(tm->font, tm->fontStyle);
-        float size = px / 1.17f; // line height to font pixel size
-        Vector2 m = font ? font->Measure(tm->text, size) : Vector2{};
-        float ax = AnchorX(tm->anchor), ay = AnchorY(tm->anchor);
-        Rect r{s.x - m.x * ax, s.y - m.y * ay, m.x, m.y};
-        TextAlign al = tm->alignment == TextAlignment::Center ? TextAlign::UpperCenter
-                       : tm->alignment == TextAlignment::Right ? TextAlign::UpperRight
-                                                               : TextAlign::UpperLeft;
-        Draw2D::Text(tm->text, r, size, tm->color, al, font, false, tm->lineSpacing);
+        if (!font) continue;
+        const float px = 64.0f; // lay out at the larger bake, then scale to world units
+        float unit = tm->lineHeight() / font->LineHeight(px);
+        float lh = font->LineHeight(px) * (tm->lineSpacing > 0 ? tm->lineSpacing : 1.0f);
+        Vector2 block = font->Measure(tm->text, px);
+        int lines = 1;
+        for (char ch : tm->text) lines += ch == '\n';
+        block.y = lh * static_cast<float>(lines - 1) + font->LineHeight(px);
+        // Block origin (top-left) relative to the anchor point, in layout pixels (y up).
+        float left = -block.x * AnchorX(tm->anchor);
+        float top = block.y * (1.0f - AnchorY(tm->anchor));
+        Matrix4x4 m = tm->transform()->localToWorldMatrix();
+        Vector3 push = tm->transform()->forward() * (-tm->offsetZ);
+        Color32 c = Color32::From(tm->color);
+        const Texture* atlas = &font->atlas();
+        std::string_view text = tm->text;
+        size_t start = 0;
+        for (int li = 0; li < lines; ++li) {
+            size_t end = text.find('\n', start);
+            std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            float w = font->LineWidth(line, px);
+            float x = left;
+            if (tm->alignment == TextAlignment::Center) x = left + (block.x - w) * 0.5f;
+            if (tm->alignment == TextAlignment::Right) x = left + block.x - w;
+            float base = top - font->Ascent(px) - lh * static_cast<float>(li);
+            font->LayoutLine(line, px, {x, base}, [&](const GlyphQuad& g) {
+                auto P = [&](float gx, float gy) { return m.MultiplyPoint3x4({gx * unit, gy * unit, 0}) + push; };
+                const Rect& r = g.rect;
+                const Rect& t = g.uv;
+                WorldVertex v[4] = {{P(r.x, r.y), {t.x, t.y}, c},
+                                    {P(r.x, r.y + r.height), {t.x, t.y + t.height}, c},
+                                    {P(r.x + r.width, r.y + r.height), {t.x + t.width, t.y + t.height}, c},
+                                    {P(r.x + r.width, r.y), {t.x + t.width, t.y}, c}};
+                Renderer::WorldQuad(v, atlas);
+            });
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
     }
 }
 
@@ -292,11 +315,11 @@ void DrawGuiCommands() {
 }
 
 const bool kOverlay = [] {
+    Renderer::AddWorldPass([](Camera& cam) { DrawTextMeshes(cam); });
     Renderer::AddOverlay(
         [] {
             A().CheckContent();
             if (Renderer::refreshing()) UIDrawList::Rebuild();
-            DrawTextMeshes();
             DrawRetained();
             DrawGuiCommands();
         },
