@@ -18,6 +18,7 @@ namespace {
 struct Pointer {
     int id = 0;
     bool used = false;
+    bool simulated = false; // driven by SimulatePress, not by a finger
     bool seen = false;
     bool down = false;
     bool dragging = false;
@@ -258,7 +259,7 @@ void EventSystem::OnInput() {
     }
     for (int i = 0; i < kMouse; ++i) {
         Pointer& p = gPointers[i];
-        if (!p.used || p.seen) continue;
+        if (!p.used || p.seen || p.simulated) continue;
         // The finger vanished without an end (input reset): cancel it quietly.
         if (p.down) Release(p, nullptr, p.lastPos, false);
         UpdateHover(p, nullptr);
@@ -289,6 +290,27 @@ GameObject* EventSystem::HoveredObject(int pointerId) {
 GameObject* EventSystem::PressedObject(int pointerId) {
     Pointer* p = SlotFor(pointerId, false);
     return p ? p->press.live() : nullptr;
+}
+
+void EventSystem::SimulatePress(GameObject* target, int pointerId) {
+    if (!target || !target->activeInHierarchy()) return;
+    Pointer* p = SlotFor(pointerId, true);
+    if (!p) return;
+    p->simulated = true;
+    if (p->down) Release(*p, nullptr, p->lastPos, false);
+    Vector2 at{0, 0};
+    if (auto* rt = target->GetComponent<RectTransform>()) at = rt->ScreenCenter();
+    UpdateHover(*p, target);
+    Press(*p, target, at);
+    p->lastPos = at;
+}
+
+void EventSystem::SimulateRelease(int pointerId) {
+    Pointer* p = SlotFor(pointerId, false);
+    if (!p || !p->simulated) return;
+    if (p->down) Release(*p, p->hovered.live(), p->lastPos, true);
+    UpdateHover(*p, nullptr);
+    p->used = false;
 }
 
 void EventSystem::Reset() {

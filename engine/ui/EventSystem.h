@@ -39,6 +39,13 @@ class EventSystem : public System {
     /// The object under a pointer / pressed by it this frame (null when none).
     static GameObject* HoveredObject(int pointerId);
     static GameObject* PressedObject(int pointerId);
+    /// Presses `target` as a finger landing on it would: enter, then down to the nearest
+    /// handler at or above it. For keyboard shortcuts of on-screen controls (a held key holds
+    /// the control). `pointerId` 100 and up never clash with fingers; the pointer stays down
+    /// until SimulateRelease.
+    static void SimulatePress(GameObject* target, int pointerId = 100);
+    /// Lifts a simulated pointer: up, a click when the target still handles it, exit.
+    static void SimulateRelease(int pointerId = 100);
     /// Forgets every pointer (no events are sent).
     static void Reset();
 

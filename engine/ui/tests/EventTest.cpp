@@ -271,3 +271,15 @@ TEST_F(EventTest, MaskClipsDrawingAndPointers) {
     EXPECT_EQ(Probe::journal,
               (J{"Strip.Enter", "Strip.Down", "Strip.Up", "Strip.Click", "Strip.Exit"}));
 }
+
+TEST_F(EventTest, SimulatedPressActsLikeAFinger) {
+    GameObject* cv = MakeCanvas();
+    GameObject* button = ProbeElement(cv, "Button");
+    GameObject* label = MakeElement(button, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
+    EventSystem::SimulatePress(label); // routed up to the button, as a tap on its label would
+    uitest::Frame(3);                  // held across frames: no finger to cancel it
+    EXPECT_EQ(Probe::journal, (J{"Button.Enter", "Button.Down"}));
+    EventSystem::SimulateRelease();
+    EXPECT_EQ(Probe::journal,
+              (J{"Button.Enter", "Button.Down", "Button.Up", "Button.Click", "Button.Exit"}));
+}
