@@ -130,6 +130,8 @@ public:
     }
 
     bool PumpEvents() override {
+        // Game code may ask for fullscreen through Screen; follow it.
+        if (window_ && !offscreen_ && Screen::fullScreen() != fullscreen_) SetFullscreen(Screen::fullScreen());
         SDL_Event e;
         bool alive = true;
         while (SDL_PollEvent(&e)) {
@@ -199,6 +201,14 @@ private:
         return {x * sx, dh - y * sy};
     }
 
+    void SetFullscreen(bool on) {
+        if (offscreen_) return;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        fullscreen_ = on;
+        Screen::setFullScreen(on);
+        UpdateScreenSize();
+    }
+
     void UpdateScreenSize() {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -236,10 +246,7 @@ private:
         if (down && !k.repeat &&
             (k.keysym.sym == SDLK_F11 ||
              (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)))) {
-            bool fs = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window_, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            Screen::setFullScreen(!fs);
-            UpdateScreenSize();
+            SetFullscreen(!fullscreen_);
             return;
         }
         if (k.repeat) return;
@@ -251,6 +258,7 @@ private:
     SDL_GLContext ctx_ = nullptr;
     bool sdlInit_ = false;
     bool offscreen_ = false;
+    bool fullscreen_ = false;
     SDL_FingerID fingers_[Input::kMaxTouches] = {};
     bool used_[Input::kMaxTouches] = {};
 };
