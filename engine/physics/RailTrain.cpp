@@ -91,6 +91,16 @@ bool RailTrain::CollectBodies() {
     std::stable_sort(next.begin(), next.end(),
                      [](const Body& a, const Body& b) { return a.offset > b.offset; });
     bodies_ = std::move(next);
+    poseOrder_.resize(bodies_.size());
+    std::vector<int> depth(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        poseOrder_[i] = static_cast<int>(i);
+        for (Transform* t = bodies_[i].rb->transform(); t; t = t->parent())
+            ++depth[i];
+    }
+    std::stable_sort(poseOrder_.begin(), poseOrder_.end(), [&](int a, int b) {
+        return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)];
+    });
     frontOffset_ = bodies_.empty() ? 0.0f : bodies_.front().offset;
     backOffset_ = bodies_.empty() ? 0.0f : bodies_.back().offset;
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -248,7 +258,9 @@ void RailTrain::PoseBodies() {
     Vector3 p, t;
     SampleRoute(rootS_, hint, p, t);
     transform()->SetPositionAndRotation(p, LineFrame(t));
-    for (Body& b : bodies_) {
+    // Parents before children: a body below another body is posed after it.
+    for (int index : poseOrder_) {
+        Body& b = bodies_[static_cast<size_t>(index)];
         SampleRoute(rootS_ + b.offset, b.hint, p, t);
         const Quaternion frame = LineFrame(t);
         const Vector3 right = frame * Vector3::right(), up = frame * Vector3::up();

@@ -102,6 +102,7 @@ class RailTrain : public Component {
     void Integrate(float dt);
 
     std::vector<Body> bodies_;
+    std::vector<int> poseOrder_; // indices into bodies_, parents first
     std::vector<Segment> route_;
     float speed_ = 0;
     double rootS_ = 0;

@@ -180,3 +180,34 @@ TEST_F(RailDynamics, PlacingPutsTheRootOnTheLineAndKeepsTheLayout) {
     EXPECT_NEAR(b.wheels[0]->position().z, 497, 1e-3f); // the lead now faces -Z
     EXPECT_FALSE(b.train->PlaceOnLine({500, 0, 0}, Quaternion::identity()));
 }
+
+TEST_F(RailDynamics, NestedBodiesKeepTheirPlaceOnACurve) {
+    ResetEngine();
+    // A quarter circle of radius 100 m, turning right.
+    std::vector<Vector3> arc;
+    for (int i = 0; i <= 90; ++i) {
+        const float a = i * Mathf::Deg2Rad;
+        arc.push_back({100 - 100 * std::cos(a), 0, 100 * std::sin(a)});
+    }
+    Track("Curve", arc);
+    GameObject* root = GameObject::Create("Train");
+    root->AddComponent<RailTrain>();
+    // The coach body sits ahead; its wheel is a child of the coach, 5 m further ahead.
+    Rigidbody* coach = Body(root, "Coach", {0, 2, 0}, 10);
+    GameObject* w = GameObject::Create("Wheel");
+    w->transform()->SetParent(coach->transform(), false);
+    w->transform()->setLocalPosition({0, -1.5f, 5});
+    w->AddComponent<SphereCollider>()->radius = 0.5f;
+    Rigidbody* wheel = w->AddComponent<Rigidbody>();
+    wheel->maxAngularVelocity = 100;
+    root->transform()->setPosition({0, 0, 0});
+    Steps(1);
+    root->GetComponent<RailTrain>()->setSpeed(10);
+    Steps(100); // 20 m along the arc, wheel 25 m
+    auto onArc = [](const Vector3& p) { return Vector3{p.x - 100, 0, p.z}.magnitude(); };
+    EXPECT_NEAR(onArc(wheel->position()), 100, 0.05f);
+    EXPECT_NEAR(wheel->position().y, 0.5f, 1e-3f);
+    EXPECT_NEAR(onArc(coach->position()), 100, 0.05f);
+    const float arcWheel = std::atan2(wheel->position().z, 100 - wheel->position().x) * 100;
+    EXPECT_NEAR(arcWheel, 25.0f, 0.1f);
+}
