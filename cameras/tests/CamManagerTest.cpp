@@ -320,3 +320,27 @@ TEST_F(CamManagerTest, SlowMotionSetsTheTimeScale) {
     cm->slowMotion(0.3f);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f);
 }
+
+TEST_F(CamManagerTest, PickupPathPlaysAroundTheTrainAtEveryStation) {
+    CameraPathAnimator* path = cm->ActionCamAnim[0].get();
+    path->target = Ref<Transform>(cm->ActionCam->transform());
+    path->local = true;
+    path->points = {{6, 4, -10}, {6, 4, 10}};
+    path->rotations = {{10, -90, 0}, {10, -90, 0}};
+    path->duration = 1;
+    tc->TotalStations = 3;
+    for (const Vector3 stop : {Vector3{0, 0, 500}, Vector3{200, 10, 1400}}) {
+        SCOPED_TRACE(stop.z);
+        train->transform()->setPosition(stop);
+        tc->inAction = false;
+        tc->StationArrived(nullptr); // as a stop zone reports it: seek, play, pickup sequence
+        EXPECT_TRUE(ActionCamOn());
+        Run(1.2f);
+        Transform* cam = cm->ActionCam->transform();
+        const Vector3 end = path->transform()->TransformPoint({6, 4, 10}); // moved with the train
+        EXPECT_NEAR((cam->position() - end).magnitude(), 0.0f, 1e-3f);
+        const Quaternion facing = path->transform()->rotation() * Quaternion::Euler({10, -90, 0});
+        EXPECT_LT(Quaternion::Angle(cam->rotation(), facing), 0.05f);
+    }
+    EXPECT_EQ(tc->StationsReached, 2);
+}

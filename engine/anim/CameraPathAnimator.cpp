@@ -32,7 +32,7 @@ float CameraPathAnimator::Eased(float t) const {
 
 Vector3 CameraPathAnimator::PositionAt(float f) const {
     if (points.empty()) return transform()->position();
-    if (points.size() == 1) return points[0];
+    if (points.size() == 1) return local ? transform()->TransformPoint(points[0]) : points[0];
     const int segs = static_cast<int>(points.size()) - 1;
     const float s = Mathf::Clamp01(f) * segs;
     const int i = std::min(static_cast<int>(s), segs - 1);
@@ -41,7 +41,8 @@ Vector3 CameraPathAnimator::PositionAt(float f) const {
     const Vector3& p2 = points[i + 1];
     const Vector3 p0 = i > 0 ? points[i - 1] : p1 * 2.0f - p2;
     const Vector3 p3 = i + 2 <= segs ? points[i + 2] : p2 * 2.0f - p1;
-    return CatmullRom(p0, p1, p2, p3, u);
+    const Vector3 p = CatmullRom(p0, p1, p2, p3, u);
+    return local ? transform()->TransformPoint(p) : p;
 }
 
 Quaternion CameraPathAnimator::RotationAt(float f) const {
@@ -49,9 +50,14 @@ Quaternion CameraPathAnimator::RotationAt(float f) const {
         const int segs = static_cast<int>(rotations.size()) - 1;
         const float s = Mathf::Clamp01(f) * segs;
         const int i = std::min(static_cast<int>(s), segs - 1);
-        return Quaternion::Slerp(Quaternion::Euler(rotations[i]), Quaternion::Euler(rotations[i + 1]), s - i);
+        const Quaternion q = Quaternion::Slerp(Quaternion::Euler(rotations[i]),
+                                               Quaternion::Euler(rotations[i + 1]), s - i);
+        return local ? transform()->rotation() * q : q;
     }
-    if (rotations.size() == 1) return Quaternion::Euler(rotations[0]);
+    if (rotations.size() == 1) {
+        const Quaternion q = Quaternion::Euler(rotations[0]);
+        return local ? transform()->rotation() * q : q;
+    }
     // Face along the path.
     Vector3 a = PositionAt(std::max(0.0f, f - 0.01f)), b = PositionAt(std::min(1.0f, f + 0.01f));
     Vector3 d = b - a;
@@ -115,6 +121,7 @@ ENGINE_REGISTER_TYPE_NAMED(CameraPathAnimator, engine::CameraPathAnimator, engin
         .field("points", &CameraPathAnimator::points)
         .field("rotations", &CameraPathAnimator::rotations)
         .field("fieldOfViews", &CameraPathAnimator::fieldOfViews)
+        .field("local", &CameraPathAnimator::local)
         .field("duration", &CameraPathAnimator::duration)
         .field("easing", &CameraPathAnimator::easing)
         .field("playOnStart", &CameraPathAnimator::playOnStart)

@@ -22,9 +22,13 @@ namespace engine {
 class CameraPathAnimator : public Behaviour {
 public:
     Ref<Transform> target;            // what moves; defaults to this object's transform
-    std::vector<Vector3> points;      // world positions, at least 2
+    std::vector<Vector3> points;      // world positions (see `local`), at least 2
     std::vector<Vector3> rotations;   // Euler angles per point (may be empty: face along the path)
     std::vector<float> fieldOfViews;  // per point (may be empty: leave the camera's lens alone)
+    // Points and rotations are in this object's own space, so the path travels with its
+    // parent (a path on a train plays at whichever station the train stands); `target` must
+    // then be another object.
+    bool local = false;
     float duration = 5.0f;
     int easing = 1;
     bool playOnStart = false;
