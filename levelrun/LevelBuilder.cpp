@@ -27,7 +27,9 @@ constexpr const char* kCoachPrefab = "prefabs/TrainCoach.prefab.json";
 constexpr const char* kGameManagerPrefab = "prefabs/TrainGameManager.prefab.json";
 constexpr const char* kRoster = "prefabs/Trains.json";
 
-bool Registered(const char* type) { return engine::TypeRegistry::Find(type) != nullptr; }
+bool Registered(const char* type) {
+    return engine::TypeRegistry::Find(type) != nullptr;
+}
 
 // Generated art is optional content: a model that is not there is left out rather than
 // failing the level load.
@@ -36,7 +38,9 @@ bool MeshExists(const std::string& name) {
     return mesh && engine::Assets::Load(mesh->id, name) != nullptr;
 }
 
-json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+json Vec(const Vector3& v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 struct Context {
     std::string label;
@@ -54,7 +58,8 @@ bool Number(const json& o, const char* key, float& out, Context& cx, const std::
         if (required) return cx.Fail(where, std::string("field '") + key + "' is missing");
         return true;
     }
-    if (!it->is_number()) return cx.Fail(where, std::string("field '") + key + "': expected a number");
+    if (!it->is_number())
+        return cx.Fail(where, std::string("field '") + key + "': expected a number");
     out = it->get<float>();
     return true;
 }
@@ -74,7 +79,8 @@ bool ReadVec3(const json& o, const char* key, Vector3& out, Context& cx, const s
 bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
     LevelBuilder::Pose pose;
     if (auto it = route.find("start"); it != route.end()) {
-        if (!it->is_object()) return cx.Fail("start", "expected {\"position\":[x,y,z],\"heading\":deg}");
+        if (!it->is_object())
+            return cx.Fail("start", "expected {\"position\":[x,y,z],\"heading\":deg}");
         if (!ReadVec3(*it, "position", pose.position, cx, "start")) return false;
         if (!Number(*it, "heading", pose.heading, cx, "start", false)) return false;
     }
@@ -97,12 +103,14 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
             if (!Number(p, "straight", length, cx, where, true)) return false;
         } else if (p.contains("curve")) {
             const json& c = p["curve"];
-            if (!c.is_object()) return cx.Fail(where, "field 'curve': expected {\"radius\":m,\"angle\":deg}");
+            if (!c.is_object())
+                return cx.Fail(where, "field 'curve': expected {\"radius\":m,\"angle\":deg}");
             float radius = 0;
             if (!Number(c, "radius", radius, cx, where + ".curve", true) ||
                 !Number(c, "angle", turn, cx, where + ".curve", true))
                 return false;
-            if (radius < 50) return cx.Fail(where + ".curve", "field 'radius' must be at least 50 m");
+            if (radius < 50)
+                return cx.Fail(where + ".curve", "field 'radius' must be at least 50 m");
             length = radius * std::fabs(turn) * kDeg;
         } else {
             return cx.Fail(where, "a piece needs 'straight' (metres) or 'curve' ({radius, angle})");
@@ -129,7 +137,8 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
 // ---- objects ------------------------------------------------------------------------------
 
 json PlacedObject(const std::string& name, const LevelBuilder::Pose& p, const Vector3& offset) {
-    const Vector3 pos = p.position + p.right() * offset.x + Vector3(0, offset.y, 0) + p.forward() * offset.z;
+    const Vector3 pos =
+        p.position + p.right() * offset.x + Vector3(0, offset.y, 0) + p.forward() * offset.z;
     return json{{"name", name}, {"position", Vec(pos)}, {"euler", json::array({0, p.heading, 0})}};
 }
 
@@ -153,10 +162,12 @@ json TrackObjects(const LevelBuilder::Line& line) {
                           {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
-        for (size_t k = a; k <= b; ++k) points.push_back(Vec(inv * (line.samples[k].position - o.position)));
+        for (size_t k = a; k <= b; ++k)
+            points.push_back(Vec(inv * (line.samples[k].position - o.position)));
         piece["euler"] = json::array({0, o.heading, 0});
         json comps = json::array();
-        if (physics) comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
+        if (physics)
+            comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
         piece["components"] = comps;
         if (render)
             // The rail model runs 10 m along +Z from its origin: one per two samples.
@@ -206,8 +217,9 @@ bool FeatureObject(const json& f, const LevelBuilder::Line& line, const std::str
     float at = 0;
     if (!Number(f, "at", at, cx, where, true)) return false;
     if (at < 0 || at > line.length())
-        return cx.Fail(where, "field 'at' (" + std::to_string(at) + " m) is off the line, which is " +
-                                  std::to_string(line.length()) + " m long");
+        return cx.Fail(where, "field 'at' (" + std::to_string(at) +
+                                  " m) is off the line, which is " + std::to_string(line.length()) +
+                                  " m long");
     Vector3 offset;
     if (!ReadVec3(f, "offset", offset, cx, where)) return false;
     std::string name = defName;
@@ -221,7 +233,8 @@ bool FeatureObject(const json& f, const LevelBuilder::Line& line, const std::str
     out["components"] = f.contains("components") ? f["components"] : json::array();
     out["children"] = f.contains("children") ? f["children"] : json::array();
     if (!out["components"].is_array() || !out["children"].is_array())
-        return cx.Fail(where, "fields 'components' and 'children' must be arrays as in scene files");
+        return cx.Fail(where,
+                       "fields 'components' and 'children' must be arrays as in scene files");
     return true;
 }
 
@@ -236,8 +249,10 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     if (length < 20 || length > 600) return cx.Fail(where, "field 'length' must be 20 to 600 m");
     bool left = true;
     if (f.contains("side")) {
-        if (f["side"] == "right") left = false;
-        else if (f["side"] != "left") return cx.Fail(where, "field 'side': expected \"left\" or \"right\"");
+        if (f["side"] == "right")
+            left = false;
+        else if (f["side"] != "left")
+            return cx.Fail(where, "field 'side': expected \"left\" or \"right\"");
     }
     if (MeshExists("models/platform")) {
         // The platform runs from `at` − length to `at`: the train halts with its engine at `at`.
@@ -250,10 +265,11 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     }
     if (MeshExists("models/station_building") && f.value("building", true)) {
         const float x = left ? -12.0f : 12.0f;
-        out["children"].push_back(json{{"name", "StationBuilding"},
-                                       {"position", json::array({x, 0, -length * 0.5f})},
-                                       {"euler", json::array({0, left ? 90 : -90, 0})},
-                                       {"components", json::array({Renderer("models/station_building")})}});
+        out["children"].push_back(
+            json{{"name", "StationBuilding"},
+                 {"position", json::array({x, 0, -length * 0.5f})},
+                 {"euler", json::array({0, left ? 90 : -90, 0})},
+                 {"components", json::array({Renderer("models/station_building")})}});
     }
     return true;
 }
@@ -285,7 +301,8 @@ const std::map<std::string, Emitter>& Emitters() {
         std::map<std::string, Emitter> m;
         auto plain = [](const char* defName) {
             return [defName](const json& f, const LevelBuilder::Line& l, const std::string& w,
-                             Context& cx, json& out) { return FeatureObject(f, l, w, defName, cx, out); };
+                             Context& cx,
+                             json& out) { return FeatureObject(f, l, w, defName, cx, out); };
         };
         m["station"] = EmitStation;
         m["scenery"] = EmitScenery;
@@ -310,28 +327,33 @@ const std::map<std::string, Emitter>& Emitters() {
 bool ReadRoster(Context& cx, json& roster) {
     std::string text;
     if (!engine::Paths::ReadFile(engine::Paths::ContentFile(kRoster), text))
-        return cx.Fail("trains", std::string("the train roster ") + kRoster + " is missing from content");
+        return cx.Fail("trains",
+                       std::string("the train roster ") + kRoster + " is missing from content");
     roster = json::parse(text, nullptr, false);
     if (roster.is_discarded() || !roster.contains("trains") || !roster["trains"].is_array() ||
         roster["trains"].empty())
-        return cx.Fail("trains", std::string(kRoster) + " must be {\"trains\":[{...}, ...]} with one entry per train");
+        return cx.Fail("trains", std::string(kRoster) +
+                                     " must be {\"trains\":[{...}, ...]} with one entry per train");
     const json& list = roster["trains"];
     for (size_t i = 0; i < list.size(); ++i) {
         const json& t = list[i];
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
-        if (t.contains("coaches") &&
-            (!t["coaches"].is_number_integer() || t["coaches"].get<int>() < 0 || t["coaches"].get<int>() > 20))
+        if (t.contains("coaches") && (!t["coaches"].is_number_integer() ||
+                                      t["coaches"].get<int>() < 0 || t["coaches"].get<int>() > 20))
             return cx.Fail(where, "field 'coaches': expected a whole number from 0 to 20");
         for (const char* key : {"firstCoach", "coachSpacing"})
             if (t.contains(key) && (!t[key].is_number() || t[key].get<float>() <= 0))
-                return cx.Fail(where, std::string("field '") + key + "': expected a distance in metres above 0");
+                return cx.Fail(where, std::string("field '") + key +
+                                          "': expected a distance in metres above 0");
         for (const char* key : {"set", "coachSet"})
             if (t.contains(key) && !t[key].is_array())
-                return cx.Fail(where, std::string("field '") + key + "': expected a list of prefab overrides");
+                return cx.Fail(where, std::string("field '") + key +
+                                          "': expected a list of prefab overrides");
         for (const char* key : {"model", "coachModel"})
             if (t.contains(key) && !t[key].is_string())
-                return cx.Fail(where, std::string("field '") + key + "': expected a model asset name");
+                return cx.Fail(where,
+                               std::string("field '") + key + "': expected a model asset name");
     }
     return true;
 }
@@ -347,12 +369,15 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
                 const int n = t.value("coaches", 0);
                 if (n > 0)
                     at = std::max(at, t.value("firstCoach", 16.0f) +
-                                          t.value("coachSpacing", 18.0f) * (static_cast<float>(n) - 0.5f) + 5);
+                                          t.value("coachSpacing", 18.0f) *
+                                              (static_cast<float>(n) - 0.5f) +
+                                          5);
             }
     }
     if (at + 12 > line.length())
-        return cx.Fail("train", "the trains need " + std::to_string(static_cast<int>(std::ceil(at + 12))) +
-                                    " m of line from its start; lengthen the track or lower train.at");
+        return cx.Fail("train",
+                       "the trains need " + std::to_string(static_cast<int>(std::ceil(at + 12))) +
+                           " m of line from its start; lengthen the track or lower train.at");
     const LevelBuilder::Pose pose = line.At(at);
     trains = json{{"name", "Trains"}, {"children", json::array()}};
     refs = json::array();
@@ -366,9 +391,15 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
         if (!model.empty() && MeshExists(model))
-            sets.push_back({{"path", "Engine/Model"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", model}});
+            sets.push_back({{"path", "Engine/Model"},
+                            {"type", "MeshRenderer"},
+                            {"field", "mesh"},
+                            {"value", model}});
         if (!coachModel.empty() && MeshExists(coachModel))
-            coachSets.push_back({{"path", "Body/Model"}, {"type", "MeshRenderer"}, {"field", "mesh"}, {"value", coachModel}});
+            coachSets.push_back({{"path", "Body/Model"},
+                                 {"type", "MeshRenderer"},
+                                 {"field", "mesh"},
+                                 {"value", coachModel}});
         json inst = json{{"prefab", kTrainPrefab},
                          {"name", name},
                          {"active", false},
@@ -380,9 +411,12 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         const float spacing = t.value("coachSpacing", 18.0f);
         const float first = t.value("firstCoach", 16.0f);
         // Every body must stand on the line, or the train would leave the rails at once.
-        const float rear = coaches > 0 ? first + spacing * static_cast<float>(coaches - 1) + spacing * 0.5f : 12.0f;
+        const float rear = coaches > 0
+                               ? first + spacing * static_cast<float>(coaches - 1) + spacing * 0.5f
+                               : 12.0f;
         if (at < rear)
-            return cx.Fail("train", "field 'at' (" + std::to_string(at) + " m) leaves the end of " + name +
+            return cx.Fail("train", "field 'at' (" + std::to_string(at) + " m) leaves the end of " +
+                                        name +
                                         " before the start of the line; set it to at least " +
                                         std::to_string(static_cast<int>(std::ceil(rear))) + " m");
         for (int c = 0; c < coaches; ++c) {
@@ -458,14 +492,15 @@ bool LevelBuilder::Build(const std::string& text, const std::string& label, std:
     try {
         return BuildRoute(text, label, sceneJson, error);
     } catch (const std::exception& e) {
-        error = label + ": a value has the wrong type (" + e.what() + "); check the route against docs/content.md";
+        error = label + ": a value has the wrong type (" + e.what() +
+                "); check the route against docs/content.md";
         sceneJson.clear();
         return false;
     }
 }
 
-bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label, std::string& sceneJson,
-                              std::string& error) {
+bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
+                              std::string& sceneJson, std::string& error) {
     Context cx{label, {}};
     json route = json::parse(text, nullptr, false);
     if (route.is_discarded() || !route.is_object()) {
@@ -483,7 +518,8 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
     // train just fits behind that point.
     float trainAt = -1;
     if (route.contains("train")) {
-        if (!route["train"].is_object() || !Number(route["train"], "at", trainAt, cx, "train", false)) {
+        if (!route["train"].is_object() ||
+            !Number(route["train"], "at", trainAt, cx, "train", false)) {
             error = cx.error.empty() ? label + ": train: expected {\"at\": metres}" : cx.error;
             return false;
         }
@@ -493,12 +529,14 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
         error = cx.error;
         return false;
     }
-    json gm = json{{"prefab", kGameManagerPrefab},
-                   {"name", "GameManager"},
-                   {"set", json::array({json{{"type", "TrainController"}, {"field", "Trains"}, {"value", refs}},
-                                        json{{"type", "TrainController"},
-                                             {"field", "maxXP"},
-                                             {"value", ObjectivesTable::Get().maxXP}}})}};
+    json gm =
+        json{{"prefab", kGameManagerPrefab},
+             {"name", "GameManager"},
+             {"set",
+              json::array({json{{"type", "TrainController"}, {"field", "Trains"}, {"value", refs}},
+                           json{{"type", "TrainController"},
+                                {"field", "maxXP"},
+                                {"value", ObjectivesTable::Get().maxXP}}})}};
     objects.push_back(gm);
     objects.push_back(trains);
     objects.push_back(TrackObjects(line));
@@ -521,8 +559,10 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             auto it = Emitters().find(type);
             if (it == Emitters().end()) {
                 std::string known;
-                for (auto& [k, v] : Emitters()) known += (known.empty() ? "" : ", ") + k;
-                error = label + ": " + where + ": unknown feature type '" + type + "' (known: " + known + ")";
+                for (auto& [k, v] : Emitters())
+                    known += (known.empty() ? "" : ", ") + k;
+                error = label + ": " + where + ": unknown feature type '" + type +
+                        "' (known: " + known + ")";
                 return false;
             }
             json obj;
@@ -538,7 +578,8 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             error = label + ": objects: expected an array of scene objects";
             return false;
         }
-        for (const json& o : route["objects"]) objects.push_back(o);
+        for (const json& o : route["objects"])
+            objects.push_back(o);
     }
     sceneJson = json{{"objects", objects}}.dump();
     return true;

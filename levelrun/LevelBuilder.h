@@ -13,7 +13,7 @@
 #include <vector>
 
 class LevelBuilder {
-public:
+  public:
     /// A point of the line: world position and heading (degrees about +Y, 0 = +Z, positive
     /// turns right towards +X), and the grade (rise per metre) there.
     struct Pose {

@@ -15,12 +15,12 @@ class TrainController;
 class TrainSelfControll;
 
 class MoveTrain : public engine::Behaviour {
-public:
-    float TrainSpeed = 0; ///< torque applied this step
-    engine::Ref<TrainController> Controller;  ///< the level controller ("GameManager")
-    engine::Ref<TrainSelfControll> Scont;     ///< set by the train's TrainSelfControll
-    bool CanDrive = false;  ///< this wheel may receive torque
-    int power = 80;         ///< torque per unit of throttle: 80, or 40 for trains 1 and 2
+  public:
+    float TrainSpeed = 0;                    ///< torque applied this step
+    engine::Ref<TrainController> Controller; ///< the level controller ("GameManager")
+    engine::Ref<TrainSelfControll> Scont;    ///< set by the train's TrainSelfControll
+    bool CanDrive = false;                   ///< this wheel may receive torque
+    int power = 80; ///< torque per unit of throttle: 80, or 40 for trains 1 and 2
     bool isCustomAI = false;
     engine::Ref<engine::Rigidbody> rb; ///< the wheel's own body
 

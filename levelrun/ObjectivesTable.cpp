@@ -41,8 +41,8 @@ bool ReadColumn(const nlohmann::json& doc, const char* key, const std::string& l
 }
 } // namespace
 
-bool ObjectivesTable::Parse(const std::string& text, const std::string& label,
-                            ObjectivesTable& out, std::string& error) {
+bool ObjectivesTable::Parse(const std::string& text, const std::string& label, ObjectivesTable& out,
+                            std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = label + ": not a JSON object; expected {\"maxXP\":[...],\"TotalTime\":[...],"
@@ -80,7 +80,9 @@ const ObjectivesTable& ObjectivesTable::Get() {
     return *cache;
 }
 
-void ObjectivesTable::Reload() { Cache().reset(); }
+void ObjectivesTable::Reload() {
+    Cache().reset();
+}
 
 int ObjectivesTable::At(const std::vector<int>& column, int level, int fallback) {
     if (level < 1 || level > static_cast<int>(column.size())) return fallback;

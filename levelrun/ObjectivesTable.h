@@ -11,7 +11,7 @@
 #include <vector>
 
 class ObjectivesTable {
-public:
+  public:
     /// Content-relative path of the table.
     static constexpr const char* kFile = "levels/objectives.json";
     /// Number of levels the game has.

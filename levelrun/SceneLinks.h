@@ -19,7 +19,7 @@ class Object;
 } // namespace engine
 
 class SceneLinks {
-public:
+  public:
     /// The static field `field` of the registered type `type`, or null when either is unknown.
     static const engine::FieldInfo* StaticField(std::string_view type, std::string_view field);
     /// The live object held by a static reference field (a singleton), or null.

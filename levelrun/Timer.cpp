@@ -18,7 +18,9 @@ engine::Ref<engine::Text> ControllerText(const Timer& t) {
 }
 } // namespace
 
-void Timer::OnEnable() { text = ControllerText(*this); }
+void Timer::OnEnable() {
+    text = ControllerText(*this);
+}
 
 void Timer::startTimer(float from) {
     timeLeft = from;
@@ -28,7 +30,9 @@ void Timer::startTimer(float from) {
     StartCoroutine(Display());
 }
 
-void Timer::Update() { Step(); }
+void Timer::Update() {
+    Step();
+}
 
 void Timer::Step() {
     if (!stop) {

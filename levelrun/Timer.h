@@ -10,11 +10,11 @@ class Text;
 }
 
 class Timer : public engine::Behaviour {
-public:
-    float timeLeft = 0;   ///< seconds left
-    bool stop = true;     ///< true until the countdown starts, and once it has run out
-    float minutes = 0;    ///< whole minutes left
-    float seconds = 0;    ///< seconds past the minutes, capped at 59
+  public:
+    float timeLeft = 0;             ///< seconds left
+    bool stop = true;               ///< true until the countdown starts, and once it has run out
+    float minutes = 0;              ///< whole minutes left
+    float seconds = 0;              ///< seconds past the minutes, capped at 59
     engine::Ref<engine::Text> text; ///< the countdown text (the controller's TimerText)
 
     void OnEnable() override;
@@ -22,7 +22,7 @@ public:
     /// Starts counting down from `from` seconds.
     void startTimer(float from);
 
-private:
+  private:
     bool started_ = false; // a countdown that never started cannot run out
     void Step();
     engine::Routine Display();

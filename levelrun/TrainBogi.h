@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 
 class TrainBogi : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> OustsidePaasengers; ///< waiting on the platform
     engine::Ref<engine::GameObject> InsidePassngers;    ///< seated in the coach
 };

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -158,7 +158,9 @@ int TrainController::AssignCurLevel() {
     return level;
 }
 
-void TrainController::StartTest() { GameStarted = true; }
+void TrainController::StartTest() {
+    GameStarted = true;
+}
 
 // ---- per frame -----------------------------------------------------------------------------
 
@@ -177,8 +179,10 @@ void TrainController::SetSliderValue(float v) {
 }
 
 void TrainController::Update() {
-    if (CurCamView == CamView::DriveView) SetLeverEnabled(true);
-    else if (AccelSlider) Accel = AccelSlider->value;
+    if (CurCamView == CamView::DriveView)
+        SetLeverEnabled(true);
+    else if (AccelSlider)
+        Accel = AccelSlider->value;
 }
 
 void TrainController::SetText(engine::Text* t, int value) {
@@ -200,8 +204,12 @@ void TrainController::LateUpdate() {
 
 // ---- XP, limits, views ---------------------------------------------------------------------
 
-void TrainController::ShowUI() { SetActive(HUD, true); }
-void TrainController::HideUI() { SetActive(HUD, false); }
+void TrainController::ShowUI() {
+    SetActive(HUD, true);
+}
+void TrainController::HideUI() {
+    SetActive(HUD, false);
+}
 
 void TrainController::updateXP(int xp) {
     TotalXP += xp;
@@ -240,7 +248,9 @@ void TrainController::LockCam() {
     }
 }
 
-void TrainController::UnlockCam() { SetActive(CamButton, true); }
+void TrainController::UnlockCam() {
+    SetActive(CamButton, true);
+}
 
 // ---- station stops -------------------------------------------------------------------------
 
@@ -304,7 +314,9 @@ void TrainController::ShowDoorButton() {
         }
 }
 
-void TrainController::HideDoorButton() { SetActive(DoorButton, false); }
+void TrainController::HideDoorButton() {
+    SetActive(DoorButton, false);
+}
 
 void TrainController::DoorButtonAction() {
     if (CurLevel == 1) {
@@ -466,10 +478,16 @@ void TrainController::HaltBreak() {
     Breaking = true;
 }
 
-void TrainController::StopBreakSound() { StopSoundManagerSource(1); }
+void TrainController::StopBreakSound() {
+    StopSoundManagerSource(1);
+}
 void TrainController::BreakSound() {}
-void TrainController::HornSound() { PlaySoundEffect(0); }
-void TrainController::HornAction(bool hold) { soundingHorn = hold; }
+void TrainController::HornSound() {
+    PlaySoundEffect(0);
+}
+void TrainController::HornAction(bool hold) {
+    soundingHorn = hold;
+}
 
 void TrainController::indicateTurn(bool isLeft) {
     const size_t i = isLeft ? 0 : 1;
@@ -478,7 +496,8 @@ void TrainController::indicateTurn(bool isLeft) {
 }
 
 void TrainController::hideIndicators() {
-    for (auto& t : TurnIndicators) SetActive(t, false);
+    for (auto& t : TurnIndicators)
+        SetActive(t, false);
 }
 
 void TrainController::turnLeft(bool isLeft) {
@@ -486,7 +505,9 @@ void TrainController::turnLeft(bool isLeft) {
     RightTurn = !isLeft;
 }
 
-void TrainController::resetTurns() { LeftTurn = RightTurn = false; }
+void TrainController::resetTurns() {
+    LeftTurn = RightTurn = false;
+}
 
 // ---- tutorial prompts ----------------------------------------------------------------------
 
@@ -495,7 +516,9 @@ void TrainController::ShowBrakeHelp() {
     engine::Time::setTimeScale(0);
     SetActive(BrakeHelp, true);
 }
-void TrainController::ShowCamHelp() { SetActive(CameraHelp, true); }
+void TrainController::ShowCamHelp() {
+    SetActive(CameraHelp, true);
+}
 void TrainController::ShowHornHelp() {}
 void TrainController::ShowSwipeHelp() {
     if (CurCamView != CamView::DriveView) SetActive(SwipeHelp, true);
@@ -518,7 +541,9 @@ void TrainController::HideOtherHelps() {
     SetActive(SwipeHelp, false);
     SetActive(AccelHelp, false);
 }
-void TrainController::ShowHelp() { SetActive(AccelHelp, true); }
+void TrainController::ShowHelp() {
+    SetActive(AccelHelp, true);
+}
 void TrainController::DoorHelp(bool open) {
     if (open) {
         SetActive(DoorHelp1, true);

@@ -27,10 +27,10 @@ class Slider;
 class TrainSelfControll;
 
 class TrainController : public engine::Behaviour {
-public:
+  public:
     // ---- fields, in the declared order of the level content ----
-    float Accel = 0;        ///< throttle demand 0..1, written by the throttle controls
-    bool Breaking = false;  ///< the brake is applied
+    float Accel = 0;       ///< throttle demand 0..1, written by the throttle controls
+    bool Breaking = false; ///< the brake is applied
     static engine::Ref<TrainController> instance;
     engine::Ref<engine::Slider> AccelSlider; ///< throttle slider used outside DriveView
     CamView CurCamView = CamView::FreeOrbit;
@@ -76,9 +76,9 @@ public:
     bool GameStarted = false;
 
     // ---- lifecycle ----
-    void Awake() override;    ///< level set-up
-    void OnEnable() override; ///< HUD set-up
-    void Update() override;   ///< throttle source
+    void Awake() override;      ///< level set-up
+    void OnEnable() override;   ///< HUD set-up
+    void Update() override;     ///< throttle source
     void LateUpdate() override; ///< speed display
 
     // ---- operations ----
@@ -130,7 +130,7 @@ public:
     void ShowHelp();
     void DoorHelp(bool open);
 
-private:
+  private:
     void SetLeverEnabled(bool on);
     void SetSliderValue(float v);
     void PlayPickupPath();

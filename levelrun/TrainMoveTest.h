@@ -7,10 +7,10 @@
 #include <vector>
 
 class TrainMoveTest : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::Transform>> Path;     ///< built when enabled
     std::vector<engine::Ref<engine::Transform>> AllPaths; ///< one parent per path
-    int Level = 0; ///< which element of AllPaths to follow
+    int Level = 0;                                        ///< which element of AllPaths to follow
 
     void OnEnable() override;
     void StartPath();

@@ -72,7 +72,9 @@ void TrainSelfControll::OpenAllDoors() {
     gameObject()->BroadcastMessage("StepIn");
 }
 
-void TrainSelfControll::CloseAllDoors() { gameObject()->BroadcastMessage("CloseDoor"); }
+void TrainSelfControll::CloseAllDoors() {
+    gameObject()->BroadcastMessage("CloseDoor");
+}
 
 void TrainSelfControll::DropThem() {
     engine::Log::Info("dROPPING");

@@ -14,10 +14,10 @@ class Rigidbody;
 }
 
 class TrainSelfControll : public engine::Behaviour {
-public:
+  public:
     float CurSpeed = 0;  ///< current speed in speed units
     float MaxSpeed = 20; ///< top speed in speed units; the wheels stop driving at it
-    engine::Ref<engine::Rigidbody> engineRb; ///< the engine's body
+    engine::Ref<engine::Rigidbody> engineRb;        ///< the engine's body
     static engine::Ref<TrainSelfControll> instance; ///< the player train's (set when created)
     engine::Ref<engine::GameObject> AccelHelp, BreakHelp, TurnHelp; ///< in-cab prompts
     bool CanShowHelp = false;

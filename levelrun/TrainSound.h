@@ -10,7 +10,7 @@ class AudioSource;
 }
 
 class TrainSound : public engine::Behaviour {
-public:
+  public:
     /// The audio sources on this object, in component order: 0 idle, 1 moving.
     std::vector<engine::Ref<engine::AudioSource>> Sources;
     /// The sound component enabled last (the player train's).

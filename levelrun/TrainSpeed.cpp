@@ -4,7 +4,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 
-void TrainSpeed::OnEnable() { rb = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
+void TrainSpeed::OnEnable() {
+    rb = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+}
 
 void TrainSpeed::Update() {
     if (auto* body = rb.live()) CurSpeed = body->velocity().magnitude();

@@ -7,7 +7,7 @@ class Rigidbody;
 }
 
 class TrainSpeed : public engine::Behaviour {
-public:
+  public:
     float CurSpeed = 0; ///< |velocity| of `rb`, m/s
     float MaxSpeed = 0; ///< read by no behaviour
     engine::Ref<engine::Rigidbody> rb;

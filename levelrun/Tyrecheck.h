@@ -3,6 +3,6 @@
 #include "engine/core/Component.h"
 
 class Tyrecheck : public engine::Behaviour {
-public:
+  public:
     void OnEnable() override;
 };

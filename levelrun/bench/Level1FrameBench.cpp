@@ -2,10 +2,10 @@
 // train running at full throttle.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/ui/Slider.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RailTrain.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Slider.h"
 #include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
 
@@ -18,7 +18,8 @@ static void BM_Level1Frame(benchmark::State& state) {
     engine::Engine::Init(cfg);
     engine::Prefs::SetInt("SelTrain", static_cast<int>(state.range(0)));
     engine::SceneManager::LoadScene("Level1");
-    for (int i = 0; i < 10; ++i) engine::Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 10; ++i)
+        engine::Engine::Frame(1.0 / 60);
     TrainController* c = TrainController::instance.live();
     if (!c) {
         state.SkipWithError("Level1 did not load");
@@ -26,7 +27,8 @@ static void BM_Level1Frame(benchmark::State& state) {
     }
     // Full throttle through the HUD slider, as the player drives it.
     if (c->AccelSlider) c->AccelSlider->SetValue(1);
-    for (int i = 0; i < 120; ++i) engine::Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 120; ++i)
+        engine::Engine::Frame(1.0 / 60);
     Timer* timer = c->GetComponent<Timer>();
     engine::RailTrain* rail = c->TrainOnTrack->GetComponent<engine::RailTrain>();
     const engine::Vector3 start = c->TrainOnTrack->transform()->position();

@@ -1,12 +1,12 @@
 // The route builder: the centre line it lays out, the messages of malformed routes, and the
 // twenty level routes of the content.
+#include "levelrun/LevelBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/RailTrain.h"
-#include "levelrun/LevelBuilder.h"
 #include "levelrun/ObjectivesTable.h"
 #include "levelrun/TrainController.h"
 
@@ -85,7 +85,8 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
 
 TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
     std::string twenty = "[";
-    for (int i = 0; i < 20; ++i) twenty += (i ? "," : "") + std::to_string(1000 + i);
+    for (int i = 0; i < 20; ++i)
+        twenty += (i ? "," : "") + std::to_string(1000 + i);
     twenty += "]";
     std::string small = "[2" + std::string(twenty.begin() + 5, twenty.end()); // level 1: 2 XP
     ObjectivesTable t;
@@ -123,7 +124,8 @@ TEST(ObjectivesTable, ContentTableCoversEveryLevel) {
     ASSERT_TRUE(f);
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
     std::fclose(f);
     ASSERT_TRUE(ObjectivesTable::Parse(text, "objectives.json", t, error)) << error;
     EXPECT_EQ(t.maxXP[0], 1000);
@@ -141,7 +143,8 @@ TEST(LevelRoutes, EveryLevelLoadsWithAStationPerStopAndTheTrainOnTheLine) {
     for (int level = 1; level <= ObjectivesTable::kLevels; ++level) {
         SCOPED_TRACE("Level" + std::to_string(level));
         engine::SceneManager::LoadScene("Level" + std::to_string(level));
-        for (int i = 0; i < 3; ++i) engine::Engine::Frame(1.0 / 60);
+        for (int i = 0; i < 3; ++i)
+            engine::Engine::Frame(1.0 / 60);
         ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level" + std::to_string(level))
             << engine::SceneManager::lastError();
         TrainController* c = TrainController::instance.live();
@@ -151,7 +154,8 @@ TEST(LevelRoutes, EveryLevelLoadsWithAStationPerStopAndTheTrainOnTheLine) {
         EXPECT_EQ(c->TotalTime, ObjectivesTable::At(table.TotalTime, level, -1));
         // The opening platform and one platform per stop, the last one named FinalPlatform.
         int platforms = 0;
-        for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        for (engine::GameObject* root :
+             engine::SceneManager::GetActiveScene()->GetRootGameObjects())
             if (root->name.find("Platform") != std::string::npos ||
                 root->name.rfind("Station", 0) == 0)
                 ++platforms;

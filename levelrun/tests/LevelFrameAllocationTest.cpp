@@ -22,8 +22,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
     engine::EngineConfig cfg;
@@ -32,7 +36,8 @@ TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
     ASSERT_TRUE(engine::Engine::Init(cfg));
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");
-    for (int i = 0; i < 30; ++i) engine::Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 30; ++i)
+        engine::Engine::Frame(1.0 / 60);
     TrainController* c = TrainController::instance.live();
     ASSERT_NE(c, nullptr) << engine::SceneManager::lastError();
     TrainSelfControll* s = c->Scon.live();
@@ -42,14 +47,16 @@ TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
 
     auto frame = [&] {
         c->Update();
-        for (MoveTrain* w : wheels) w->FixedUpdate();
+        for (MoveTrain* w : wheels)
+            w->FixedUpdate();
         s->Update();
         c->LateUpdate();
     };
     // Steady speed: nothing at all.
     frame();
     long before = g_allocations.load();
-    for (int i = 0; i < 1000; ++i) frame();
+    for (int i = 0; i < 1000; ++i)
+        frame();
     EXPECT_EQ(g_allocations.load() - before, 0);
 
     // A changing speed allocates at most the new speed texts.

@@ -15,7 +15,8 @@ using engine::Vector3;
 
 namespace {
 void RunFor(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) engine::Engine::Frame(1.0 / 60);
+    for (double t = 0; t < seconds; t += 1.0 / 60)
+        engine::Engine::Frame(1.0 / 60);
 }
 } // namespace
 
