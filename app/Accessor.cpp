@@ -18,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace trainsim {
@@ -157,6 +158,8 @@ ScriptError WriteSpecial(std::string_view word, std::span<const ScriptToken> arg
         } else if (!v.asNumber(d)) {
             return Err(K::Syntax, std::string(word) + " takes a number");
         } else if (word == "prefs.int") {
+            if (d < -2147483648.0 || d > 2147483647.0 || d != std::floor(d))
+                return Err(K::Syntax, "prefs.int takes a whole number that fits 32 bits");
             engine::Prefs::SetInt(args[0].text, static_cast<int32_t>(d));
         } else {
             engine::Prefs::SetFloat(args[0].text, static_cast<float>(d));
@@ -167,7 +170,8 @@ ScriptError WriteSpecial(std::string_view word, std::span<const ScriptToken> arg
             return Err(K::Syntax, "clock.utc takes a time like \"2027-01-05T23:59:58Z\"");
         engine::Clock::SetUtc(t);
     } else if (word == "clock.zone") {
-        if (!v.asNumber(d)) return Err(K::Syntax, "clock.zone takes minutes east of UTC");
+        if (!v.asNumber(d) || std::fabs(d) > 1440)
+            return Err(K::Syntax, "clock.zone takes minutes east of UTC (-1440 to 1440)");
         engine::Clock::SetLocalOffsetMinutes(static_cast<int>(d));
     } else if (word == "device.language" || word == "device.arch") {
         if (!s) return Err(K::Syntax, std::string(word) + " takes a string");

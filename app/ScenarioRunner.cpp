@@ -47,8 +47,10 @@ void Out(std::string_view line) {
 bool IsNumber(const ScriptToken& t) {
     return t.kind == TK::Number;
 }
+/// A whole number that fits an int32 (so casts stay defined).
 bool IsInt(const ScriptToken& t) {
-    return t.kind == TK::Number && t.isInteger;
+    return t.kind == TK::Number && t.isInteger && t.number >= -2147483648.0 &&
+           t.number <= 2147483647.0;
 }
 bool IsText(const ScriptToken& t) {
     return t.kind == TK::Word || t.kind == TK::String;
@@ -149,10 +151,11 @@ ScriptError ScenarioRunner::Check(const Tokens& t) {
             ok = IsName(t[i]) && (i + 1 == n || t[i + 1].IsWord("or"));
         if (!ok) return Syntax("usage: load SCENE [or SCENE...]");
     } else if (c == "frames") {
-        if (n != 2 || !IsInt(t[1]) || t[1].number < 0) return Syntax("usage: frames N (N >= 0)");
+        if (n != 2 || !IsInt(t[1]) || t[1].number < 0 || t[1].number > 1e9)
+            return Syntax("usage: frames N (0 <= N <= 1000000000)");
     } else if (c == "run") {
-        if (n != 2 || !IsNumber(t[1]) || t[1].number < 0)
-            return Syntax("usage: run SECONDS (>= 0)");
+        if (n != 2 || !IsNumber(t[1]) || t[1].number < 0 || t[1].number > 1e7)
+            return Syntax("usage: run SECONDS (0 to 10000000)");
     } else if (c == "until") {
         size_t w = WithinAt(t);
         if (w != n && (!IsNumber(t[n - 1]) || t[n - 1].number < 0))
@@ -207,10 +210,11 @@ ScriptError ScenarioRunner::Check(const Tokens& t) {
         bool ok =
             n == 3 &&
             ((t[1].IsWord("utc") && IsText(t[2]) && engine::Clock::ParseIso8601(t[2].text, tmp)) ||
-             (t[1].IsWord("zone") && IsInt(t[2])) || (t[1].IsWord("advance") && IsNumber(t[2])));
+             (t[1].IsWord("zone") && IsInt(t[2]) && std::fabs(t[2].number) <= 1440) ||
+             (t[1].IsWord("advance") && IsNumber(t[2])));
         if (!ok)
-            return Syntax("usage: clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES | "
-                          "clock advance SECONDS");
+            return Syntax("usage: clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES "
+                          "(-1440 to 1440) | clock advance SECONDS");
     } else if (c == "device") {
         bool ok = n == 3 &&
                   (t[1].IsWord("language") || t[1].IsWord("arch") || t[1].IsWord("installed")) &&
