@@ -108,20 +108,23 @@ void main() {
 
 // The analytic sky: Rayleigh and Mie in-scattering of the sun light along the view ray, with
 // the parameter names the sky component feeds; two thin procedural cloud layers.
+// The dome is drawn around the eye at infinity: only its shape's directions count, so it
+// never clips against the far plane and the camera never leaves it.
 const char* kSkyVS = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec3 uEye;
+out vec3 vDir;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    gl_Position = uViewProj * w;
+    vDir = mat3(uModel) * aPos;
+    vec4 p = uViewProj * vec4(uEye + vDir, 1.0);
+    gl_Position = p.xyww * vec4(1.0, 1.0, 0.99999, 1.0);
 }
 )";
 
 const char* kSkyFS = R"(
-in vec3 vWorld;
+in vec3 vDir;
 uniform vec4 vBetaRayleigh;
 uniform vec4 BetaRayTheta;
 uniform vec4 vBetaMie;
@@ -151,7 +154,7 @@ float clouds(vec3 dir, float h, float speed) {
     return smoothstep(0.55, 0.8, n) * clamp(dir.y * 4.0, 0.0, 1.0);
 }
 void main() {
-    vec3 dir = normalize(vWorld - g_vEyePt.xyz);
+    vec3 dir = normalize(vDir);
     vec3 sun = normalize(LightDir.xyz + vec3(0.0, 1e-5, 0.0));
     float cosT = dot(dir, sun);
     // Optical path grows towards the horizon.
@@ -457,12 +460,29 @@ GLuint TextureId(const Texture* t) {
     return static_cast<GpuTexture*>(t->gpu.get())->id;
 }
 
+/// Indices must stay inside the vertex list (a bad index would make the GPU read past the
+/// buffer); a mesh that breaks this is not drawn, with one error per change.
+bool Valid(const Mesh& m) {
+    if (m.indices.size() % 3 != 0) return false;
+    uint32_t n = static_cast<uint32_t>(m.vertices.size());
+    for (uint32_t i : m.indices)
+        if (i >= n) return false;
+    return true;
+}
+
 GpuMesh* Upload(const Mesh& m) {
     if (m.gpu && m.gpuRevision == m.revision &&
         static_cast<GpuMesh*>(m.gpu.get())->generation == S().generation)
         return static_cast<GpuMesh*>(m.gpu.get());
     auto g = std::make_shared<GpuMesh>();
     g->generation = S().generation;
+    if (!Valid(m)) {
+        Log::Error("Mesh '" + m.name + "': an index points past its " + std::to_string(m.vertices.size()) +
+                   " vertices (or the index count is not a multiple of 3); it is not drawn until fixed");
+        m.gpu = g; // count 0: draws nothing
+        m.gpuRevision = m.revision;
+        return g.get();
+    }
     glGenVertexArrays(1, &g->vao);
     glGenBuffers(1, &g->vbo);
     glGenBuffers(1, &g->ibo);
@@ -676,6 +696,7 @@ void DrawCamera(Camera* cam) {
             lastMat = nullptr;
             glUseProgram(p->id);
             glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
+            if (p == &s.sky) glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
             if (p != &s.sky) {
                 glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
                 glUniform3f(p->Loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
@@ -726,6 +747,10 @@ void DrawCamera(Camera* cam) {
             }
         }
         GpuMesh* g = Upload(*it.mesh);
+        if (g->count == 0) {
+            i += run;
+            continue;
+        }
         glBindVertexArray(g->vao);
         if (p != &s.sky) {
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);

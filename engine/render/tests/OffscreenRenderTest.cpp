@@ -1,5 +1,6 @@
 // Renders small known scenes offscreen and compares them with golden images.
 #include "RenderTestFixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Draw2D.h"
 
 using namespace rendertest;
@@ -27,7 +28,16 @@ TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
         Draw2D::Rect({10, 160, 120, 30}, {0, 0, 0, 0.5f});
         Draw2D::Text("Speed 42", {10, 160, 120, 30}, 20, Color::white(), TextAlign::MiddleCenter);
     });
+    // A mesh whose indices point past its vertices is refused, not drawn from garbage.
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "broken";
+    broken->vertices.resize(3);
+    broken->indices = {0, 1, 7};
+    broken->bounds = {{0, 1, 0}, {1, 1, 1}};
+    MakeMeshObject("Broken", broken, {0, 0, 0});
+    Log::Mark();
     ExpectMatchesGolden("lit_boxes");
+    EXPECT_EQ(Log::CountSinceMark("Mesh 'broken': an index points past its 3 vertices"), 1);
     Renderer::RemoveOverlay(id);
     EXPECT_GE(Renderer::stats().drawCalls, 4);
 }
