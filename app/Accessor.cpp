@@ -47,8 +47,15 @@ std::string KindName(const Value& v) {
     return engine::ValueKindName(v.kind());
 }
 
-std::string ArgText(std::span<const ScriptToken> args, size_t i) {
-    return i < args.size() ? args[i].text : std::string();
+/// Integer fields take whole numbers within 32 bits (a wider value would wrap).
+bool FitsField(const engine::FieldType& t, const Value& v) {
+    double d;
+    if (t.kind != ValueKind::Int || !v.asNumber(d)) return true;
+    return d >= -2147483648.0 && d <= 2147483647.0;
+}
+
+std::string OutOfRange(const Value& v, const std::string& label) {
+    return v.describe() + " does not fit " + label + " (a 32-bit integer)";
 }
 
 // ---- the runner's own accessors --------------------------------------------------------------
@@ -318,6 +325,7 @@ ScriptError InstanceMember(const AccessorNode& cur, std::string_view m, Accessor
             n.value = f->get(o);
             std::string label = type->name + "." + f->name;
             n.set = [o, f, label](const Value& v) -> std::string {
+                if (!FitsField(f->type, v)) return OutOfRange(v, label);
                 if (f->set(o, v)) return {};
                 return "cannot write " + v.describe() + " to " + label + " (" + f->type.describe() +
                        ")";
@@ -536,6 +544,7 @@ ScriptError ResolveChain(std::string_view text, AccessorNode& out, bool wantInst
         n.value = f->get(nullptr);
         std::string label = cls + "::" + name;
         n.set = [f, label](const Value& v) -> std::string {
+            if (!FitsField(f->type, v)) return OutOfRange(v, label);
             if (f->set(nullptr, v)) return {};
             return "cannot write " + v.describe() + " to " + label + " (" + f->type.describe() +
                    ")";
