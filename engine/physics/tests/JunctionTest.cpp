@@ -75,21 +75,26 @@ class Junctions : public ::testing::Test {
 } // namespace
 
 TEST_F(Junctions, EnabledBranchPicksTheWay) {
+    enum class Switch { None, Colliders, PieceObjects };
     struct Case {
         const char* name;
-        bool switchRightBeforeJoint;
+        Switch how;
         float expectSide; // sign of x at the end of the branch
     };
-    for (const Case& k : {Case{"left colliders enabled", false, -1},
-                          Case{"switched right before the joint", true, 1}}) {
+    for (const Case& k : {Case{"left colliders enabled", Switch::None, -1},
+                          Case{"switched right before the joint", Switch::Colliders, 1},
+                          Case{"left piece deactivated", Switch::PieceObjects, 1}}) {
         SCOPED_TRACE(k.name);
         ResetEngine();
         Junction j = BuildJunction();
         Consist c = Roll(40);
         RunUntilLeadAt(c, 80);
-        if (k.switchRightBeforeJoint) {
+        if (k.how == Switch::Colliders) {
             j.rightBed->setEnabled(true);
             j.leftBed->setEnabled(false);
+        } else if (k.how == Switch::PieceObjects) {
+            j.rightBed->setEnabled(true); // both branches' colliders on: the objects decide
+            j.left->gameObject()->SetActive(false);
         }
         RunUntilLeadAt(c, 170);
         EXPECT_GT(c.lead->position().x * k.expectSide, 15.0f);
