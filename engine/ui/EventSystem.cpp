@@ -210,6 +210,7 @@ bool InQuad(const Vector3 c[4], Vector2 p) {
 } // namespace
 
 GameObject* EventSystem::RaycastUI(Vector2 screenPx) {
+    if (!UIDrawList::current()) UIDrawList::Rebuild(); // asked between frames or before input
     const auto& items = UIDrawList::Items();
     for (size_t i = items.size(); i-- > 0;) {
         const UIDrawItem& it = items[i];

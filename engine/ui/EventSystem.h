@@ -34,7 +34,8 @@ class EventSystem : public System {
     /// A finger (`pointerId` >= 0) or the primary pointer (-1: finger 0 while down, else the
     /// hovering mouse) is over a raycast-target UI element, as of this frame's input.
     static bool IsPointerOverUI(int pointerId = -1);
-    /// The object of the topmost raycast-target graphic at a screen point (pixels), or null.
+    /// The object of the topmost raycast-target graphic at a screen point (pixels), or null,
+    /// as the UI stood at the last layout of this frame.
     static GameObject* RaycastUI(Vector2 screenPx);
     /// The object under a pointer / pressed by it this frame (null when none).
     static GameObject* HoveredObject(int pointerId);

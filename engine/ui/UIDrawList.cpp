@@ -30,6 +30,7 @@ struct Layer {
 struct State {
     std::vector<UIDrawItem> items;
     std::vector<Layer> layers;
+    bool current = false;
 };
 
 State& S() {
@@ -188,9 +189,16 @@ class UILayoutSystem : public System {
         Engine::AddSystem(this);
     }
     void OnLateFrame() override { UIDrawList::Rebuild(); }
+    // The frame's destroys have run: the items' raw pointers may dangle from here on.
+    void OnEndFrame() override {
+        S().items.clear();
+        S().current = false;
+    }
+    void OnSceneUnloading(Scene*) override { OnEndFrame(); }
     void OnShutdown() override {
         S().items.clear();
         S().layers.clear();
+        S().current = false;
     }
 };
 UILayoutSystem gLayoutSystem;
@@ -200,11 +208,15 @@ UILayoutSystem gLayoutSystem;
 const std::vector<UIDrawItem>& UIDrawList::Items() {
     return S().items;
 }
+bool UIDrawList::current() {
+    return S().current;
+}
 
 void UIDrawList::Rebuild() {
     State& s = S();
     s.items.clear();
     s.layers.clear();
+    s.current = true;
     for (Canvas* c : Canvas::All()) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         s.layers.push_back({c, c->sortingOrder, static_cast<int>(s.layers.size())});

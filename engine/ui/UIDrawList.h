@@ -38,8 +38,11 @@ struct UIDrawItem {
 /// The per-frame list of UI graphics to draw, bottom first.
 class UIDrawList {
   public:
-    /// The items of the last rebuild, bottom first. Valid until the next rebuild.
+    /// The items of the last rebuild, bottom first. Valid until the next rebuild or the end
+    /// of the frame (destroyed objects leave then); empty between frames until rebuilt.
     static const std::vector<UIDrawItem>& Items();
+    /// Items() holds this frame's state (it has been rebuilt since the last frame ended).
+    static bool current();
     /// Lays out every canvas and collects its visible graphics.
     static void Rebuild();
 };

@@ -191,6 +191,7 @@ TEST_F(EventTest, CanvasGroupFadesBlocksAndLocksItsSubtree) {
     auto* group = panel->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
     uitest::Frame();
+    UIDrawList::Rebuild(); // between frames the list is empty until rebuilt
     float drawnAlpha = -1;
     for (const UIDrawItem& it : UIDrawList::Items())
         if (it.graphic->gameObject() == b) drawnAlpha = it.color.a;
@@ -256,6 +257,8 @@ TEST_F(EventTest, MaskClipsDrawingAndPointers) {
     // A strip wider than the view: its right part lies outside the mask.
     ProbeElement(view, "Strip", {600, 100}, {200, 0});
     uitest::Frame();
+    EXPECT_TRUE(UIDrawList::Items().empty()) << "cleared when the frame ends";
+    UIDrawList::Rebuild();
     bool found = false;
     for (const UIDrawItem& it : UIDrawList::Items())
         if (it.graphic->gameObject()->name == "Strip") {
