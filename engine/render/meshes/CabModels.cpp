@@ -29,7 +29,7 @@ const bool kRegistered = [] {
         // Front wall below and pillars around the windscreen (the window itself is open).
         b.SetColor(wall).Box({0, 0.5f, 1.9f}, {2.8f, 1.0f, 0.06f});
         b.Box({0, 2.25f, 1.9f}, {2.8f, 0.5f, 0.06f});
-        for (float x : {-1.3f, 0.0f, 1.3f}) b.Box({x, 1.5f, 1.9f}, {x == 0.0f ? 0.12f : 0.2f, 1.0f, 0.06f});
+        for (float x : {-1.3f, 1.3f}) b.Box({x, 1.5f, 1.9f}, {0.2f, 1.0f, 0.06f});
         for (float s : {-1.0f, 1.0f}) {
             b.Box({s * 1.4f, 0.5f, 0.6f}, {0.06f, 1.0f, 2.6f});
             b.Box({s * 1.4f, 2.25f, 0.6f}, {0.06f, 0.5f, 2.6f});

@@ -1,6 +1,7 @@
 // Renders small known scenes offscreen and compares them with golden images.
 #include "RenderTestFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Draw2D.h"
 
 using namespace rendertest;
@@ -84,6 +85,24 @@ TEST_F(OffscreenRender, AnalyticSkyDome) {
     light->transform()->setForward(-sun);
     light->AddComponent<Light>();
     ExpectMatchesGolden("sky_dome");
+}
+
+/// The cab prefab seen from the driver's eye: desk, levers, brake handle and gauges.
+TEST_F(OffscreenRender, CabFromTheDriversSeat) {
+    GameObject* cab = SceneLoader::InstantiatePrefab("prefabs/Cab.prefab.json");
+    ASSERT_TRUE(cab) << SceneManager::lastError();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({40, 20, 0});
+    sun->AddComponent<Light>();
+    Place("models/terrain_tile", {0, -1.2f, 50});
+    for (float z = 0; z < 200; z += 50) Place("models/track_straight_50", {0, -0.6f, z});
+    Transform* eye = cab->transform()->Find("DriverEye");
+    ASSERT_TRUE(eye);
+    GameObject* cam = MakeCamera(eye->position(), eye->position() + Vector3{0, -0.45f, 1});
+    cam->GetComponent<Camera>()->nearClipPlane = 0.05f;
+    ASSERT_TRUE(cab->transform()->Find("ThrottleLever"));
+    ASSERT_TRUE(cab->transform()->Find("SpeedGauge/Needle"));
+    ExpectMatchesGolden("cab_view");
 }
 
 TEST_F(ModelGallery, TrainOnTrackAtAStation) {
