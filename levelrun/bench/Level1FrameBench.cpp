@@ -6,8 +6,10 @@
 #include "engine/physics/RailTrain.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
+#include "levelrun/MoveTrain.h"
 #include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/TrainSelfControll.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,5 +48,40 @@ static void BM_Level1Frame(benchmark::State& state) {
     engine::Engine::Shutdown();
 }
 BENCHMARK(BM_Level1Frame)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// The level run's own per-frame work, without the engine systems: the throttle source and the
+// speed display, the countdown step, the speed measurement, and the wheels' drive for the
+// 5/6 fixed steps a 60 Hz frame holds on average.
+static void BM_LevelComponentsOnly(benchmark::State& state) {
+    engine::EngineConfig cfg;
+    cfg.contentDir = TRAINSIM_BENCH_SOURCE_DIR "/content";
+    cfg.dataDir = "/tmp/trainsim-levelrun-bench";
+    engine::Engine::Init(cfg);
+    engine::Prefs::SetInt("SelTrain", 3);
+    engine::SceneManager::LoadScene("Level1");
+    for (int i = 0; i < 10; ++i) engine::Engine::Frame(1.0 / 60);
+    TrainController* c = TrainController::instance.live();
+    if (!c || !c->Scon) {
+        state.SkipWithError("Level1 did not load");
+        return;
+    }
+    if (c->AccelSlider) c->AccelSlider->SetValue(1);
+    for (int i = 0; i < 120; ++i) engine::Engine::Frame(1.0 / 60);
+    Timer* timer = c->GetComponent<Timer>();
+    TrainSelfControll* s = c->Scon.get();
+    auto wheels = c->TrainOnTrack->GetComponentsInChildren<MoveTrain>();
+    long n = 0;
+    for (auto _ : state) {
+        c->Update();
+        if (timer) timer->Update();
+        if (++n % 6 != 0)
+            for (MoveTrain* w : wheels) w->FixedUpdate();
+        s->Update();
+        c->LateUpdate();
+        if (timer && timer->timeLeft < 10) timer->timeLeft = 300;
+    }
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_LevelComponentsOnly)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();
