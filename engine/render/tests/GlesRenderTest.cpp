@@ -42,7 +42,7 @@ TEST_F(GlesRender, LitSceneMatchesTheDesktopGolden) {
         Draw2D::Rect({10, 160, 120, 30}, {0, 0, 0, 0.5f});
         Draw2D::Text("Speed 42", {10, 160, 120, 30}, 20, Color::white(), TextAlign::MiddleCenter);
     });
-    ExpectMatchesGolden("lit_boxes", 8, 0.01);
+    ExpectMatchesGolden("lit_boxes");
     Renderer::RemoveOverlay(id);
 }
 

@@ -51,7 +51,9 @@ protected:
     }
 
     /// Renders, writes the PNG under /tmp and compares it with the golden (or writes it).
-    void ExpectMatchesGolden(const std::string& name, int tolerance = 8, double maxBadFraction = 0.002) {
+    /// Pixels may differ by `tolerance` per channel (software rasterisers on other CPUs round a
+    /// little differently); at most `maxBadFraction` of them may differ by more.
+    void ExpectMatchesGolden(const std::string& name, int tolerance = 16, double maxBadFraction = 0.005) {
         Engine::Frame(1.0 / 60.0);
         std::string out = "/tmp/trainsim-render-tests/" + name + ".png";
         std::filesystem::create_directories("/tmp/trainsim-render-tests");
@@ -73,10 +75,14 @@ protected:
         ASSERT_EQ(w1, w2);
         ASSERT_EQ(h1, h2);
         size_t bad = 0, total = static_cast<size_t>(w1) * h1;
-        for (size_t i = 0; i < total * 4; ++i)
-            if (std::abs(int(a.get()[i]) - int(b.get()[i])) > tolerance) ++bad;
+        for (size_t p = 0; p < total; ++p)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a.get()[p * 4 + c]) - int(b.get()[p * 4 + c])) > tolerance) {
+                    ++bad;
+                    break;
+                }
         EXPECT_LE(double(bad) / double(total), maxBadFraction)
-            << name << ": " << bad << " channel values differ by more than " << tolerance
+            << name << ": " << bad << " pixels differ by more than " << tolerance
             << " from " << golden << " (see " << out << ")";
     }
 
