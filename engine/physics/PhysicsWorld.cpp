@@ -699,6 +699,8 @@ void LeaveBody(Rigidbody* rb, bool keepPairs) {
         rb->storedVelocity = V(bp->body->getLinearVelocity());
         rb->storedAngularVelocity = V(bp->body->getAngularVelocity());
     }
+    // Out of the world before its parts' shapes go.
+    if (bp->body) s.world->removeRigidBody(bp->body.get());
     std::vector<ColliderProxy*> parts = bp->parts;
     std::vector<Collider*> rejoin;
     bp->children.clear(); // no compound rebuilds while the parts leave
@@ -709,7 +711,6 @@ void LeaveBody(Rigidbody* rb, bool keepPairs) {
         DestroyProxy(p, keepPairs && stays);
         if (stays) rejoin.push_back(c);
     }
-    if (bp->body) s.world->removeRigidBody(bp->body.get());
     std::erase(s.bodies, bp);
     rb->proxy_ = nullptr;
     delete bp;
@@ -1155,6 +1156,7 @@ void PhysicsWorld::BodyChanged(Rigidbody* rb) {
         return;
     }
     if (!rb->proxy_) {
+        rb->ClearPending(); // forces added while it was inactive do not pile up
         JoinBody(rb);
         return;
     }
