@@ -24,6 +24,7 @@ void TrainSelfControll::Awake() {
 
 void TrainSelfControll::OnEnable() {
     engine::Log::Info("MaxSpeed" + NumberText::Float(MaxSpeed));
+    CancelInvoke("TrackTheSpeed"); // an enable after a disable must not add a second beat
     InvokeRepeating("TrackTheSpeed", 2.0f, 1.0f);
 }
 
