@@ -103,8 +103,10 @@ ScriptError FromReply(const engine::ScenarioReply& r) {
 bool Fits(const engine::FieldType& p, const Value& v) {
     double d;
     switch (p.kind) {
-    case engine::ValueKind::Bool:
     case engine::ValueKind::Int:
+        return v.kind() != engine::ValueKind::String && v.asNumber(d) && d >= -2147483648.0 &&
+               d <= 2147483647.0;
+    case engine::ValueKind::Bool:
     case engine::ValueKind::Float:
         return v.kind() != engine::ValueKind::String && v.asNumber(d);
     case engine::ValueKind::String:
