@@ -307,10 +307,12 @@ struct Program {
 };
 
 struct DrawItem {
-    int queue;           // 0 sky, 1 opaque, 2 transparent
-    const void* texture; // sort keys that keep state changes few
-    const Material* material;
-    const Mesh* mesh;
+    int queue; // 0 sky, 1 opaque, 2 transparent
+    // Sort keys that keep state changes few; creation ids rather than addresses, so the order
+    // (and so which of two coplanar faces wins) is the same on every run.
+    uint64_t texture, material, mesh, renderer;
+    const Material* mat;
+    const Mesh* meshPtr;
     float dist;
     MeshRenderer* r;
 };
@@ -636,15 +638,18 @@ void DrawCamera(Camera* cam) {
         }
         ++s.stats.visibleRenderers;
         float dist = Vector3::Distance(r->bounds().center, eye);
-        s.items.push_back({queue, mat.mainTexture.get(), &mat, mesh, dist, r});
+        uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
+        s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat, mesh,
+                           dist, r});
     }
     std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue == 2) return a.dist > b.dist; // transparent: back to front
+        if (a.queue == 2 && a.dist != b.dist) return a.dist > b.dist; // transparent: back to front
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.dist < b.dist;
+        if (a.dist != b.dist) return a.dist < b.dist;
+        return a.renderer < b.renderer;
     });
     // Instance data for the whole camera, in drawing order; runs of the same mesh and material
     // draw in one instanced call.
@@ -684,11 +689,11 @@ void DrawCamera(Camera* cam) {
     for (size_t i = 0; i < s.items.size();) {
         const DrawItem& it = s.items[i];
         MeshRenderer* r = it.r;
-        const Material& mat = *it.material;
+        const Material& mat = *it.mat;
         size_t run = 1;
         if (mat.shader != ShaderKind::Sky)
-            while (i + run < s.items.size() && s.items[i + run].material == it.material &&
-                   s.items[i + run].mesh == it.mesh && s.items[i + run].queue == it.queue)
+            while (i + run < s.items.size() && s.items[i + run].mat == it.mat &&
+                   s.items[i + run].meshPtr == it.meshPtr && s.items[i + run].queue == it.queue)
                 ++run;
         Program* p = mat.shader == ShaderKind::Sky ? &s.sky : mat.mainTexture ? &s.litTex : &s.lit;
         if (p != current) {
@@ -746,7 +751,7 @@ void DrawCamera(Camera* cam) {
                 else glDisable(GL_CULL_FACE);
             }
         }
-        GpuMesh* g = Upload(*it.mesh);
+        GpuMesh* g = Upload(*it.meshPtr);
         if (g->count == 0) {
             i += run;
             continue;
