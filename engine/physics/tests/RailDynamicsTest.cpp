@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kDt = 0.02f;
 
-struct TrainSpec {
+struct TrainSetup {
     int wheels = 4;         // driven sphere wheels
     float wheelMass = 0.8f; // kg
     float radius = 0.5f;    // m
@@ -24,7 +24,7 @@ struct Built {
     std::vector<Rigidbody*> wheels;
 };
 
-Built BuildTrain(const TrainSpec& s, float torque, const Vector3& at = {0, 0, 20}) {
+Built BuildTrain(const TrainSetup& s, float torque, const Vector3& at = {0, 0, 20}) {
     GameObject* root = GameObject::Create("Train");
     root->transform()->setPosition(at);
     auto* train = root->AddComponent<RailTrain>();
@@ -44,12 +44,12 @@ Built BuildTrain(const TrainSpec& s, float torque, const Vector3& at = {0, 0, 20
 }
 
 // Effective mass: every body's mass plus each sphere wheel's rolling inertia 0.4 m.
-float EffectiveMass(const TrainSpec& s) {
+float EffectiveMass(const TrainSetup& s) {
     return s.carMass + s.wheels * s.wheelMass * 1.4f;
 }
 
 // Speed after n steps of v <- (v + a dt) * k from rest: a dt k (1 - k^n) / (1 - k).
-double Predicted(const TrainSpec& s, float torque, int n) {
+double Predicted(const TrainSetup& s, float torque, int n) {
     const double M = EffectiveMass(s);
     const double a = s.wheels * torque / s.radius / M;
     const double f = std::max(0.0f, 1 - s.drag * kDt), g = std::max(0.0f, 1 - s.angularDrag * kDt);
@@ -71,18 +71,18 @@ class RailDynamics : public ::testing::Test {
 TEST_F(RailDynamics, SpeedUnderConstantTorqueFollowsTheModel) {
     struct Case {
         const char* name;
-        TrainSpec spec;
+        TrainSetup setup;
         float torque;
         int steps;
     };
-    TrainSpec heavy;
+    TrainSetup heavy;
     heavy.wheels = 2, heavy.wheelMass = 10, heavy.carMass = 40, heavy.radius = 0.4f;
-    TrainSpec drag4;
+    TrainSetup drag4;
     drag4.drag = 4;
-    TrainSpec both;
+    TrainSetup both;
     both.drag = 0.4f, both.angularDrag = 0.8f;
     const Case cases[] = {
-        {"drag 0", TrainSpec{}, 40, 150},
+        {"drag 0", TrainSetup{}, 40, 150},
         {"drag 4, equal torque", drag4, 40, 150},
         {"drag and angular drag", both, 80, 200},
         {"heavy bodies", heavy, 80, 250},
@@ -91,11 +91,11 @@ TEST_F(RailDynamics, SpeedUnderConstantTorqueFollowsTheModel) {
         SCOPED_TRACE(c.name);
         ResetEngine();
         Track("Line", Line({0, 0, 0}, {0, 0, 3000}, 50));
-        Built b = BuildTrain(c.spec, c.torque);
+        Built b = BuildTrain(c.setup, c.torque);
         Steps(1); // placing the train takes the first step
         const double z0 = b.car->position().z;
         Steps(c.steps);
-        const double expected = Predicted(c.spec, c.torque, c.steps);
+        const double expected = Predicted(c.setup, c.torque, c.steps);
         EXPECT_NEAR(b.train->speed(), expected, 0.01 * expected);
         // Every body reports the train's velocity along the line.
         EXPECT_NEAR(b.car->velocity().z, b.train->speed(), 1e-4);
@@ -105,7 +105,7 @@ TEST_F(RailDynamics, SpeedUnderConstantTorqueFollowsTheModel) {
 }
 
 TEST_F(RailDynamics, RollingSpeedNeverExceedsMaxAngularVelocityTimesRadius) {
-    TrainSpec s;
+    TrainSetup s;
     s.maxAngular = 5; // 5 rad/s on 0.5 m wheels: 2.5 m/s
     Built b = BuildTrain(s, 400);
     float top = 0;
@@ -119,7 +119,7 @@ TEST_F(RailDynamics, RollingSpeedNeverExceedsMaxAngularVelocityTimesRadius) {
 }
 
 TEST_F(RailDynamics, HeavyDragBringsARollingTrainToRest) {
-    TrainSpec s;
+    TrainSetup s;
     s.drag = 10, s.angularDrag = 10;
     Built b = BuildTrain(s, 0);
     Steps(1);
@@ -133,7 +133,7 @@ TEST_F(RailDynamics, HeavyDragBringsARollingTrainToRest) {
 }
 
 TEST_F(RailDynamics, LockedWheelHoldsTheTrainUntilReleased) {
-    Built b = BuildTrain(TrainSpec{}, 80);
+    Built b = BuildTrain(TrainSetup{}, 80);
     b.wheels[2]->constraints = RigidbodyConstraints::FreezeRotation;
     Steps(1);
     const Vector3 start = b.car->position();
@@ -150,7 +150,7 @@ TEST_F(RailDynamics, GradientSlowsAnUndrivenTrain) {
     ResetEngine();
     // 1 in 10 up along +Z.
     Track("Slope", Line({0, 0, 0}, {0, 100, 1000}, 50));
-    TrainSpec s;
+    TrainSetup s;
     Built b = BuildTrain(s, 0, {0, 2, 20});
     Steps(1);
     b.train->setSpeed(10);
@@ -163,7 +163,7 @@ TEST_F(RailDynamics, GradientSlowsAnUndrivenTrain) {
 }
 
 TEST_F(RailDynamics, PlacingPutsTheRootOnTheLineAndKeepsTheLayout) {
-    Built b = BuildTrain(TrainSpec{}, 0, {3, 4, 100});
+    Built b = BuildTrain(TrainSetup{}, 0, {3, 4, 100});
     EXPECT_FALSE(b.train->onRails());
     Engine::Frame(0.005); // no fixed step: placed at the end of the frame
     EXPECT_TRUE(b.train->onRails());
