@@ -33,8 +33,16 @@ const Matrix4x4& MeshRenderer::localToWorld() const {
 }
 
 Bounds MeshRenderer::bounds() const {
-    if (!mesh) return {transform()->position(), {}};
-    return mesh->bounds.Transformed(localToWorld());
+    const Mesh* m = mesh.live();
+    if (!m) return {transform()->position(), {}};
+    const Matrix4x4& world = localToWorld();
+    if (boundsMesh_ != m || boundsMeshRevision_ != m->revision || boundsVersion_ != matrixVersion_) {
+        bounds_ = m->bounds.Transformed(world);
+        boundsMesh_ = m;
+        boundsMeshRevision_ = m->revision;
+        boundsVersion_ = matrixVersion_;
+    }
+    return bounds_;
 }
 
 void MeshRenderer::OnEnable() {

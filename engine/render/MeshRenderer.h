@@ -29,7 +29,8 @@ public:
     const Material& drawMaterial() const {
         return sharedMaterial ? *sharedMaterial.get() : *Material::Default();
     }
-    /// World-space box around the mesh (empty at the origin without a mesh).
+    /// World-space box around the mesh (empty at the object's position without a mesh);
+    /// cached until the transform moves or the mesh changes.
     Bounds bounds() const;
     /// Object-to-world matrix, cached until the transform moves.
     const Matrix4x4& localToWorld() const;
@@ -47,6 +48,10 @@ private:
     mutable uint32_t matrixVersion_ = 0;
     mutable bool matrixValid_ = false;
     mutable Matrix4x4 matrix_;
+    mutable Bounds bounds_;
+    mutable const Mesh* boundsMesh_ = nullptr;
+    mutable uint32_t boundsMeshRevision_ = 0;
+    mutable uint32_t boundsVersion_ = 0;
 };
 
 } // namespace engine
