@@ -904,6 +904,23 @@ void SyncProxies() {
     }
 }
 
+/// Pairs nobody pushes apart (a trigger, or two bodies that are both static or kinematic) keep
+/// stale manifold points that only grow deeper as the shapes pass through each other: such
+/// manifolds start every step empty, so their points say what touches now.
+void ClearPassThroughManifolds() {
+    State& s = S();
+    const int n = s.dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = s.dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!a->hasContactResponse() || !b->hasContactResponse() ||
+            (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()))
+            m->clearManifold();
+    }
+}
+
 void WriteBackBodies() {
     State& s = S();
     for (BodyProxy* bp : s.bodies) {
@@ -1227,6 +1244,7 @@ void PhysicsWorld::Step(float dt) {
     if (s.world) {
         PreStepBodies(dt);
         SyncProxies();
+        ClearPassThroughManifolds();
         s.world->stepSimulation(dt, 0, dt);
         WriteBackBodies();
         GatherContacts();
