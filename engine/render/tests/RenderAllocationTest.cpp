@@ -1,13 +1,14 @@
 // Steady rendered frames must not touch the heap: this executable counts every allocation
 // (it replaces the global allocator, so it is kept apart from the other render tests) while a
 // scene with moving objects, instanced runs, a sky, fog and 2D texts is drawn offscreen.
+#include "CountingAllocator.h"
 #include "RenderTestFixture.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-static std::atomic<long> g_allocations{0};
+std::atomic<long> g_allocations{0};
 
 void* operator new(std::size_t n) {
     ++g_allocations;
