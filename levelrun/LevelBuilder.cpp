@@ -74,6 +74,15 @@ bool ReadVec3(const json& o, const char* key, Vector3& out, Context& cx, const s
     return true;
 }
 
+bool Flag(const json& o, const char* key, bool& out, Context& cx, const std::string& where) {
+    auto it = o.find(key);
+    if (it == o.end()) return true;
+    if (!it->is_boolean())
+        return cx.Fail(where, std::string("field '") + key + "': expected true or false");
+    out = it->get<bool>();
+    return true;
+}
+
 // ---- the centre line ----------------------------------------------------------------------
 
 bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
@@ -271,6 +280,98 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                  {"euler", json::array({0, left ? 90 : -90, 0})},
                  {"components", json::array({Renderer("models/station_building")})}});
     }
+    // A stop: the approach zone that locks the cab view on the way in, and the platform stop
+    // zone with its front trigger where the engine's nose halts (at `at`), its back trigger
+    // behind it and the waiting crowd. The level's opening platform has none ("stop": false).
+    bool stop = true, wrong = false;
+    if (!Flag(f, "stop", stop, cx, where) || !Flag(f, "wrongStation", wrong, cx, where))
+        return false;
+    if (!stop) return true;
+    const std::string name = out["name"].get<std::string>();
+    const float side = left ? -1.0f : 1.0f;
+    auto trigger = [](const char* n, float z, float length, json comps) {
+        comps.push_back(json{{"type", "BoxCollider"},
+                             {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, length})}}}});
+        return json{{"name", n}, {"position", json::array({0, 3, z})}, {"components", comps}};
+    };
+    out["children"].push_back(trigger("Approach", -145, 310, json::array({json{{"type", "StationTrigger"}}})));
+    json crowd = json{{"name", "Crowd"}, {"children", json::array()}};
+    static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2", "models/pedestrian3"};
+    for (int i = 0; i < 6; ++i) {
+        const float z = -8.0f - 9.0f * static_cast<float>(i);
+        const float x = side * (3.2f + 0.9f * static_cast<float>(i % 3));
+        json person = json{{"name", "Waiting" + std::to_string(i + 1)},
+                           {"position", json::array({x, 1.0f, z})},
+                           {"euler", json::array({0, left ? 90 : -90, 0})}};
+        if (MeshExists(kPeople[i % 3])) person["components"] = json::array({Renderer(kPeople[i % 3])});
+        crowd["children"].push_back(person);
+    }
+    const json spot = json{{"ref", name + "/StopZone"}};
+    auto park = [&](int type) {
+        return json::array({json{{"type", "ParkTriggers"}, {"fields", {{"Type", type}, {"Spot", spot}}}}});
+    };
+    json zone = json{{"name", "StopZone"},
+                     {"components", json::array({json{{"type", "ParkingSpot"},
+                                                      {"fields", {{"isWrongStation", wrong},
+                                                                  {"Chars", json{{"ref", name + "/StopZone/Crowd"}}}}}}})},
+                     {"children", json::array({trigger("FrontTrigger", 0, 16, park(0)),
+                                               trigger("BackTrigger", -24, 16, park(1)), crowd})}};
+    out["children"].push_back(zone);
+    return true;
+}
+
+// A spot camera: a volume at `at` switches the level's spot camera on at `stand` (metres from
+// the line: x to the right, y up, z along it), one `length` metres on switches back.
+bool EmitSpotCamera(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                    Context& cx, json& out) {
+    if (!FeatureObject(f, line, where, "SpotCamera", cx, out)) return false;
+    float length = 150;
+    Vector3 stand{12, 6, 40};
+    if (!Number(f, "length", length, cx, where, false) || !ReadVec3(f, "stand", stand, cx, where))
+        return false;
+    if (length <= 0) return cx.Fail(where, "field 'length' must be above 0 m");
+    auto volume = [](const char* n, float z, bool enable, json children) {
+        return json{{"name", n},
+                    {"position", json::array({0, 3, z})},
+                    {"components",
+                     json::array({json{{"type", "BoxCollider"},
+                                       {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
+                                  json{{"type", "SpotCameraTrigger"}, {"fields", {{"enable", enable}}}}})},
+                    {"children", children}};
+    };
+    const std::string name = out["name"].get<std::string>();
+    json on = volume("SpotOn", 0, true,
+                     json::array({json{{"name", "Stand"}, {"position", json::array({stand.x, stand.y - 3, stand.z})}}}));
+    on["components"][1]["fields"]["Spot"] = json{{"ref", name + "/SpotOn/Stand"}};
+    out["children"].push_back(on);
+    out["children"].push_back(volume("SpotOff", length, false, json::array()));
+    return true;
+}
+
+// Track-side camera stands: way-point volumes every `every` metres from `from` to `to`, each
+// with its stand (`side` metres to the right, `height` up) as its first child.
+bool EmitCameraStands(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                      Context& cx, json& out) {
+    float from = 0, to = line.length(), every = 250, side = 14, height = 6;
+    if (!Number(f, "from", from, cx, where, false) || !Number(f, "to", to, cx, where, false) ||
+        !Number(f, "every", every, cx, where, false) || !Number(f, "side", side, cx, where, false) ||
+        !Number(f, "height", height, cx, where, false))
+        return false;
+    if (every < 20) return cx.Fail(where, "field 'every' must be at least 20 m");
+    out = json{{"name", f.value("name", std::string("CameraStands"))},
+               {"components", json::array({json{{"type", "WayPointContainer"}}})},
+               {"children", json::array()}};
+    int i = 0;
+    for (float s = std::max(0.0f, from); s <= std::min(to, line.length()); s += every, ++i) {
+        json wp = PlacedObject("WayPoint" + std::to_string(i), line.At(s), {0, 3, 0});
+        wp["components"] = json::array(
+            {json{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
+             json{{"type", "WayPoint"}}});
+        wp["children"] = json::array({json{{"name", "Stand"},
+                                           {"position", json::array({side, height - 3, 0})},
+                                           {"euler", json::array({10, -60, 0})}}});
+        out["children"].push_back(wp);
+    }
     return true;
 }
 
@@ -305,6 +406,8 @@ const std::map<std::string, Emitter>& Emitters() {
                              json& out) { return FeatureObject(f, l, w, defName, cx, out); };
         };
         m["station"] = EmitStation;
+        m["spotCamera"] = EmitSpotCamera;
+        m["cameraStands"] = EmitCameraStands;
         m["scenery"] = EmitScenery;
         // Features whose behaviour comes from components named in the route until their
         // rooms give them their own emitters.
@@ -400,6 +503,12 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
                                  {"type", "MeshRenderer"},
                                  {"field", "mesh"},
                                  {"value", coachModel}});
+        // The pickup camera path shows the door button when it reaches the platform; only the
+        // level file can name its "GameManager".
+        sets.push_back({{"path", "Engine/PickupPath"},
+                        {"type", "CameraPathAnimator"},
+                        {"field", "eventTargets"},
+                        {"value", json::array({json{{"ref", "GameManager"}}})}});
         json inst = json{{"prefab", kTrainPrefab},
                          {"name", name},
                          {"active", false},

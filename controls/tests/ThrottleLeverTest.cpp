@@ -74,15 +74,20 @@ TEST_F(CabFixture, SmallOffsetsAndMissedPressesDoNotMoveTheLever) {
     }
 }
 
-TEST_F(CabFixture, LeverGrabbedThroughAnEnclosingTriggerZone) {
-    // At a station the cab stands inside approach and stop-zone trigger volumes.
-    GameObject* zone = GameObject::Create("StationApproach");
-    auto* box = zone->AddComponent<BoxCollider>();
-    box->size = {40, 20, 80};
-    box->isTrigger = true;
-    Input::InjectTouchDown(0, On(lever->gameObject()));
-    Frame();
-    EXPECT_TRUE(lever->dragging);
+TEST_F(CabFixture, LeverGrabbedFromInsideTheEngineBodyAndStationZones) {
+    // The cab camera sits inside the engine body's collider, and at a station inside approach
+    // and stop-zone trigger volumes; the ray still finds the lever first.
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger zone" : "engine body");
+        SetUp();
+        GameObject* zone = GameObject::Create(trigger ? "StationApproach" : "Engine");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->size = trigger ? Vector3{40, 20, 80} : Vector3{3, 3.2f, 20};
+        box->isTrigger = trigger;
+        Input::InjectTouchDown(0, On(lever->gameObject()));
+        Frame();
+        EXPECT_TRUE(lever->dragging);
+    }
 }
 
 TEST_F(CabFixture, GrabbingTheLeverReleasesTheBrake) {
