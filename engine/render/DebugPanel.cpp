@@ -82,7 +82,7 @@ void DebugPanel::Draw() {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360, 420), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Engine (F1)")) {
+    if (ImGui::Begin("Engine (F3)")) {
         float dt = Time::smoothDeltaTime();
         ImGui::Text("%.1f fps (%.2f ms), frame %llu", dt > 0 ? 1.0f / dt : 0.0f, dt * 1000.0f,
                     static_cast<unsigned long long>(Time::frameCount()));

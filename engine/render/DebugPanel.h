@@ -1,5 +1,5 @@
 #pragma once
-// The engine's debug panel (Dear ImGui), toggled with F1 in a window: frame rate, renderer
+// The engine's debug panel (Dear ImGui), toggled with F3 in a window: frame rate, renderer
 // counters, cameras, render settings and the time scale. Internal to the render module: the
 // SDL backend owns it and feeds it events; the renderer draws it last when it is shown.
 #include "engine/render/Renderer.h"

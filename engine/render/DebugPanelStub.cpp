@@ -1,4 +1,4 @@
-// Builds without Dear ImGui: the debug panel is absent and F1 does nothing.
+// Builds without Dear ImGui: the debug panel is absent and F3 does nothing.
 #include "engine/render/DebugPanel.h"
 
 namespace engine {

@@ -20,6 +20,8 @@ KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    // Other printable keys keep their character code, as KeyCode does for letters and digits.
+    if (k > SDLK_SPACE && k < 127) return static_cast<KeyCode>(k);
     switch (k) {
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
@@ -124,7 +126,7 @@ public:
         if (!Renderer::Open(dialect, error)) return false;
         // The debug panel is for people at a window; offscreen pictures never show it.
         if (!offscreen && !DebugPanel::Init(window_, ctx_, dialect))
-            Log::Warning("the debug panel (F1) is unavailable in this context");
+            Log::Warning("the debug panel (F3) is unavailable in this context");
         UpdateScreenSize();
         return true;
     }
@@ -135,7 +137,8 @@ public:
         SDL_Event e;
         bool alive = true;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) DebugPanel::Toggle();
+            // F1 is the game's help; the engine's debug panel sits on F3.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) DebugPanel::Toggle();
             if (DebugPanel::ProcessEvent(&e)) continue;
             switch (e.type) {
             case SDL_QUIT: alive = false; break;
