@@ -915,6 +915,8 @@ void ClearPassThroughManifolds() {
         if (m->getNumContacts() == 0) continue;
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
+        // Two sleeping sides are not tested again this step: what they touch stays true.
+        if (!a->isActive() && !b->isActive()) continue;
         if (!a->hasContactResponse() || !b->hasContactResponse() ||
             (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()))
             m->clearManifold();

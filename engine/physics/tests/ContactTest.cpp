@@ -241,3 +241,25 @@ TEST_F(Contacts, WhichPairsReport) {
             EXPECT_EQ(rec->entries.front().other, "Mover");
     }
 }
+
+TEST_F(Contacts, ABodyAsleepInATriggerStaysInside) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    GameObject* vol = GameObject::Create("Zone");
+    vol->transform()->setPosition({0, 1, 0});
+    auto* box = vol->AddComponent<BoxCollider>();
+    box->size = {6, 2, 6};
+    box->isTrigger = true;
+    auto* rec = vol->AddComponent<Recorder>();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->setPosition({0, 0.6f, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* rb = crate->AddComponent<Rigidbody>();
+    for (int i = 0; i < 400 && !rb->IsSleeping(); ++i)
+        Steps(1);
+    ASSERT_TRUE(rb->IsSleeping());
+    Steps(50);
+    EXPECT_EQ(rec->Count("TriggerEnter"), 1);
+    EXPECT_EQ(rec->Count("TriggerExit"), 0);
+}
