@@ -9,25 +9,11 @@
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
 
+#include "engine/core/testing/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
     engine::EngineConfig cfg;
@@ -54,18 +40,18 @@ TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
     };
     // Steady speed: nothing at all.
     frame();
-    long before = g_allocations.load();
+    long before = engine::testing::AllocationCount();
     for (int i = 0; i < 1000; ++i)
         frame();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0);
 
     // A changing speed allocates at most the new speed texts.
     s->engineRb.reset();
-    before = g_allocations.load();
+    before = engine::testing::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         s->CurSpeed = static_cast<float>(i);
         frame();
     }
-    EXPECT_LE(g_allocations.load() - before, 100);
+    EXPECT_LE(engine::testing::AllocationCount() - before, 100);
     engine::Engine::Shutdown();
 }

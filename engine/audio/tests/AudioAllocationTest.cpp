@@ -7,26 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+#include "engine/core/testing/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -65,10 +51,10 @@ TEST_P(AudioAllocation, SteadyFramesAllocateNothing) {
     };
     for (int f = 0; f < 120; ++f)
         frame(f); // warm-up
-    const long before = g_allocations.load();
+    const long before = engine::testing::AllocationCount();
     for (int f = 120; f < 420; ++f)
         frame(f);
-    EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 steady frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 steady frames";
     Engine::Shutdown();
 }
 

@@ -5,21 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/testing/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
+#include <string>
 
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -52,8 +44,15 @@ TEST(Allocation, SteadyStateFramesAllocateNothing) {
         go->SendMessage("Tick");
     }
     for (int i = 0; i < 120; ++i) Engine::Frame(1.0 / 60); // warm-up: lists reach their size
-    const long before = g_allocations.load();
+    const long before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i) Engine::Frame(1.0 / 60);
-    EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 steady frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 steady frames";
     Engine::Shutdown();
+}
+
+TEST(Allocation, CounterSeesAllocations) {
+    // Guards the other allocation tests against a counter that never counts.
+    const long before = engine::testing::AllocationCount();
+    auto p = std::make_unique<std::string>(64, 'x');
+    EXPECT_GT(engine::testing::AllocationCount(), before);
 }

@@ -7,26 +7,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/testing/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -85,10 +71,10 @@ TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
     }
     for (int i = 0; i < 120; ++i)
         Engine::Frame(1.0 / 60);
-    const long before = g_allocations.load();
+    const long before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i)
         Engine::Frame(1.0 / 60);
-    EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 tween frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 tween frames";
     EXPECT_GT(sum, 0.0f);
     EXPECT_GE(sinks.front()->laps, 30); // the laps did run during the counted frames
     Engine::Shutdown();

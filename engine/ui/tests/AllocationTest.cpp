@@ -10,25 +10,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include "engine/core/testing/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -61,12 +47,12 @@ TEST(UIAllocation, SteadyFramesAllocateNothing) {
         wiggle(i);
         uitest::Frame();
     }
-    const long before = g_allocations.load();
+    const long before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i) {
         wiggle(i);
         uitest::Frame();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0) << "heap allocations during 300 steady frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 steady frames";
     EXPECT_GT(last, 0.0f);
     Input::InjectTouchUp(0);
     uitest::Frame();
