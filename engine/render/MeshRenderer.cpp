@@ -65,7 +65,12 @@ MeshRenderer::~MeshRenderer() { OnDisable(); }
 ENGINE_REGISTER_TYPE(MeshRenderer, Behaviour) {
     type.field("mesh", &MeshRenderer::mesh)
         .field("sharedMaterial", &MeshRenderer::sharedMaterial)
-        .field("cullable", &MeshRenderer::cullable);
+        .field("cullable", &MeshRenderer::cullable)
+        // Reading does not make a copy (copying objects reads every field): it gives this
+        // renderer's own material once material() made one, else the shared one.
+        .property<Ref<Material>>(
+            "material", [](MeshRenderer& r) { return r.sharedMaterial; },
+            [](MeshRenderer& r, const Ref<Material>& m) { r.setMaterial(m); });
 }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 // The renderer keeps every enabled MeshRenderer on an active object in a list it walks each
 // frame (culled against each camera, sorted to keep state changes and draw calls few).
 // `sharedMaterial` is the material asset (null draws with Material::Default()); material()
-// makes and returns this renderer's own copy, for per-object colour and texture offset.
+// makes and returns this renderer's own copy, for per-object colour and texture offset. By
+// name (scene files, scripts), "material" reads the material in use and writes the shared one.
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
