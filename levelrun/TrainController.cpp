@@ -241,11 +241,12 @@ void TrainController::UpdateCamIndex() {
 }
 
 void TrainController::LockCam() {
-    SetActive(CamButton, false);
     if (CurCamView != CamView::DriveView) {
         CurCamView = CamView::DriveView;
         if (TrainOnTrack) TrainOnTrack->SendMessage("SetCam");
     }
+    // After "SetCam", which shows the camera button with the view: in the zone it stays hidden.
+    SetActive(CamButton, false);
 }
 
 void TrainController::UnlockCam() {
