@@ -10,9 +10,9 @@
 #include "engine/render/RenderSettings.h"
 
 #include <SDL2/SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 namespace engine {
 
@@ -36,7 +36,8 @@ bool DebugPanel::Init(void* window, void* ctx, ShaderDialect dialect) {
         ImGui::DestroyContext();
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init(dialect == ShaderDialect::ES30 ? "#version 300 es" : "#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(dialect == ShaderDialect::ES30 ? "#version 300 es"
+                                                               : "#version 330 core")) {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
@@ -54,9 +55,15 @@ void DebugPanel::Shutdown() {
     gVisible = false;
 }
 
-bool DebugPanel::initialized() { return gInit; }
-void DebugPanel::Toggle() { gVisible = !gVisible && gInit; }
-bool DebugPanel::visible() { return gVisible; }
+bool DebugPanel::initialized() {
+    return gInit;
+}
+void DebugPanel::Toggle() {
+    gVisible = !gVisible && gInit;
+}
+bool DebugPanel::visible() {
+    return gVisible;
+}
 
 bool DebugPanel::ProcessEvent(const void* e) {
     if (!gInit || !gVisible) return false;
@@ -67,11 +74,14 @@ bool DebugPanel::ProcessEvent(const void* e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL: return io.WantCaptureMouse;
+    case SDL_MOUSEWHEEL:
+        return io.WantCaptureMouse;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
-    default: return false;
+    case SDL_TEXTINPUT:
+        return io.WantCaptureKeyboard;
+    default:
+        return false;
     }
 }
 
@@ -87,10 +97,12 @@ void DebugPanel::Draw() {
         ImGui::Text("%.1f fps (%.2f ms), frame %llu", dt > 0 ? 1.0f / dt : 0.0f, dt * 1000.0f,
                     static_cast<unsigned long long>(Time::frameCount()));
         const RenderStats& st = Renderer::stats();
-        ImGui::Text("%d cameras, %d draw calls, %d triangles", st.cameras, st.drawCalls, st.triangles);
-        ImGui::Text("%d renderers drawn, %d culled, %d enabled", st.visibleRenderers, st.culledRenderers,
-                    static_cast<int>(MeshRenderer::all().size()));
-        ImGui::Text("screen %d x %d%s", Screen::width(), Screen::height(), Screen::fullScreen() ? " (full)" : "");
+        ImGui::Text("%d cameras, %d draw calls, %d triangles", st.cameras, st.drawCalls,
+                    st.triangles);
+        ImGui::Text("%d renderers drawn, %d culled, %d enabled", st.visibleRenderers,
+                    st.culledRenderers, static_cast<int>(MeshRenderer::all().size()));
+        ImGui::Text("screen %d x %d%s", Screen::width(), Screen::height(),
+                    Screen::fullScreen() ? " (full)" : "");
         float ts = Time::timeScale();
         if (ImGui::SliderFloat("time scale", &ts, 0.0f, 4.0f)) Time::setTimeScale(ts);
         if (ImGui::CollapsingHeader("Scenes", ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -102,15 +114,17 @@ void DebugPanel::Draw() {
             static std::vector<Camera*> cams;
             Camera::AllEnabled(cams);
             for (Camera* c : cams)
-                ImGui::BulletText("%s depth %.0f fov %.0f%s", c->gameObject()->name.c_str(), c->depth,
-                                  c->fieldOfView, c == Camera::screenCamera() ? " (screen)" : "");
+                ImGui::BulletText("%s depth %.0f fov %.0f%s", c->gameObject()->name.c_str(),
+                                  c->depth, c->fieldOfView,
+                                  c == Camera::screenCamera() ? " (screen)" : "");
         }
         if (ImGui::CollapsingHeader("Render settings")) {
             ImGui::Checkbox("fog", &RenderSettings::fog);
             ColorEdit("fog colour", RenderSettings::fogColor);
             int mode = static_cast<int>(RenderSettings::fogMode) - 1;
             const char* modes[] = {"linear", "exponential", "exponential squared"};
-            if (ImGui::Combo("fog mode", &mode, modes, 3)) RenderSettings::fogMode = static_cast<FogMode>(mode + 1);
+            if (ImGui::Combo("fog mode", &mode, modes, 3))
+                RenderSettings::fogMode = static_cast<FogMode>(mode + 1);
             ImGui::SliderFloat("fog density", &RenderSettings::fogDensity, 0.0f, 0.05f, "%.4f");
             ImGui::SliderFloat("fog start", &RenderSettings::fogStartDistance, 0.0f, 500.0f);
             ImGui::SliderFloat("fog end", &RenderSettings::fogEndDistance, 1.0f, 2000.0f);

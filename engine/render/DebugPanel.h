@@ -8,7 +8,7 @@ namespace engine {
 
 /// The ImGui context and its drawing; a no-op until Init.
 class DebugPanel {
-public:
+  public:
     /// `window` and `glContext` are the SDL window and its GL context (opaque pointers here).
     static bool Init(void* window, void* glContext, ShaderDialect dialect);
     static void Shutdown();

@@ -3,12 +3,20 @@
 
 namespace engine {
 
-bool DebugPanel::Init(void*, void*, ShaderDialect) { return false; }
+bool DebugPanel::Init(void*, void*, ShaderDialect) {
+    return false;
+}
 void DebugPanel::Shutdown() {}
-bool DebugPanel::initialized() { return false; }
+bool DebugPanel::initialized() {
+    return false;
+}
 void DebugPanel::Toggle() {}
-bool DebugPanel::visible() { return false; }
-bool DebugPanel::ProcessEvent(const void*) { return false; }
+bool DebugPanel::visible() {
+    return false;
+}
+bool DebugPanel::ProcessEvent(const void*) {
+    return false;
+}
 void DebugPanel::Draw() {}
 
 } // namespace engine

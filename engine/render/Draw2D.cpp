@@ -26,12 +26,15 @@ void Push(const Vertex2D (&c)[4], const Texture* tex) {
                     q.batches.back().clipRect.width != q.clipRect.width ||
                     q.batches.back().clipRect.height != q.clipRect.height)))
         q.batches.push_back({tex, static_cast<int>(q.verts.size()), 0, q.clip, q.clipRect});
-    for (int i : {0, 1, 2, 0, 2, 3}) q.verts.push_back(c[i]);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        q.verts.push_back(c[i]);
     q.batches.back().count += 6;
 }
 } // namespace
 
-void Draw2D::Quad(const Vertex2D (&c)[4], const Texture* tex) { Push(c, tex); }
+void Draw2D::Quad(const Vertex2D (&c)[4], const Texture* tex) {
+    Push(c, tex);
+}
 
 void Draw2D::Image(const engine::Rect& r, const Texture* tex, const Color& col,
                    const engine::Rect& uv) {
@@ -44,7 +47,9 @@ void Draw2D::Image(const engine::Rect& r, const Texture* tex, const Color& col,
     Push(v, tex);
 }
 
-void Draw2D::Rect(const engine::Rect& r, const Color& c) { Image(r, nullptr, c); }
+void Draw2D::Rect(const engine::Rect& r, const Color& c) {
+    Image(r, nullptr, c);
+}
 
 void Draw2D::Text(std::string_view s, const engine::Rect& r, float size, const Color& col,
                   TextAlign align, const Font* font, bool wrap, float lineSpacing) {
@@ -59,7 +64,8 @@ void Draw2D::Text(std::string_view s, const engine::Rect& r, float size, const C
         while (wrap && line.size() > 1 && font->LineWidth(line, size) > r.width) {
             // Break at the last space that fits; a single long word stays whole.
             size_t cut = std::string_view::npos;
-            for (size_t k = line.find(' '); k != std::string_view::npos; k = line.find(' ', k + 1)) {
+            for (size_t k = line.find(' '); k != std::string_view::npos;
+                 k = line.find(' ', k + 1)) {
                 if (font->LineWidth(line.substr(0, k), size) > r.width) break;
                 cut = k;
             }
@@ -88,17 +94,17 @@ void Draw2D::Text(std::string_view s, const engine::Rect& r, float size, const C
         if (colA == 1) x = r.x + (r.width - w) * 0.5f;
         if (colA == 2) x = r.x + r.width - w;
         float base = top - asc - lh * static_cast<float>(li);
-        font->LayoutLine(lines[li], size, {std::floor(x), std::floor(base)},
-                         [&](const GlyphQuad& g) {
-                             const engine::Rect& p = g.rect;
-                             const engine::Rect& t = g.uv;
-                             Vertex2D v[4] = {
-                                 {{p.x, p.y}, {t.x, t.y}, c},
-                                 {{p.x, p.y + p.height}, {t.x, t.y + t.height}, c},
-                                 {{p.x + p.width, p.y + p.height}, {t.x + t.width, t.y + t.height}, c},
-                                 {{p.x + p.width, p.y}, {t.x + t.width, t.y}, c}};
-                             Push(v, atlas);
-                         });
+        font->LayoutLine(
+            lines[li], size, {std::floor(x), std::floor(base)}, [&](const GlyphQuad& g) {
+                const engine::Rect& p = g.rect;
+                const engine::Rect& t = g.uv;
+                Vertex2D v[4] = {
+                    {{p.x, p.y}, {t.x, t.y}, c},
+                    {{p.x, p.y + p.height}, {t.x, t.y + t.height}, c},
+                    {{p.x + p.width, p.y + p.height}, {t.x + t.width, t.y + t.height}, c},
+                    {{p.x + p.width, p.y}, {t.x + t.width, t.y}, c}};
+                Push(v, atlas);
+            });
     }
 }
 
@@ -107,10 +113,16 @@ void Draw2D::SetClip(const engine::Rect& r) {
     Q().clipRect = r;
 }
 
-void Draw2D::ClearClip() { Q().clip = false; }
+void Draw2D::ClearClip() {
+    Q().clip = false;
+}
 
-const std::vector<Vertex2D>& Draw2D::vertices() { return Q().verts; }
-const std::vector<Draw2D::Batch>& Draw2D::batches() { return Q().batches; }
+const std::vector<Vertex2D>& Draw2D::vertices() {
+    return Q().verts;
+}
+const std::vector<Draw2D::Batch>& Draw2D::batches() {
+    return Q().batches;
+}
 
 void Draw2D::Clear() {
     Q().verts.clear();

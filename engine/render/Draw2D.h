@@ -14,8 +14,17 @@
 namespace engine {
 
 /// Horizontal and vertical placement of a text inside its rectangle.
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// One corner of a 2D quad.
 struct Vertex2D {
@@ -26,7 +35,7 @@ struct Vertex2D {
 
 /// The queue of 2D primitives of the current frame.
 class Draw2D {
-public:
+  public:
     /// A filled rectangle.
     static void Rect(const engine::Rect& px, const Color& c);
     /// A texture (or part of it, `uv` in 0..1) stretched over `px` and tinted by `c`.

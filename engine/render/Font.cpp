@@ -116,8 +116,12 @@ const Font::Glyph* Font::Find(uint32_t cp, float size, float& scale) const {
     return b->question;
 }
 
-float Font::LineHeight(float size) const { return lineGap_ * size; }
-float Font::Ascent(float size) const { return ascent_ * size; }
+float Font::LineHeight(float size) const {
+    return lineGap_ * size;
+}
+float Font::Ascent(float size) const {
+    return ascent_ * size;
+}
 
 float Font::LineWidth(std::string_view s, float size) const {
     float w = 0;

@@ -24,7 +24,7 @@ struct GlyphQuad {
 
 /// A TrueType face with its baked glyph atlas.
 class Font : public Asset {
-public:
+  public:
     Font();
     ~Font() override;
     /// Reads a .ttf file's bytes and bakes the atlas; false with `error` when unusable.
@@ -40,8 +40,8 @@ public:
     float LineWidth(std::string_view utf8, float pixelSize) const;
     /// Places the glyphs of one line with its baseline starting at `origin`; calls
     /// `emit(const GlyphQuad&)` per visible glyph. Unknown characters show as '?'.
-    template <class F> void LayoutLine(std::string_view utf8, float pixelSize, Vector2 origin,
-                                       F&& emit) const;
+    template <class F>
+    void LayoutLine(std::string_view utf8, float pixelSize, Vector2 origin, F&& emit) const;
 
     const Texture& atlas() const { return *atlas_; }
     Texture& atlas() { return *atlas_; }
@@ -59,7 +59,7 @@ public:
     };
     const Glyph* Find(uint32_t codepoint, float pixelSize, float& scale) const;
 
-private:
+  private:
     struct Bake;
     std::vector<std::unique_ptr<Bake>> bakes_;
     std::shared_ptr<Texture> atlas_;

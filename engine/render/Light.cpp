@@ -13,7 +13,9 @@ std::vector<Light*>& List() {
 }
 } // namespace
 
-const std::vector<Light*>& Light::all() { return List(); }
+const std::vector<Light*>& Light::all() {
+    return List();
+}
 
 Light* Light::sun() {
     for (Light* l : List())
@@ -34,10 +36,14 @@ void Light::OnDisable() {
     listed_ = false;
 }
 
-Light::~Light() { OnDisable(); }
+Light::~Light() {
+    OnDisable();
+}
 
 ENGINE_REGISTER_TYPE(Light, Behaviour) {
-    type.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
+    type.field("type", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity);
 }
 
 } // namespace engine

@@ -12,7 +12,7 @@ enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 
 /// A light on a game object; only directional lights take part in drawing.
 class Light : public Behaviour {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color{1.0f, 0.956f, 0.839f, 1.0f};
     float intensity = 1.0f;
@@ -25,7 +25,7 @@ public:
     static Light* sun();
     static const std::vector<Light*>& all();
 
-private:
+  private:
     bool listed_ = false;
 };
 

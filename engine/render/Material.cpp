@@ -10,7 +10,10 @@ namespace engine {
 
 void Material::SetFloat(const std::string& name, float v) {
     for (auto& [k, x] : floats_)
-        if (k == name) { x = v; return; }
+        if (k == name) {
+            x = v;
+            return;
+        }
     floats_.emplace_back(name, v);
 }
 
@@ -26,7 +29,10 @@ void Material::SetVector(const std::string& name, const Vector4& v) {
         return;
     }
     for (auto& [k, x] : vectors_)
-        if (k == name) { x = v; return; }
+        if (k == name) {
+            x = v;
+            return;
+        }
     vectors_.emplace_back(name, v);
 }
 
@@ -56,8 +62,10 @@ bool Material::HasProperty(const std::string& name) const {
 }
 
 void Material::SetTextureOffset(const std::string& name, const Vector2& offset) {
-    if (name.empty() || name == "_MainTex") mainTextureOffset = offset;
-    else SetVector(name + "_ST", {mainTextureScale.x, mainTextureScale.y, offset.x, offset.y});
+    if (name.empty() || name == "_MainTex")
+        mainTextureOffset = offset;
+    else
+        SetVector(name + "_ST", {mainTextureScale.x, mainTextureScale.y, offset.x, offset.y});
 }
 
 std::shared_ptr<Material> Material::Clone() const {

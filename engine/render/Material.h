@@ -24,7 +24,7 @@ enum class ShaderKind { Lit = 0, Unlit = 1, Transparent = 2, Sky = 3 };
 
 /// Surface settings shared by every renderer that uses the same material.
 class Material : public Asset {
-public:
+  public:
     ShaderKind shader = ShaderKind::Lit;
     Color color = Color::white();
     Ref<Texture> mainTexture;
@@ -56,7 +56,7 @@ public:
     /// The built-in white lit material drawing vertex colours.
     static const std::shared_ptr<Material>& Default();
 
-private:
+  private:
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, Vector4>> vectors_;
 };

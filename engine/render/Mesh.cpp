@@ -6,7 +6,9 @@
 namespace engine {
 
 Color32 Color32::From(const Color& c) {
-    auto q = [](float v) { return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); };
+    auto q = [](float v) {
+        return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f));
+    };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 

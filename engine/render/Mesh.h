@@ -33,7 +33,7 @@ struct Vertex {
 
 /// Indexed triangle mesh. Triangles wind clockwise when seen from their front side.
 class Mesh : public Asset {
-public:
+  public:
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     /// Box around every vertex, in mesh space; kept by RecalculateBounds().

@@ -16,9 +16,12 @@ float Det3(const Matrix4x4& m) {
 
 Vector3 AxisVector(MeshBuilder::Axis a) {
     switch (a) {
-    case MeshBuilder::Axis::X: return {1, 0, 0};
-    case MeshBuilder::Axis::Y: return {0, 1, 0};
-    default: return {0, 0, 1};
+    case MeshBuilder::Axis::X:
+        return {1, 0, 0};
+    case MeshBuilder::Axis::Y:
+        return {0, 1, 0};
+    default:
+        return {0, 0, 1};
     }
 }
 
@@ -115,9 +118,16 @@ void MeshBuilder::Box(const Vector3& c, const Vector3& size) {
     const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vector3& f : n) {
         Vector3 u, v;
-        if (f.x != 0) { u = {0, 0, h.z}; v = {0, h.y, 0}; }
-        else if (f.y != 0) { u = {h.x, 0, 0}; v = {0, 0, h.z}; }
-        else { u = {h.x, 0, 0}; v = {0, h.y, 0}; }
+        if (f.x != 0) {
+            u = {0, 0, h.z};
+            v = {0, h.y, 0};
+        } else if (f.y != 0) {
+            u = {h.x, 0, 0};
+            v = {0, 0, h.z};
+        } else {
+            u = {h.x, 0, 0};
+            v = {0, h.y, 0};
+        }
         Vector3 fc = c + Vector3{f.x * h.x, f.y * h.y, f.z * h.z};
         // Clockwise from outside: cross(v, u) must point along the face normal.
         if (Vector3::Dot(Vector3::Cross(v, u), f) < 0) u = -u;
@@ -150,20 +160,26 @@ void MeshBuilder::Cone(const Vector3& base, float r0, float r1, float height, Ax
         Vector3 out = mid - (base + top) * 0.5f;
         out = out - a * Vector3::Dot(out, a);
         if (r1 <= 1e-6f) {
-            if (Facing::Flip(b0, top, b1, out)) Triangle(b0, b1, top);
-            else Triangle(b0, top, b1);
+            if (Facing::Flip(b0, top, b1, out))
+                Triangle(b0, b1, top);
+            else
+                Triangle(b0, top, b1);
         } else if (Facing::Flip(b0, t0, t1, out)) {
             Quad(b0, b1, t1, t0);
         } else {
             Quad(b0, t0, t1, b1);
         }
         if (r0 > 1e-6f) {
-            if (Facing::Flip(base, b0, b1, -a)) Triangle(base, b1, b0);
-            else Triangle(base, b0, b1);
+            if (Facing::Flip(base, b0, b1, -a))
+                Triangle(base, b1, b0);
+            else
+                Triangle(base, b0, b1);
         }
         if (r1 > 1e-6f) {
-            if (Facing::Flip(top, t0, t1, a)) Triangle(top, t1, t0);
-            else Triangle(top, t0, t1);
+            if (Facing::Flip(top, t0, t1, a))
+                Triangle(top, t1, t0);
+            else
+                Triangle(top, t0, t1);
         }
     }
 }
@@ -174,18 +190,23 @@ void MeshBuilder::Sphere(const Vector3& c, float r, int seg) {
     auto pt = [&](int i, int j) {
         float th = Mathf::PI * static_cast<float>(j) / static_cast<float>(rings);
         float ph = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(seg);
-        return c + Vector3{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)} * r;
+        return c +
+               Vector3{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)} * r;
     };
     for (int j = 0; j < rings; ++j)
         for (int i = 0; i < seg; ++i) {
             Vector3 a = pt(i, j), b = pt(i + 1, j), d = pt(i, j + 1), e = pt(i + 1, j + 1);
             Vector3 out = (a + b + d + e) * 0.25f - c;
             if (j == 0) {
-                if (Facing::Flip(a, e, d, out)) Triangle(a, d, e);
-                else Triangle(a, e, d);
+                if (Facing::Flip(a, e, d, out))
+                    Triangle(a, d, e);
+                else
+                    Triangle(a, e, d);
             } else if (j == rings - 1) {
-                if (Facing::Flip(a, b, d, out)) Triangle(a, d, b);
-                else Triangle(a, b, d);
+                if (Facing::Flip(a, b, d, out))
+                    Triangle(a, d, b);
+                else
+                    Triangle(a, b, d);
             } else if (Facing::Flip(a, b, e, out)) {
                 Quad(a, d, e, b);
             } else {
@@ -202,7 +223,8 @@ std::vector<int> MeshBuilder::Triangulate(std::span<const Vector2> poly) {
     if (std::fabs(area) < 1e-9f) return out;
     float sign = area > 0 ? 1.0f : -1.0f;
     std::vector<int> idx(n);
-    for (int i = 0; i < n; ++i) idx[i] = i;
+    for (int i = 0; i < n; ++i)
+        idx[i] = i;
     int guard = n * n;
     while (idx.size() > 3 && guard-- > 0) {
         bool clipped = false;
@@ -243,8 +265,10 @@ void MeshBuilder::Prism(std::span<const Vector2> o, float z0, float z1) {
         for (float z : {z0, z1}) {
             Vector3 A{a.x, a.y, z}, B{b.x, b.y, z}, C{c.x, c.y, z};
             Vector3 out{0, 0, z == z0 ? (z0 < z1 ? -1.0f : 1.0f) : (z0 < z1 ? 1.0f : -1.0f)};
-            if (Facing::Flip(A, B, C, out)) Triangle(A, C, B);
-            else Triangle(A, B, C);
+            if (Facing::Flip(A, B, C, out))
+                Triangle(A, C, B);
+            else
+                Triangle(A, B, C);
         }
     }
     for (int i = 0; i < n; ++i) {
@@ -252,8 +276,10 @@ void MeshBuilder::Prism(std::span<const Vector2> o, float z0, float z1) {
         Vector2 e = q - p;
         Vector3 out = Vector3{e.y, -e.x, 0} * sign; // right of the edge for anticlockwise
         Vector3 a{p.x, p.y, z0}, b{p.x, p.y, z1}, c{q.x, q.y, z1}, d{q.x, q.y, z0};
-        if (Facing::Flip(a, b, c, out)) Quad(a, d, c, b);
-        else Quad(a, b, c, d);
+        if (Facing::Flip(a, b, c, out))
+            Quad(a, d, c, b);
+        else
+            Quad(a, b, c, d);
     }
 }
 
@@ -262,7 +288,8 @@ void MeshBuilder::Sweep(std::span<const Vector2> o, std::span<const Vector3> pat
     int n = static_cast<int>(o.size()), m = static_cast<int>(path.size());
     if (n < 2 || m < 2) return;
     Vector2 centroid{};
-    for (Vector2 p : o) centroid += p;
+    for (Vector2 p : o)
+        centroid += p;
     centroid = centroid / static_cast<float>(n);
     std::vector<Vector3> rings(static_cast<size_t>(n) * m);
     std::vector<Vector3> centres(m);
@@ -284,8 +311,10 @@ void MeshBuilder::Sweep(std::span<const Vector2> o, std::span<const Vector3> pat
             Vector3 a = rings[j * n + i], b = rings[(j + 1) * n + i];
             Vector3 c = rings[(j + 1) * n + i2], d = rings[j * n + i2];
             Vector3 out = (a + b + c + d) * 0.25f - (centres[j] + centres[j + 1]) * 0.5f;
-            if (Facing::Flip(a, b, c, out)) Quad(a, d, c, b);
-            else Quad(a, b, c, d);
+            if (Facing::Flip(a, b, c, out))
+                Quad(a, d, c, b);
+            else
+                Quad(a, b, c, d);
         }
     if (caps && n >= 3) {
         std::vector<int> tris = Triangulate(o);
@@ -294,8 +323,10 @@ void MeshBuilder::Sweep(std::span<const Vector2> o, std::span<const Vector3> pat
             for (size_t t = 0; t + 2 < tris.size(); t += 3) {
                 Vector3 A = rings[end * n + tris[t]], B = rings[end * n + tris[t + 1]],
                         C = rings[end * n + tris[t + 2]];
-                if (Facing::Flip(A, B, C, dir)) Triangle(A, C, B);
-                else Triangle(A, B, C);
+                if (Facing::Flip(A, B, C, dir))
+                    Triangle(A, C, B);
+                else
+                    Triangle(A, B, C);
             }
         }
     }

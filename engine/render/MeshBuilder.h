@@ -16,10 +16,13 @@ namespace engine {
 
 /// Accumulates triangles into a mesh; reusable after Build() (it starts empty again).
 class MeshBuilder {
-public:
+  public:
     enum class Axis { X, Y, Z };
 
-    MeshBuilder& SetColor(const Color& c) { color_ = Color32::From(c); return *this; }
+    MeshBuilder& SetColor(const Color& c) {
+        color_ = Color32::From(c);
+        return *this;
+    }
     const Color32& color() const { return color_; }
     /// Replaces the current transform.
     MeshBuilder& SetTransform(const Matrix4x4& m);
@@ -64,7 +67,7 @@ public:
     /// like the polygon. Empty when degenerate.
     static std::vector<int> Triangulate(std::span<const Vector2> poly);
 
-private:
+  private:
     void Emit(const Vector3& p, const Vector3& n, Vector2 uv);
     Vector3 P(const Vector3& p) const { return matrix_.MultiplyPoint3x4(p); }
 

@@ -12,7 +12,9 @@ std::vector<MeshRenderer*>& List() {
 }
 } // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return List(); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() {
+    return List();
+}
 
 Material* MeshRenderer::material() {
     if (!ownMaterial_) {
@@ -36,7 +38,8 @@ Bounds MeshRenderer::bounds() const {
     const Mesh* m = mesh.live();
     if (!m) return {transform()->position(), {}};
     const Matrix4x4& world = localToWorld();
-    if (boundsMesh_ != m || boundsMeshRevision_ != m->revision || boundsVersion_ != matrixVersion_) {
+    if (boundsMesh_ != m || boundsMeshRevision_ != m->revision ||
+        boundsVersion_ != matrixVersion_) {
         bounds_ = m->bounds.Transformed(world);
         boundsMesh_ = m;
         boundsMeshRevision_ = m->revision;
@@ -60,7 +63,9 @@ void MeshRenderer::OnDisable() {
     slot_ = -1;
 }
 
-MeshRenderer::~MeshRenderer() { OnDisable(); }
+MeshRenderer::~MeshRenderer() {
+    OnDisable();
+}
 
 ENGINE_REGISTER_TYPE(MeshRenderer, Behaviour) {
     type.field("mesh", &MeshRenderer::mesh)

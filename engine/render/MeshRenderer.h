@@ -16,7 +16,7 @@ namespace engine {
 
 /// A mesh drawn with one material; the renderer's unit of drawing.
 class MeshRenderer : public Behaviour {
-public:
+  public:
     Ref<Mesh> mesh;
     Ref<Material> sharedMaterial;
     /// Bit of the object's layer must be in the camera's culling mask; this adds nothing else.
@@ -25,7 +25,10 @@ public:
 
     /// This renderer's own material, copied from `sharedMaterial` on first call.
     Material* material();
-    void setMaterial(const Ref<Material>& m) { sharedMaterial = m; ownMaterial_ = false; }
+    void setMaterial(const Ref<Material>& m) {
+        sharedMaterial = m;
+        ownMaterial_ = false;
+    }
     /// The material to draw with (never null).
     const Material& drawMaterial() const {
         return sharedMaterial ? *sharedMaterial.get() : *Material::Default();
@@ -43,7 +46,7 @@ public:
     /// Enabled renderers of active objects, in no particular order.
     static const std::vector<MeshRenderer*>& all();
 
-private:
+  private:
     bool ownMaterial_ = false;
     int slot_ = -1;
     mutable uint32_t matrixVersion_ = 0;

@@ -11,7 +11,7 @@ enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 /// Global fog, ambient and sky settings read by the renderer every frame.
 class RenderSettings : public Object {
-public:
+  public:
     static bool fog;
     static Color fogColor;
     static FogMode fogMode;
@@ -25,7 +25,7 @@ public:
 
     static void Reset();
 
-private:
+  private:
     RenderSettings() = default;
 };
 

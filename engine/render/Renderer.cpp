@@ -479,8 +479,9 @@ GpuMesh* Upload(const Mesh& m) {
     auto g = std::make_shared<GpuMesh>();
     g->generation = S().generation;
     if (!Valid(m)) {
-        Log::Error("Mesh '" + m.name + "': an index points past its " + std::to_string(m.vertices.size()) +
-                   " vertices (or the index count is not a multiple of 3); it is not drawn until fixed");
+        Log::Error(
+            "Mesh '" + m.name + "': an index points past its " + std::to_string(m.vertices.size()) +
+            " vertices (or the index count is not a multiple of 3); it is not drawn until fixed");
         m.gpu = g; // count 0: draws nothing
         m.gpuRevision = m.revision;
         return g.get();
@@ -532,22 +533,27 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
                        {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
                        {b * f - c * e, -(a * f - c * d), a * e - b * d}};
     for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * inv;
+        for (int row = 0; row < 3; ++row)
+            out[col * 3 + row] = cof[row][col] * inv;
 }
 
-void SetVec4(Program& p, const char* n, const Vector4& v) { glUniform4f(p.Loc(n), v.x, v.y, v.z, v.w); }
+void SetVec4(Program& p, const char* n, const Vector4& v) {
+    glUniform4f(p.Loc(n), v.x, v.y, v.z, v.w);
+}
 
 int QueueOf(const Material& m) {
     if (m.shader == ShaderKind::Sky) return 0;
     return m.transparent() ? 2 : 1;
 }
 
-void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int fogMode, const Color& fogC) {
+void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int fogMode,
+                     const Color& fogC) {
     State& s = S();
     if (s.worldPasses.empty()) return;
     s.worldVerts.clear();
     s.worldBatches.clear();
-    for (auto& p : s.worldPasses) p.fn(cam);
+    for (auto& p : s.worldPasses)
+        p.fn(cam);
     if (s.worldVerts.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -559,12 +565,13 @@ void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int f
     glUniform3f(s.world.Loc("uEye"), eye.x, eye.y, eye.z);
     glUniform1i(s.world.Loc("uFogMode"), fogMode);
     glUniform3f(s.world.Loc("uFogColor"), fogC.r, fogC.g, fogC.b);
-    glUniform3f(s.world.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance);
+    glUniform3f(s.world.Loc("uFogParams"), RenderSettings::fogDensity,
+                RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
     glUniform1i(s.world.Loc("uTex"), 0);
     glBindVertexArray(s.worldVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.worldVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.worldVerts.size() * sizeof(WorldVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(s.worldVerts.size() * sizeof(WorldVertex)),
                  s.worldVerts.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const WorldBatch& b : s.worldBatches) {
@@ -618,8 +625,11 @@ void DrawCamera(Camera* cam) {
         ++s.stats.drawCalls;
         break;
     }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
 
     // Gather what this camera sees.
@@ -639,8 +649,8 @@ void DrawCamera(Camera* cam) {
         ++s.stats.visibleRenderers;
         float dist = Vector3::Distance(r->bounds().center, eye);
         uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
-        s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat, mesh,
-                           dist, r});
+        s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat,
+                           mesh, dist, r});
     }
     std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -660,7 +670,8 @@ void DrawCamera(Camera* cam) {
         NormalMatrix(m, s.instances[i].normal);
     }
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
                  s.instances.data(), GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
@@ -721,8 +732,10 @@ void DrawCamera(Camera* cam) {
                 glDepthMask(GL_FALSE);
                 glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
                 glUniform1f(p->Loc("uTime"), Time::time());
-                for (auto& [n, v] : mat.vectors()) SetVec4(*p, n.c_str(), v);
-                for (auto& [n, v] : mat.floats()) glUniform1f(p->Loc(n), v);
+                for (auto& [n, v] : mat.vectors())
+                    SetVec4(*p, n.c_str(), v);
+                for (auto& [n, v] : mat.floats())
+                    glUniform1f(p->Loc(n), v);
             } else {
                 glDepthMask(GL_TRUE);
                 glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
@@ -747,8 +760,10 @@ void DrawCamera(Camera* cam) {
             int cull = (mat.doubleSided || mat.shader == ShaderKind::Sky) ? 0 : 1;
             if (cull != lastCull) {
                 lastCull = cull;
-                if (cull) glEnable(GL_CULL_FACE);
-                else glDisable(GL_CULL_FACE);
+                if (cull)
+                    glEnable(GL_CULL_FACE);
+                else
+                    glDisable(GL_CULL_FACE);
             }
         }
         GpuMesh* g = Upload(*it.meshPtr);
@@ -825,11 +840,16 @@ void Flush2D(int w, int h) {
 
 std::string Renderer::ShaderSource(const std::string& name, bool fragment, ShaderDialect d) {
     const char* body = nullptr;
-    if (name == "lit") body = fragment ? kLitFS : kLitVS;
-    else if (name == "sky") body = fragment ? kSkyFS : kSkyVS;
-    else if (name == "skyclear") body = fragment ? kSkyClearFS : kSkyClearVS;
-    else if (name == "ui") body = fragment ? kUiFS : kUiVS;
-    else if (name == "world") body = fragment ? kWorldFS : kWorldVS;
+    if (name == "lit")
+        body = fragment ? kLitFS : kLitVS;
+    else if (name == "sky")
+        body = fragment ? kSkyFS : kSkyVS;
+    else if (name == "skyclear")
+        body = fragment ? kSkyClearFS : kSkyClearVS;
+    else if (name == "ui")
+        body = fragment ? kUiFS : kUiVS;
+    else if (name == "world")
+        body = fragment ? kWorldFS : kWorldVS;
     return body ? Versioned(body, fragment, d) : std::string();
 }
 
@@ -856,7 +876,8 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, uv));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws, (void*)offsetof(WorldVertex, color));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws,
+                              (void*)offsetof(WorldVertex, color));
     }
     glBindVertexArray(0);
     // The sky grid: kSkyCols x kSkyRows quads over the whole viewport, as triangles.
@@ -912,9 +933,15 @@ void Renderer::Close() {
     s.open = false; // GPU copies still held by assets are dropped without GL calls
 }
 
-bool Renderer::isOpen() { return S().open; }
-ShaderDialect Renderer::dialect() { return S().dialect; }
-const RenderStats& Renderer::stats() { return S().stats; }
+bool Renderer::isOpen() {
+    return S().open;
+}
+ShaderDialect Renderer::dialect() {
+    return S().dialect;
+}
+const RenderStats& Renderer::stats() {
+    return S().stats;
+}
 
 void Renderer::RenderFrame() {
     State& s = S();
@@ -930,9 +957,11 @@ void Renderer::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera::AllEnabled(s.cameras);
-    for (Camera* c : s.cameras) DrawCamera(c);
+    for (Camera* c : s.cameras)
+        DrawCamera(c);
     Draw2D::Clear();
-    for (auto& o : s.overlays) o.fn();
+    for (auto& o : s.overlays)
+        o.fn();
     Flush2D(w, h);
     Draw2D::Clear();
     DebugPanel::Draw();
@@ -948,7 +977,9 @@ void Renderer::RenderFrameRefreshed() {
     gRefreshing = false;
 }
 
-bool Renderer::refreshing() { return gRefreshing; }
+bool Renderer::refreshing() {
+    return gRefreshing;
+}
 
 int Renderer::AddOverlay(std::function<void()> fn, int order) {
     State& s = S();
@@ -974,14 +1005,16 @@ int Renderer::AddWorldPass(std::function<void(Camera&)> fn) {
 
 void Renderer::RemoveWorldPass(int id) {
     auto& w = S().worldPasses;
-    w.erase(std::remove_if(w.begin(), w.end(), [&](const WorldPass& x) { return x.id == id; }), w.end());
+    w.erase(std::remove_if(w.begin(), w.end(), [&](const WorldPass& x) { return x.id == id; }),
+            w.end());
 }
 
 void Renderer::WorldQuad(const WorldVertex (&c)[4], const Texture* tex) {
     State& s = S();
     if (s.worldBatches.empty() || s.worldBatches.back().texture != tex)
         s.worldBatches.push_back({tex, static_cast<int>(s.worldVerts.size()), 0});
-    for (int i : {0, 1, 2, 0, 2, 3}) s.worldVerts.push_back(c[i]);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        s.worldVerts.push_back(c[i]);
     s.worldBatches.back().count += 6;
 }
 
@@ -998,8 +1031,10 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(h - 1 - y) * row], row);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(h - 1 - y) * row],
+                    row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 
@@ -1019,7 +1054,7 @@ bool Renderer::WritePng(const std::string& path, const std::vector<uint8_t>& rgb
 // The engine's render hook: draws once a backend has opened the renderer.
 namespace {
 class RenderHook : public System {
-public:
+  public:
     RenderHook() { order = 100; }
     void OnRender() override { Renderer::RenderFrame(); }
     void OnShutdown() override { RenderSettings::Reset(); }

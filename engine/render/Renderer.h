@@ -41,7 +41,7 @@ enum class ShaderDialect { GL33, ES30 };
 
 /// Static facade over the GL drawing code.
 class Renderer {
-public:
+  public:
     /// Makes the GL resources for the context that is current; false with `error` when a
     /// shader does not compile or the context lacks what is needed.
     static bool Open(ShaderDialect dialect, std::string& error);

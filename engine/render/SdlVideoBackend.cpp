@@ -17,32 +17,52 @@ namespace engine {
 namespace {
 
 KeyCode MapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     // Other printable keys keep their character code, as KeyCode does for letters and digits.
     if (k > SDLK_SPACE && k < 127) return static_cast<KeyCode>(k);
     switch (k) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    default: return KeyCode::None;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Escape;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    default:
+        return KeyCode::None;
     }
 }
 
 class SdlVideoBackend : public VideoBackend {
-public:
+  public:
     ~SdlVideoBackend() override {
         if (ctx_) {
             DebugPanel::Shutdown();
@@ -109,8 +129,8 @@ public:
                 dialect = ShaderDialect::ES30;
             }
             if (window_) SDL_DestroyWindow(window_);
-            window_ = SDL_CreateWindow("Train Driver", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       width, height, flags);
+            window_ = SDL_CreateWindow("Train Driver", SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
             if (!window_) continue;
             ctx_ = SDL_GL_CreateContext(window_);
         }
@@ -133,15 +153,19 @@ public:
 
     bool PumpEvents() override {
         // Game code may ask for fullscreen through Screen; follow it.
-        if (window_ && !offscreen_ && Screen::fullScreen() != fullscreen_) SetFullscreen(Screen::fullScreen());
+        if (window_ && !offscreen_ && Screen::fullScreen() != fullscreen_)
+            SetFullscreen(Screen::fullScreen());
         SDL_Event e;
         bool alive = true;
         while (SDL_PollEvent(&e)) {
             // F1 is the game's help; the engine's debug panel sits on F3.
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) DebugPanel::Toggle();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+                DebugPanel::Toggle();
             if (DebugPanel::ProcessEvent(&e)) continue;
             switch (e.type) {
-            case SDL_QUIT: alive = false; break;
+            case SDL_QUIT:
+                alive = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -150,11 +174,16 @@ public:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
                 break;
-            case SDL_APP_DIDENTERBACKGROUND: Application::SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                Application::SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Application::SetPaused(false);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectTouchDown(0, Px(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::InjectTouchDown(0, Px(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -162,15 +191,22 @@ public:
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                if (Input::IsFingerDown(0)) Input::InjectTouchMove(0, Px(e.motion.x, e.motion.y));
-                else Input::InjectPointer(Px(e.motion.x, e.motion.y));
+                if (Input::IsFingerDown(0))
+                    Input::InjectTouchMove(0, Px(e.motion.x, e.motion.y));
+                else
+                    Input::InjectPointer(Px(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: Finger(e.tfinger); break;
+            case SDL_FINGERUP:
+                Finger(e.tfinger);
+                break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: Key(e.key); break;
-            default: break;
+            case SDL_KEYUP:
+                Key(e.key);
+                break;
+            default:
+                break;
             }
         }
         return alive;
@@ -195,12 +231,13 @@ public:
         return Renderer::WritePng(path, rgba, w, h, error);
     }
 
-private:
+  private:
     Vector2 Px(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        float sx = ww > 0 ? float(dw) / float(ww) : 1.0f, sy = wh > 0 ? float(dh) / float(wh) : 1.0f;
+        float sx = ww > 0 ? float(dw) / float(ww) : 1.0f,
+              sy = wh > 0 ? float(dh) / float(wh) : 1.0f;
         return {x * sx, dh - y * sy};
     }
 
@@ -273,6 +310,8 @@ const bool kFactory = [] {
 
 } // namespace
 
-std::unique_ptr<VideoBackend> CreateSdlVideoBackend() { return std::make_unique<SdlVideoBackend>(); }
+std::unique_ptr<VideoBackend> CreateSdlVideoBackend() {
+    return std::make_unique<SdlVideoBackend>();
+}
 
 } // namespace engine

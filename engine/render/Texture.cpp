@@ -14,12 +14,15 @@ namespace engine {
 Texture::Texture(int w, int h, const Color& fill) : width(w), height(h) {
     pixels.resize(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixel(x, y, fill);
+        for (int x = 0; x < w; ++x)
+            SetPixel(x, y, fill);
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    auto q = [](float v) { return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); };
+    auto q = [](float v) {
+        return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f));
+    };
     if (singleChannel) {
         pixels[static_cast<size_t>(y) * width + x] = q(c.a);
         return;

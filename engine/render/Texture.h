@@ -20,7 +20,7 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
 /// An RGBA8 image in memory, with its GPU copy made by the renderer.
 class Texture : public Asset {
-public:
+  public:
     Texture() = default;
     Texture(int w, int h, const Color& fill = Color::white());
 

@@ -69,9 +69,13 @@ UiAssets& A() {
     return a;
 }
 
-TextAlign AlignOf(TextAnchor a) { return static_cast<TextAlign>(static_cast<int>(a)); }
+TextAlign AlignOf(TextAnchor a) {
+    return static_cast<TextAlign>(static_cast<int>(a));
+}
 
-Vertex2D V(const Vector3& p, Vector2 uv, Color32 c) { return {{p.x, p.y}, uv, c}; }
+Vertex2D V(const Vector3& p, Vector2 uv, Color32 c) {
+    return {{p.x, p.y}, uv, c};
+}
 
 /// Part of the quad a-b-c-d (bl, tl, tr, br) between fractions u0..u1 and v0..v1.
 Vector3 Bilerp(const Vector3 (&q)[4], float u, float v) {
@@ -84,8 +88,9 @@ void SubQuad(const Vector3 (&q)[4], float u0, float v0, float u1, float v1, cons
              Color32 c, const Texture* tex) {
     auto U = [&](float u) { return uv.x + uv.width * u; };
     auto W = [&](float v) { return uv.y + uv.height * v; };
-    Vertex2D v[4] = {V(Bilerp(q, u0, v0), {U(u0), W(v0)}, c), V(Bilerp(q, u0, v1), {U(u0), W(v1)}, c),
-                     V(Bilerp(q, u1, v1), {U(u1), W(v1)}, c), V(Bilerp(q, u1, v0), {U(u1), W(v0)}, c)};
+    Vertex2D v[4] = {
+        V(Bilerp(q, u0, v0), {U(u0), W(v0)}, c), V(Bilerp(q, u0, v1), {U(u0), W(v1)}, c),
+        V(Bilerp(q, u1, v1), {U(u1), W(v1)}, c), V(Bilerp(q, u1, v0), {U(u1), W(v0)}, c)};
     Draw2D::Quad(v, tex);
 }
 
@@ -99,10 +104,19 @@ void DrawImage(const Image& img, const Vector3 (&q)[4], const Color& color) {
         float want = float(tex->width) / float(tex->height);
         if (w > 0 && h > 0) {
             float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-            if (w / h > want) { float f = want * h / w; u0 = 0.5f - f * 0.5f; u1 = 0.5f + f * 0.5f; }
-            else { float f = (w / want) / h; v0 = 0.5f - f * 0.5f; v1 = 0.5f + f * 0.5f; }
-            Vector3 tmp[4] = {Bilerp(q, u0, v0), Bilerp(q, u0, v1), Bilerp(q, u1, v1), Bilerp(q, u1, v0)};
-            for (int i = 0; i < 4; ++i) corners[i] = tmp[i];
+            if (w / h > want) {
+                float f = want * h / w;
+                u0 = 0.5f - f * 0.5f;
+                u1 = 0.5f + f * 0.5f;
+            } else {
+                float f = (w / want) / h;
+                v0 = 0.5f - f * 0.5f;
+                v1 = 0.5f + f * 0.5f;
+            }
+            Vector3 tmp[4] = {Bilerp(q, u0, v0), Bilerp(q, u0, v1), Bilerp(q, u1, v1),
+                              Bilerp(q, u1, v0)};
+            for (int i = 0; i < 4; ++i)
+                corners[i] = tmp[i];
         }
     }
     switch (img.type) {
@@ -110,18 +124,23 @@ void DrawImage(const Image& img, const Vector3 (&q)[4], const Color& color) {
         float f = img.clampedFill();
         if (f <= 0) return;
         if (img.fillMethod == FillMethod::Horizontal) {
-            if (img.fillOrigin == 1) SubQuad(corners, 1 - f, 0, 1, 1, full, c, tex);
-            else SubQuad(corners, 0, 0, f, 1, full, c, tex);
+            if (img.fillOrigin == 1)
+                SubQuad(corners, 1 - f, 0, 1, 1, full, c, tex);
+            else
+                SubQuad(corners, 0, 0, f, 1, full, c, tex);
             return;
         }
         if (img.fillMethod == FillMethod::Vertical) {
-            if (img.fillOrigin == 1) SubQuad(corners, 0, 1 - f, 1, 1, full, c, tex);
-            else SubQuad(corners, 0, 0, 1, f, full, c, tex);
+            if (img.fillOrigin == 1)
+                SubQuad(corners, 0, 1 - f, 1, 1, full, c, tex);
+            else
+                SubQuad(corners, 0, 0, 1, f, full, c, tex);
             return;
         }
         // Radial fills: a fan of thin wedges around the pivot point of the fill.
-        float span = img.fillMethod == FillMethod::Radial90 ? 90.0f
-                     : img.fillMethod == FillMethod::Radial180 ? 180.0f : 360.0f;
+        float span = img.fillMethod == FillMethod::Radial90    ? 90.0f
+                     : img.fillMethod == FillMethod::Radial180 ? 180.0f
+                                                               : 360.0f;
         Vector2 centre{0.5f, 0.5f};
         float start = 270.0f; // bottom
         if (img.fillMethod == FillMethod::Radial360) {
@@ -164,11 +183,13 @@ void DrawImage(const Image& img, const Vector3 (&q)[4], const Color& color) {
     }
     case ImageType::Sliced: {
         if (!tex || tex->width <= 0 || tex->height <= 0) break;
-        float w = Vector3::Distance(corners[0], corners[3]), h = Vector3::Distance(corners[0], corners[1]);
+        float w = Vector3::Distance(corners[0], corners[3]),
+              h = Vector3::Distance(corners[0], corners[1]);
         if (w <= 0 || h <= 0) return;
         // Border in sprite pixels, drawn at one screen pixel per sprite pixel (shrunk to fit).
         float l = img.border.x, b = img.border.y, r = img.border.z, t = img.border.w;
-        float sx = std::min(1.0f, w / std::max(l + r, 1e-3f)), sy = std::min(1.0f, h / std::max(b + t, 1e-3f));
+        float sx = std::min(1.0f, w / std::max(l + r, 1e-3f)),
+              sy = std::min(1.0f, h / std::max(b + t, 1e-3f));
         float us[4] = {0, l * sx / w, 1 - r * sx / w, 1};
         float vs[4] = {0, b * sy / h, 1 - t * sy / h, 1};
         float tu[4] = {0, l / tex->width, 1 - r / tex->width, 1};
@@ -179,7 +200,8 @@ void DrawImage(const Image& img, const Vector3 (&q)[4], const Color& color) {
                 float du = us[i + 1] - us[i], dv = vs[j + 1] - vs[j];
                 if (du <= 0 || dv <= 0) continue;
                 Vector3 cell[4] = {Bilerp(corners, us[i], vs[j]), Bilerp(corners, us[i], vs[j + 1]),
-                                   Bilerp(corners, us[i + 1], vs[j + 1]), Bilerp(corners, us[i + 1], vs[j])};
+                                   Bilerp(corners, us[i + 1], vs[j + 1]),
+                                   Bilerp(corners, us[i + 1], vs[j])};
                 SubQuad(cell, 0, 0, 1, 1, uv, c, tex);
             }
         return;
@@ -187,11 +209,13 @@ void DrawImage(const Image& img, const Vector3 (&q)[4], const Color& color) {
     case ImageType::Tiled: {
         // The sprite repeats at one screen pixel per sprite pixel.
         if (!tex || tex->width <= 0 || tex->height <= 0) break;
-        float w = Vector3::Distance(corners[0], corners[3]), h = Vector3::Distance(corners[0], corners[1]);
+        float w = Vector3::Distance(corners[0], corners[3]),
+              h = Vector3::Distance(corners[0], corners[1]);
         SubQuad(corners, 0, 0, 1, 1, {0, 0, w / tex->width, h / tex->height}, c, tex);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     SubQuad(corners, 0, 0, 1, 1, full, c, tex);
 }
@@ -203,7 +227,8 @@ void DrawRetained() {
         Vector3 q[4];
         Rect box = it.screenRect;
         if (it.screenSpace) {
-            for (int i = 0; i < 4; ++i) q[i] = it.corners[i];
+            for (int i = 0; i < 4; ++i)
+                q[i] = it.corners[i];
         } else {
             Camera* cam = it.canvas ? it.canvas->eventCamera() : Camera::screenCamera();
             if (!cam) continue;
@@ -213,8 +238,10 @@ void DrawRetained() {
                 q[i] = cam->WorldToScreenPoint(it.corners[i]);
                 behind |= q[i].z <= 0;
                 q[i].z = 0;
-                mnx = std::min(mnx, q[i].x); mny = std::min(mny, q[i].y);
-                mxx = std::max(mxx, q[i].x); mxy = std::max(mxy, q[i].y);
+                mnx = std::min(mnx, q[i].x);
+                mny = std::min(mny, q[i].y);
+                mxx = std::max(mxx, q[i].x);
+                mxy = std::max(mxy, q[i].y);
             }
             if (behind) continue;
             box = {mnx, mny, mxx - mnx, mxy - mny};
@@ -234,7 +261,8 @@ void DrawRetained() {
             float size = static_cast<float>(t.fontSize) * scale;
             bool clip = t.verticalOverflow == VerticalWrapMode::Truncate;
             if (clip) Draw2D::SetClip({box.x, box.y - 1, box.width, box.height + 2});
-            Draw2D::Text(t.text, box, size, it.color, AlignOf(t.alignment), A().FontFor(t.font, t.fontStyle),
+            Draw2D::Text(t.text, box, size, it.color, AlignOf(t.alignment),
+                         A().FontFor(t.font, t.fontStyle),
                          t.horizontalOverflow == HorizontalWrapMode::Wrap, t.lineSpacing);
             if (clip) Draw2D::ClearClip();
         }
@@ -255,7 +283,8 @@ void DrawTextMeshes(Camera& cam) {
         float lh = font->LineHeight(px) * (tm->lineSpacing > 0 ? tm->lineSpacing : 1.0f);
         Vector2 block = font->Measure(tm->text, px);
         int lines = 1;
-        for (char ch : tm->text) lines += ch == '\n';
+        for (char ch : tm->text)
+            lines += ch == '\n';
         block.y = lh * static_cast<float>(lines - 1) + font->LineHeight(px);
         // Block origin (top-left) relative to the anchor point, in layout pixels (y up).
         float left = -block.x * AnchorX(tm->anchor);
@@ -268,20 +297,24 @@ void DrawTextMeshes(Camera& cam) {
         size_t start = 0;
         for (int li = 0; li < lines; ++li) {
             size_t end = text.find('\n', start);
-            std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            std::string_view line = text.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start);
             float w = font->LineWidth(line, px);
             float x = left;
             if (tm->alignment == TextAlignment::Center) x = left + (block.x - w) * 0.5f;
             if (tm->alignment == TextAlignment::Right) x = left + block.x - w;
             float base = top - font->Ascent(px) - lh * static_cast<float>(li);
             font->LayoutLine(line, px, {x, base}, [&](const GlyphQuad& g) {
-                auto P = [&](float gx, float gy) { return m.MultiplyPoint3x4({gx * unit, gy * unit, 0}) + push; };
+                auto P = [&](float gx, float gy) {
+                    return m.MultiplyPoint3x4({gx * unit, gy * unit, 0}) + push;
+                };
                 const Rect& r = g.rect;
                 const Rect& t = g.uv;
-                WorldVertex v[4] = {{P(r.x, r.y), {t.x, t.y}, c},
-                                    {P(r.x, r.y + r.height), {t.x, t.y + t.height}, c},
-                                    {P(r.x + r.width, r.y + r.height), {t.x + t.width, t.y + t.height}, c},
-                                    {P(r.x + r.width, r.y), {t.x + t.width, t.y}, c}};
+                WorldVertex v[4] = {
+                    {P(r.x, r.y), {t.x, t.y}, c},
+                    {P(r.x, r.y + r.height), {t.x, t.y + t.height}, c},
+                    {P(r.x + r.width, r.y + r.height), {t.x + t.width, t.y + t.height}, c},
+                    {P(r.x + r.width, r.y), {t.x + t.width, t.y}, c}};
                 Renderer::WorldQuad(v, atlas);
             });
             if (end == std::string_view::npos) break;
@@ -293,7 +326,9 @@ void DrawTextMeshes(Camera& cam) {
 void DrawGuiCommands() {
     for (const GUIDrawCommand& c : GUI::Commands()) {
         switch (c.kind) {
-        case GUIDrawCommand::Kind::Rect: Draw2D::Rect(c.rect, c.color); break;
+        case GUIDrawCommand::Kind::Rect:
+            Draw2D::Rect(c.rect, c.color);
+            break;
         case GUIDrawCommand::Kind::Texture: {
             const Texture* t = A().TextureFor(c.texture);
             Draw2D::Image(c.rect, t, c.color);

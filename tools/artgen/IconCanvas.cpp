@@ -9,7 +9,9 @@ namespace artgen {
 
 namespace {
 constexpr float kPi = 3.14159265f;
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 float SegDist(P2 p, P2 a, P2 b) {
     float dx = b.x - a.x, dy = b.y - a.y;
     float l2 = dx * dx + dy * dy;
@@ -31,9 +33,11 @@ void IconCanvas::Blend(int x, int y, Rgba c, float cov) {
     p[3] = a + p[3] * (1 - a);
 }
 
-template <class F> void IconCanvas::Fill(float x0, float y0, float x1, float y1, F&& sdf, Rgba col) {
+template <class F>
+void IconCanvas::Fill(float x0, float y0, float x1, float y1, F&& sdf, Rgba col) {
     int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
-    int ix1 = std::min(w_ - 1, int(std::ceil(x1)) + 1), iy1 = std::min(h_ - 1, int(std::ceil(y1)) + 1);
+    int ix1 = std::min(w_ - 1, int(std::ceil(x1)) + 1),
+        iy1 = std::min(h_ - 1, int(std::ceil(y1)) + 1);
     for (int y = iy0; y <= iy1; ++y)
         for (int x = ix0; x <= ix1; ++x) {
             float d = sdf(P2{x + 0.5f, y + 0.5f});
@@ -42,26 +46,32 @@ template <class F> void IconCanvas::Fill(float x0, float y0, float x1, float y1,
 }
 
 void IconCanvas::Disc(P2 c, float r, Rgba col) {
-    Fill(c.x - r, c.y - r, c.x + r, c.y + r,
-         [&](P2 p) { return std::hypot(p.x - c.x, p.y - c.y) - r; }, col);
+    Fill(
+        c.x - r, c.y - r, c.x + r, c.y + r,
+        [&](P2 p) { return std::hypot(p.x - c.x, p.y - c.y) - r; }, col);
 }
 
 void IconCanvas::Ring(P2 c, float r, float t, Rgba col) {
-    Fill(c.x - r - t, c.y - r - t, c.x + r + t, c.y + r + t,
-         [&](P2 p) { return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) - t * 0.5f; }, col);
+    Fill(
+        c.x - r - t, c.y - r - t, c.x + r + t, c.y + r + t,
+        [&](P2 p) { return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) - t * 0.5f; }, col);
 }
 
 void IconCanvas::Arc(P2 c, float r, float t, float from, float to, Rgba col) {
     float a0 = from * kPi / 180, a1 = to * kPi / 180;
-    P2 e0{c.x + std::cos(a0) * r, c.y - std::sin(a0) * r}, e1{c.x + std::cos(a1) * r, c.y - std::sin(a1) * r};
-    Fill(c.x - r - t, c.y - r - t, c.x + r + t, c.y + r + t,
-         [&](P2 p) {
-             float ang = std::atan2(-(p.y - c.y), p.x - c.x);
-             float rel = std::fmod(ang - a0 + 4 * kPi, 2 * kPi);
-             if (rel <= a1 - a0) return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) - t * 0.5f;
-             return std::min(std::hypot(p.x - e0.x, p.y - e0.y), std::hypot(p.x - e1.x, p.y - e1.y)) - t * 0.5f;
-         },
-         col);
+    P2 e0{c.x + std::cos(a0) * r, c.y - std::sin(a0) * r},
+        e1{c.x + std::cos(a1) * r, c.y - std::sin(a1) * r};
+    Fill(
+        c.x - r - t, c.y - r - t, c.x + r + t, c.y + r + t,
+        [&](P2 p) {
+            float ang = std::atan2(-(p.y - c.y), p.x - c.x);
+            float rel = std::fmod(ang - a0 + 4 * kPi, 2 * kPi);
+            if (rel <= a1 - a0) return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) - t * 0.5f;
+            return std::min(std::hypot(p.x - e0.x, p.y - e0.y),
+                            std::hypot(p.x - e1.x, p.y - e1.y)) -
+                   t * 0.5f;
+        },
+        col);
 }
 
 void IconCanvas::RoundBox(P2 mn, P2 mx, float rad, Rgba col) {
@@ -76,7 +86,8 @@ void IconCanvas::RoundBoxGradient(P2 mn, P2 mx, float rad, Rgba top, Rgba bottom
     for (int y = iy0; y <= iy1; ++y)
         for (int x = ix0; x <= ix1; ++x) {
             float qx = std::fabs(x + 0.5f - c.x) - h.x, qy = std::fabs(y + 0.5f - c.y) - h.y;
-            float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - rad;
+            float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                      std::min(std::max(qx, qy), 0.0f) - rad;
             float t = Clamp01((y + 0.5f - mn.y) / std::max(mx.y - mn.y, 1.0f));
             Rgba col{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
                      top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
@@ -88,27 +99,32 @@ void IconCanvas::Polygon(const std::vector<P2>& pts, Rgba col) {
     if (pts.size() < 3) return;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (P2 p : pts) {
-        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
-    Fill(x0, y0, x1, y1,
-         [&](P2 p) {
-             float d = 1e9f;
-             bool inside = false;
-             for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                 d = std::min(d, SegDist(p, pts[j], pts[i]));
-                 if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
-                     p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                     inside = !inside;
-             }
-             return inside ? -d : d;
-         },
-         col);
+    Fill(
+        x0, y0, x1, y1,
+        [&](P2 p) {
+            float d = 1e9f;
+            bool inside = false;
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                d = std::min(d, SegDist(p, pts[j], pts[i]));
+                if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+                    p.x <
+                        (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                    inside = !inside;
+            }
+            return inside ? -d : d;
+        },
+        col);
 }
 
 void IconCanvas::Line(P2 a, P2 b, float t, Rgba col) {
-    Fill(std::min(a.x, b.x) - t, std::min(a.y, b.y) - t, std::max(a.x, b.x) + t, std::max(a.y, b.y) + t,
-         [&](P2 p) { return SegDist(p, a, b) - t * 0.5f; }, col);
+    Fill(
+        std::min(a.x, b.x) - t, std::min(a.y, b.y) - t, std::max(a.x, b.x) + t,
+        std::max(a.y, b.y) + t, [&](P2 p) { return SegDist(p, a, b) - t * 0.5f; }, col);
 }
 
 bool IconCanvas::WritePng(const std::string& path) const {

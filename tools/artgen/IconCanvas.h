@@ -17,7 +17,7 @@ struct P2 {
 
 /// An image being drawn; shapes blend over what is there ("over" compositing).
 class IconCanvas {
-public:
+  public:
     IconCanvas(int w, int h);
     int width() const { return w_; }
     int height() const { return h_; }
@@ -37,7 +37,7 @@ public:
     bool WritePng(const std::string& path) const;
     const std::vector<float>& pixels() const { return px_; }
 
-private:
+  private:
     template <class F> void Fill(float x0, float y0, float x1, float y1, F&& sdf, Rgba col);
     void Blend(int x, int y, Rgba c, float coverage);
     int w_, h_;

@@ -32,9 +32,14 @@ void Badge(IconCanvas& c, const std::function<void(IconCanvas&)>& mark) {
 }
 
 const std::vector<Icon> kIcons = {
-    {"panel", 64, 64, [](IconCanvas& c) { c.RoundBox({0, 0}, {64, 64}, 14, kWhite); }},
+    {"panel", 64, 64,
+     [](IconCanvas& c) {
+         c.RoundBox({0, 0}, {64, 64}, 14, kWhite);
+     }},
     {"button", 128, 64,
-     [](IconCanvas& c) { c.RoundBoxGradient({1, 1}, {127, 63}, 16, kWhite, {0.82f, 0.84f, 0.88f, 1}); }},
+     [](IconCanvas& c) {
+         c.RoundBoxGradient({1, 1}, {127, 63}, 16, kWhite, {0.82f, 0.84f, 0.88f, 1});
+     }},
     {"limit_sign", 128, 128,
      [](IconCanvas& c) {
          c.Disc({64, 64}, 62, kWhite);
@@ -87,13 +92,19 @@ const std::vector<Icon> kIcons = {
      [](IconCanvas& c) {
          Button(c);
          Camera(c);
-         Badge(c, [](IconCanvas& c) { c.Polygon({{86, 86}, {104, 92}, {86, 98}}, kDark); c.Line({86, 84}, {86, 108}, 3, kDark); });
+         Badge(c, [](IconCanvas& c) {
+             c.Polygon({{86, 86}, {104, 92}, {86, 98}}, kDark);
+             c.Line({86, 84}, {86, 108}, 3, kDark);
+         });
      }},
     {"cam_cabin", 128, 128,
      [](IconCanvas& c) {
          Button(c);
          Camera(c);
-         Badge(c, [](IconCanvas& c) { c.Line({88, 106}, {98, 88}, 4, kDark); c.Disc({98, 88}, 4, kDark); });
+         Badge(c, [](IconCanvas& c) {
+             c.Line({88, 106}, {98, 88}, 4, kDark);
+             c.Disc({98, 88}, 4, kDark);
+         });
      }},
     {"cam_track", 128, 128,
      [](IconCanvas& c) {
@@ -109,30 +120,43 @@ const std::vector<Icon> kIcons = {
      [](IconCanvas& c) {
          Button(c);
          Camera(c);
-         Badge(c, [](IconCanvas& c) { c.RoundBox({86, 86}, {102, 106}, 3, kDark); c.RoundBox({89, 89}, {99, 95}, 1, {0.95f, 0.7f, 0.1f, 1}); });
+         Badge(c, [](IconCanvas& c) {
+             c.RoundBox({86, 86}, {102, 106}, 3, kDark);
+             c.RoundBox({89, 89}, {99, 95}, 1, {0.95f, 0.7f, 0.1f, 1});
+         });
      }},
     {"cam_orbit", 128, 128,
      [](IconCanvas& c) {
          Button(c);
          Camera(c);
-         Badge(c, [](IconCanvas& c) { c.Arc({94, 96}, 10, 3.5f, 30, 300, kDark); c.Polygon({{100, 82}, {108, 90}, {98, 92}}, kDark); });
+         Badge(c, [](IconCanvas& c) {
+             c.Arc({94, 96}, 10, 3.5f, 30, 300, kDark);
+             c.Polygon({{100, 82}, {108, 90}, {98, 92}}, kDark);
+         });
      }},
     {"arrow_left", 128, 128,
      [](IconCanvas& c) {
-         c.Polygon({{8, 64}, {60, 16}, {60, 44}, {120, 44}, {120, 84}, {60, 84}, {60, 112}}, {1, 0.78f, 0.1f, 1});
+         c.Polygon({{8, 64}, {60, 16}, {60, 44}, {120, 44}, {120, 84}, {60, 84}, {60, 112}},
+                   {1, 0.78f, 0.1f, 1});
      }},
     {"arrow_right", 128, 128,
      [](IconCanvas& c) {
-         c.Polygon({{120, 64}, {68, 16}, {68, 44}, {8, 44}, {8, 84}, {68, 84}, {68, 112}}, {1, 0.78f, 0.1f, 1});
+         c.Polygon({{120, 64}, {68, 16}, {68, 44}, {8, 44}, {8, 84}, {68, 84}, {68, 112}},
+                   {1, 0.78f, 0.1f, 1});
      }},
     {"slider_track", 32, 256,
-     [](IconCanvas& c) { c.RoundBox({2, 2}, {30, 254}, 13, kWhite); }},
+     [](IconCanvas& c) {
+         c.RoundBox({2, 2}, {30, 254}, 13, kWhite);
+     }},
     {"slider_fill", 32, 256,
-     [](IconCanvas& c) { c.RoundBox({4, 4}, {28, 252}, 11, kWhite); }},
+     [](IconCanvas& c) {
+         c.RoundBox({4, 4}, {28, 252}, 11, kWhite);
+     }},
     {"slider_handle", 96, 64,
      [](IconCanvas& c) {
          c.RoundBoxGradient({2, 2}, {94, 62}, 12, kWhite, {0.78f, 0.8f, 0.84f, 1});
-         for (float y : {24.0f, 32.0f, 40.0f}) c.Line({30, y}, {66, y}, 3, {0.4f, 0.42f, 0.46f, 1});
+         for (float y : {24.0f, 32.0f, 40.0f})
+             c.Line({30, y}, {66, y}, 3, {0.4f, 0.42f, 0.46f, 1});
      }},
     {"thumb", 64, 64,
      [](IconCanvas& c) {
@@ -166,7 +190,9 @@ const std::vector<Icon> kIcons = {
 
 } // namespace
 
-const std::vector<Icon>& Icons() { return kIcons; }
+const std::vector<Icon>& Icons() {
+    return kIcons;
+}
 
 bool WriteAll(const std::string& dir) {
     for (const Icon& icon : kIcons) {

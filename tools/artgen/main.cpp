@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen DIR   (writes the UI pictures as PNG files into DIR)\n");
+        std::fprintf(stderr,
+                     "usage: artgen DIR   (writes the UI pictures as PNG files into DIR)\n");
         return 2;
     }
     std::error_code ec;

@@ -18,7 +18,8 @@ namespace {
 
 void Lever(MeshBuilder& b, const Color& knob, float length) {
     b.SetColor(Rgb(40, 40, 44)).Box({0, 0, 0}, {0.12f, 0.08f, 0.12f});
-    b.SetColor(Rgb(170, 170, 176)).Cylinder({0, length * 0.5f, 0}, 0.018f, length, MeshBuilder::Axis::Y, 6);
+    b.SetColor(Rgb(170, 170, 176))
+        .Cylinder({0, length * 0.5f, 0}, 0.018f, length, MeshBuilder::Axis::Y, 6);
     b.SetColor(knob).Sphere({0, length, 0}, 0.045f, 8);
 }
 
@@ -29,34 +30,41 @@ const bool kRegistered = [] {
         // Front wall below and pillars around the windscreen (the window itself is open).
         b.SetColor(wall).Box({0, 0.5f, 1.9f}, {2.8f, 1.0f, 0.06f});
         b.Box({0, 2.25f, 1.9f}, {2.8f, 0.5f, 0.06f});
-        for (float x : {-1.3f, 1.3f}) b.Box({x, 1.5f, 1.9f}, {0.2f, 1.0f, 0.06f});
+        for (float x : {-1.3f, 1.3f})
+            b.Box({x, 1.5f, 1.9f}, {0.2f, 1.0f, 0.06f});
         for (float s : {-1.0f, 1.0f}) {
             b.Box({s * 1.4f, 0.5f, 0.6f}, {0.06f, 1.0f, 2.6f});
             b.Box({s * 1.4f, 2.25f, 0.6f}, {0.06f, 0.5f, 2.6f});
             b.Box({s * 1.4f, 1.5f, -0.5f}, {0.06f, 1.0f, 0.4f});
         }
-        b.Box({0, 2.5f, 0.6f}, {2.8f, 0.06f, 2.6f}); // ceiling
+        b.Box({0, 2.5f, 0.6f}, {2.8f, 0.06f, 2.6f});                  // ceiling
         b.SetColor(dark).Box({0, 1.25f, -0.7f}, {2.8f, 2.5f, 0.06f}); // back wall
         // The desk slopes up towards the window.
         b.SetColor(desk);
-        SideProfile(b, {{0.9f, 0.0f}, {1.85f, 0.0f}, {1.85f, 1.0f}, {1.2f, 1.05f}, {0.9f, 0.85f}}, -1.3f, 1.3f);
+        SideProfile(b, {{0.9f, 0.0f}, {1.85f, 0.0f}, {1.85f, 1.0f}, {1.2f, 1.05f}, {0.9f, 0.85f}},
+                    -1.3f, 1.3f);
         b.SetColor(dark).Box({0, 0.87f, 1.05f}, {2.4f, 0.04f, 0.3f});
         // Seat.
         b.SetColor(Rgb(40, 60, 110)).Box({0, 0.5f, -0.1f}, {0.6f, 0.1f, 0.55f});
         b.Box({0, 0.9f, -0.36f}, {0.6f, 0.7f, 0.1f});
         b.SetColor(dark).Cylinder({0, 0.25f, -0.1f}, 0.05f, 0.5f, MeshBuilder::Axis::Y, 6);
     });
-    ModelLibrary::Register("models/cab_throttle_lever", [](MeshBuilder& b) { Lever(b, Rgb(30, 160, 60), 0.32f); });
+    ModelLibrary::Register("models/cab_throttle_lever",
+                           [](MeshBuilder& b) { Lever(b, Rgb(30, 160, 60), 0.32f); });
     ModelLibrary::Register("models/cab_brake_handle", [](MeshBuilder& b) {
         b.SetColor(Rgb(40, 40, 44)).Cylinder({0, 0, 0}, 0.07f, 0.06f, MeshBuilder::Axis::Y, 10);
         b.SetColor(Rgb(170, 170, 176)).Box({0, 0.05f, 0.13f}, {0.04f, 0.03f, 0.26f});
-        b.SetColor(Rgb(200, 30, 30)).Cylinder({0, 0.1f, 0.26f}, 0.035f, 0.1f, MeshBuilder::Axis::Y, 8);
+        b.SetColor(Rgb(200, 30, 30))
+            .Cylinder({0, 0.1f, 0.26f}, 0.035f, 0.1f, MeshBuilder::Axis::Y, 8);
     });
-    ModelLibrary::Register("models/cab_turn_lever", [](MeshBuilder& b) { Lever(b, Rgb(240, 190, 30), 0.24f); });
+    ModelLibrary::Register("models/cab_turn_lever",
+                           [](MeshBuilder& b) { Lever(b, Rgb(240, 190, 30), 0.24f); });
     // A round dial facing -Z (towards the driver), 0.22 m across, white face with a scale.
     ModelLibrary::Register("models/cab_gauge", [](MeshBuilder& b) {
-        b.SetColor(Rgb(30, 30, 32)).Cylinder({0, 0, 0.015f}, 0.12f, 0.03f, MeshBuilder::Axis::Z, 20);
-        b.SetColor(Rgb(245, 245, 240)).Cylinder({0, 0, -0.002f}, 0.105f, 0.01f, MeshBuilder::Axis::Z, 20);
+        b.SetColor(Rgb(30, 30, 32))
+            .Cylinder({0, 0, 0.015f}, 0.12f, 0.03f, MeshBuilder::Axis::Z, 20);
+        b.SetColor(Rgb(245, 245, 240))
+            .Cylinder({0, 0, -0.002f}, 0.105f, 0.01f, MeshBuilder::Axis::Z, 20);
         b.SetColor(Rgb(20, 20, 20));
         // Ticks over 270 degrees, from lower left (zero) clockwise to lower right.
         for (int i = 0; i <= 10; ++i) {
@@ -75,7 +83,8 @@ const bool kRegistered = [] {
     // Needle pointing +Y from the pivot; turn it about Z.
     ModelLibrary::Register("models/gauge_needle", [](MeshBuilder& b) {
         b.SetColor(Rgb(220, 30, 20)).Box({0, 0.04f, -0.012f}, {0.008f, 0.09f, 0.004f});
-        b.SetColor(Rgb(30, 30, 30)).Cylinder({0, 0, -0.012f}, 0.012f, 0.006f, MeshBuilder::Axis::Z, 10);
+        b.SetColor(Rgb(30, 30, 30))
+            .Cylinder({0, 0, -0.012f}, 0.012f, 0.006f, MeshBuilder::Axis::Z, 10);
     });
     return true;
 }();

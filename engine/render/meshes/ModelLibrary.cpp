@@ -17,7 +17,8 @@ std::map<std::string, ModelLibrary::Builder>& Models() {
 std::shared_ptr<Asset> LoadMesh(const std::string& name) {
     auto m = ModelLibrary::Build(name);
     if (!m)
-        Log::Error("Mesh '" + name + "' is not a generated model; the known models are listed "
+        Log::Error("Mesh '" + name +
+                   "' is not a generated model; the known models are listed "
                    "in docs/content.md (for example \"models/coach1\")");
     return m;
 }
@@ -41,7 +42,8 @@ std::shared_ptr<Mesh> ModelLibrary::Build(const std::string& name) {
 
 std::vector<std::string> ModelLibrary::Names() {
     std::vector<std::string> out;
-    for (auto& [k, v] : Models()) out.push_back(k);
+    for (auto& [k, v] : Models())
+        out.push_back(k);
     return out;
 }
 

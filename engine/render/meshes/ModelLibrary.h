@@ -18,7 +18,7 @@ class MeshBuilder;
 
 /// Registry of generated models.
 class ModelLibrary {
-public:
+  public:
     using Builder = std::function<void(MeshBuilder&)>;
     /// Registers a model under `name` (static-initialisation time).
     static bool Register(const std::string& name, Builder build);

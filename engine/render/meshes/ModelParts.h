@@ -7,15 +7,24 @@
 
 namespace engine::parts {
 
-inline Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+inline Color Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 /// Maps an outline drawn in the side view (x = along +Z, y = up) to the model, extruded across
 /// the width from x0 to x1.
-inline void SideProfile(MeshBuilder& b, std::initializer_list<Vector2> outline, float x0, float x1) {
+inline void SideProfile(MeshBuilder& b, std::initializer_list<Vector2> outline, float x0,
+                        float x1) {
     Matrix4x4 m;
-    m.m[0] = 0; m.m[1] = 0; m.m[2] = 1;  // local x -> world z
-    m.m[4] = 0; m.m[5] = 1; m.m[6] = 0;  // local y -> world y
-    m.m[8] = 1; m.m[9] = 0; m.m[10] = 0; // local z -> world x
+    m.m[0] = 0;
+    m.m[1] = 0;
+    m.m[2] = 1; // local x -> world z
+    m.m[4] = 0;
+    m.m[5] = 1;
+    m.m[6] = 0; // local y -> world y
+    m.m[8] = 1;
+    m.m[9] = 0;
+    m.m[10] = 0; // local z -> world x
     b.Push(m);
     std::vector<Vector2> o(outline);
     b.Prism(o, x0, x1);
@@ -55,10 +64,12 @@ inline void Doors(MeshBuilder& b, float halfWidth, std::initializer_list<float> 
 }
 
 /// A horizontal livery band on both sides.
-inline void Band(MeshBuilder& b, float halfWidth, float y0, float y1, float z0, float z1, const Color& c) {
+inline void Band(MeshBuilder& b, float halfWidth, float y0, float y1, float z0, float z1,
+                 const Color& c) {
     b.SetColor(c);
     for (float s : {-1.0f, 1.0f})
-        b.Box({s * (halfWidth + 0.01f), (y0 + y1) * 0.5f, (z0 + z1) * 0.5f}, {0.03f, y1 - y0, z1 - z0});
+        b.Box({s * (halfWidth + 0.01f), (y0 + y1) * 0.5f, (z0 + z1) * 0.5f},
+              {0.03f, y1 - y0, z1 - z0});
 }
 
 /// Buffers and coupler at both ends.

@@ -41,13 +41,15 @@ void TrackAlong(MeshBuilder& b, const std::vector<Vector3>& line) {
         carry = d - seg;
     }
     // Rails: a flat-bottomed profile (head, web, foot).
-    const Vector2 rail[] = {{-0.075f, -0.17f}, {0.075f, -0.17f}, {0.075f, -0.155f}, {0.012f, -0.14f},
-                            {0.012f, -0.04f},  {0.036f, -0.035f}, {0.036f, 0.0f},  {-0.036f, 0.0f},
-                            {-0.036f, -0.035f}, {-0.012f, -0.04f}, {-0.012f, -0.14f}, {-0.075f, -0.155f}};
+    const Vector2 rail[] = {{-0.075f, -0.17f}, {0.075f, -0.17f},  {0.075f, -0.155f},
+                            {0.012f, -0.14f},  {0.012f, -0.04f},  {0.036f, -0.035f},
+                            {0.036f, 0.0f},    {-0.036f, 0.0f},   {-0.036f, -0.035f},
+                            {-0.012f, -0.04f}, {-0.012f, -0.14f}, {-0.075f, -0.155f}};
     b.SetColor(kRail);
     for (float s : {-1.0f, 1.0f}) {
         Vector2 r[12];
-        for (int i = 0; i < 12; ++i) r[i] = {rail[i].x + s * (kGauge * 0.5f + 0.036f), rail[i].y};
+        for (int i = 0; i < 12; ++i)
+            r[i] = {rail[i].x + s * (kGauge * 0.5f + 0.036f), rail[i].y};
         b.Sweep(r, line, true);
     }
 }
@@ -55,7 +57,8 @@ void TrackAlong(MeshBuilder& b, const std::vector<Vector3>& line) {
 std::vector<Vector3> Straight(float len) {
     std::vector<Vector3> l;
     int n = std::max(1, static_cast<int>(std::ceil(len / 10.0f)));
-    for (int i = 0; i <= n; ++i) l.push_back({0, 0, len * i / n});
+    for (int i = 0; i <= n; ++i)
+        l.push_back({0, 0, len * i / n});
     return l;
 }
 
@@ -71,7 +74,8 @@ std::vector<Vector3> Arc(float radius, float degrees, float side) {
 }
 
 void Tree(MeshBuilder& b, float h, bool round, const Color& leaf) {
-    b.SetColor(Rgb(96, 70, 46)).Cylinder({0, h * 0.2f, 0}, h * 0.05f, h * 0.4f, MeshBuilder::Axis::Y, 6);
+    b.SetColor(Rgb(96, 70, 46))
+        .Cylinder({0, h * 0.2f, 0}, h * 0.05f, h * 0.4f, MeshBuilder::Axis::Y, 6);
     b.SetColor(leaf);
     if (round) {
         b.Sphere({0, h * 0.62f, 0}, h * 0.3f, 7);
@@ -105,30 +109,40 @@ void Car(MeshBuilder& b, const Color& body) {
     b.SetColor(body).Box({0, 0.65f, 0}, {1.8f, 0.7f, 4.3f});
     SideProfile(b, {{-1.6f, 1.0f}, {1.0f, 1.0f}, {0.4f, 1.5f}, {-1.2f, 1.5f}}, -0.82f, 0.82f);
     b.SetColor(Rgb(40, 52, 66));
-    SideProfile(b, {{-1.5f, 1.02f}, {0.95f, 1.02f}, {0.38f, 1.45f}, {-1.15f, 1.45f}}, -0.84f, 0.84f);
+    SideProfile(b, {{-1.5f, 1.02f}, {0.95f, 1.02f}, {0.38f, 1.45f}, {-1.15f, 1.45f}}, -0.84f,
+                0.84f);
     b.SetColor(Rgb(24, 24, 24));
     for (float z : {-1.35f, 1.35f})
-        for (float x : {-0.8f, 0.8f}) b.Cylinder({x, 0.33f, z}, 0.33f, 0.22f, MeshBuilder::Axis::X, 10);
+        for (float x : {-0.8f, 0.8f})
+            b.Cylinder({x, 0.33f, z}, 0.33f, 0.22f, MeshBuilder::Axis::X, 10);
     b.SetColor(Rgb(255, 250, 220));
-    for (float x : {-0.6f, 0.6f}) b.Box({x, 0.75f, 2.16f}, {0.3f, 0.12f, 0.04f});
+    for (float x : {-0.6f, 0.6f})
+        b.Box({x, 0.75f, 2.16f}, {0.3f, 0.12f, 0.04f});
     b.SetColor(Rgb(200, 20, 20));
-    for (float x : {-0.6f, 0.6f}) b.Box({x, 0.75f, -2.16f}, {0.3f, 0.12f, 0.04f});
+    for (float x : {-0.6f, 0.6f})
+        b.Box({x, 0.75f, -2.16f}, {0.3f, 0.12f, 0.04f});
 }
 
 void Person(MeshBuilder& b, const Color& shirt, const Color& trousers) {
     b.SetColor(trousers);
-    for (float x : {-0.11f, 0.11f}) b.Box({x, 0.42f, 0}, {0.16f, 0.84f, 0.2f});
+    for (float x : {-0.11f, 0.11f})
+        b.Box({x, 0.42f, 0}, {0.16f, 0.84f, 0.2f});
     b.SetColor(shirt).Box({0, 1.15f, 0}, {0.46f, 0.62f, 0.26f});
-    for (float x : {-0.3f, 0.3f}) b.Box({x, 1.12f, 0}, {0.12f, 0.6f, 0.14f});
+    for (float x : {-0.3f, 0.3f})
+        b.Box({x, 1.12f, 0}, {0.12f, 0.6f, 0.14f});
     b.SetColor(Rgb(230, 190, 160)).Box({0, 1.58f, 0}, {0.24f, 0.26f, 0.24f});
     b.SetColor(Rgb(60, 40, 30)).Box({0, 1.73f, -0.02f}, {0.26f, 0.06f, 0.26f});
 }
 
 const bool kRegistered = [] {
-    ModelLibrary::Register("models/track_straight", [](MeshBuilder& b) { TrackAlong(b, Straight(10)); });
-    ModelLibrary::Register("models/track_straight_50", [](MeshBuilder& b) { TrackAlong(b, Straight(50)); });
-    ModelLibrary::Register("models/track_curve_left", [](MeshBuilder& b) { TrackAlong(b, Arc(200, 15, -1)); });
-    ModelLibrary::Register("models/track_curve_right", [](MeshBuilder& b) { TrackAlong(b, Arc(200, 15, 1)); });
+    ModelLibrary::Register("models/track_straight",
+                           [](MeshBuilder& b) { TrackAlong(b, Straight(10)); });
+    ModelLibrary::Register("models/track_straight_50",
+                           [](MeshBuilder& b) { TrackAlong(b, Straight(50)); });
+    ModelLibrary::Register("models/track_curve_left",
+                           [](MeshBuilder& b) { TrackAlong(b, Arc(200, 15, -1)); });
+    ModelLibrary::Register("models/track_curve_right",
+                           [](MeshBuilder& b) { TrackAlong(b, Arc(200, 15, 1)); });
     ModelLibrary::Register("models/track_switch_left", [](MeshBuilder& b) {
         TrackAlong(b, Straight(30));
         TrackAlong(b, Arc(190, 9, -1));
@@ -152,7 +166,8 @@ const bool kRegistered = [] {
             b.SetColor(Rgb(60, 60, 60)).Box({4.6f, 1.22f, z}, {0.4f, 0.4f, 0.1f});
         }
         b.SetColor(Rgb(60, 60, 64));
-        for (float z = -25; z <= 25; z += 12.5f) b.Cylinder({5.3f, 2.5f, z}, 0.08f, 3.0f, MeshBuilder::Axis::Y, 6);
+        for (float z = -25; z <= 25; z += 12.5f)
+            b.Cylinder({5.3f, 2.5f, z}, 0.08f, 3.0f, MeshBuilder::Axis::Y, 6);
         b.SetColor(Rgb(110, 40, 40)).Box({4.3f, 4.05f, 0}, {3.6f, 0.15f, 54});
     });
     ModelLibrary::Register("models/station_building", [](MeshBuilder& b) {
@@ -167,7 +182,8 @@ const bool kRegistered = [] {
         b.SetColor(Rgb(70, 86, 110));
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 4; ++c)
-                for (float s : {-1.0f, 1.0f}) b.Box({-4.5f + c * 3.0f, 2 + r * 3.4f, s * 5.02f}, {1.6f, 1.6f, 0.05f});
+                for (float s : {-1.0f, 1.0f})
+                    b.Box({-4.5f + c * 3.0f, 2 + r * 3.4f, s * 5.02f}, {1.6f, 1.6f, 0.05f});
         b.SetColor(Rgb(100, 100, 104)).Box({0, 18.2f, 0}, {12.4f, 0.4f, 10.4f});
     });
     ModelLibrary::Register("models/signal", [](MeshBuilder& b) {
@@ -176,7 +192,8 @@ const bool kRegistered = [] {
         b.Box({0, 0.1f, 0}, {0.6f, 0.2f, 0.6f});
         const Color lamps[3] = {Rgb(60, 200, 70), Rgb(240, 180, 30), Rgb(230, 40, 30)};
         for (int i = 0; i < 3; ++i) {
-            b.SetColor(lamps[i] * 0.35f).Cylinder({0, 4.0f + i * 0.4f, -0.19f}, 0.12f, 0.04f, MeshBuilder::Axis::Z, 10);
+            b.SetColor(lamps[i] * 0.35f)
+                .Cylinder({0, 4.0f + i * 0.4f, -0.19f}, 0.12f, 0.04f, MeshBuilder::Axis::Z, 10);
         }
     });
     // A lamp disc (seen from both faces); tint its material red, yellow or green.
@@ -186,29 +203,36 @@ const bool kRegistered = [] {
     ModelLibrary::Register("models/crossing_gate", [](MeshBuilder& b) {
         b.SetColor(Rgb(230, 230, 230)).Box({0, 0.6f, 0}, {0.35f, 1.2f, 0.35f});
         b.SetColor(Rgb(60, 60, 60)).Box({0, 1.25f, 0}, {0.45f, 0.15f, 0.45f});
-        b.SetColor(Rgb(200, 30, 30)).Cylinder({0, 1.9f, 0.0f}, 0.14f, 0.06f, MeshBuilder::Axis::Z, 10);
+        b.SetColor(Rgb(200, 30, 30))
+            .Cylinder({0, 1.9f, 0.0f}, 0.14f, 0.06f, MeshBuilder::Axis::Z, 10);
         b.Cylinder({0, 1.9f, 0.0f}, 0.14f, 0.06f, MeshBuilder::Axis::Z, 10);
         b.SetColor(Rgb(70, 70, 74)).Cylinder({0, 1.9f, 0}, 0.05f, 1.2f, MeshBuilder::Axis::Y, 6);
     });
     // The boom: 7 m along +X from its pivot at the origin, red and white stripes.
     ModelLibrary::Register("models/crossing_gate_arm", [](MeshBuilder& b) {
         for (int i = 0; i < 7; ++i)
-            b.SetColor(i % 2 ? Rgb(240, 240, 240) : Rgb(210, 30, 30)).Box({i + 0.5f, 0, 0}, {1.0f, 0.12f, 0.08f});
+            b.SetColor(i % 2 ? Rgb(240, 240, 240) : Rgb(210, 30, 30))
+                .Box({i + 0.5f, 0, 0}, {1.0f, 0.12f, 0.08f});
         b.SetColor(Rgb(60, 60, 60)).Box({-0.5f, 0, 0}, {0.6f, 0.3f, 0.2f}); // counterweight
     });
     ModelLibrary::Register("models/barricade", [](MeshBuilder& b) {
-        for (float x : {-1.4f, 1.4f}) b.SetColor(Rgb(60, 60, 60)).Box({x, 0.5f, 0}, {0.12f, 1.0f, 0.5f});
+        for (float x : {-1.4f, 1.4f})
+            b.SetColor(Rgb(60, 60, 60)).Box({x, 0.5f, 0}, {0.12f, 1.0f, 0.5f});
         for (int i = 0; i < 6; ++i)
-            b.SetColor(i % 2 ? Rgb(240, 240, 240) : Rgb(220, 40, 30)).Box({-1.25f + i * 0.5f, 0.8f, 0}, {0.5f, 0.35f, 0.08f});
+            b.SetColor(i % 2 ? Rgb(240, 240, 240) : Rgb(220, 40, 30))
+                .Box({-1.25f + i * 0.5f, 0.8f, 0}, {0.5f, 0.35f, 0.08f});
     });
     ModelLibrary::Register("models/speed_sign", [](MeshBuilder& b) {
         b.SetColor(Rgb(90, 90, 90)).Cylinder({0, 1.2f, 0}, 0.05f, 2.4f, MeshBuilder::Axis::Y, 6);
-        b.SetColor(Rgb(220, 30, 30)).Cylinder({0, 2.4f, -0.04f}, 0.42f, 0.05f, MeshBuilder::Axis::Z, 16);
-        b.SetColor(Rgb(250, 250, 250)).Cylinder({0, 2.4f, -0.075f}, 0.33f, 0.02f, MeshBuilder::Axis::Z, 16);
+        b.SetColor(Rgb(220, 30, 30))
+            .Cylinder({0, 2.4f, -0.04f}, 0.42f, 0.05f, MeshBuilder::Axis::Z, 16);
+        b.SetColor(Rgb(250, 250, 250))
+            .Cylinder({0, 2.4f, -0.075f}, 0.33f, 0.02f, MeshBuilder::Axis::Z, 16);
     });
     // An arrow pointing +X (flip its scale for left), for junction announcements.
     ModelLibrary::Register("models/arrow", [](MeshBuilder& b) {
-        const Vector2 arrow[] = {{-1, -0.25f}, {0.2f, -0.25f}, {0.2f, -0.6f}, {1, 0}, {0.2f, 0.6f}, {0.2f, 0.25f}, {-1, 0.25f}};
+        const Vector2 arrow[] = {{-1, -0.25f}, {0.2f, -0.25f}, {0.2f, -0.6f}, {1, 0},
+                                 {0.2f, 0.6f}, {0.2f, 0.25f},  {-1, 0.25f}};
         b.SetColor(Rgb(250, 210, 30)).Prism(arrow, -0.05f, 0.05f);
     });
     ModelLibrary::Register("models/car", [](MeshBuilder& b) { Car(b, Rgb(40, 90, 180)); });
@@ -220,7 +244,8 @@ const bool kRegistered = [] {
         b.SetColor(Rgb(40, 52, 66)).Box({0, 1.9f, 3.91f}, {2.0f, 0.7f, 0.04f});
         b.SetColor(Rgb(24, 24, 24));
         for (float z : {-3.2f, -1.8f, 3.0f})
-            for (float x : {-1.0f, 1.0f}) b.Cylinder({x, 0.45f, z}, 0.45f, 0.3f, MeshBuilder::Axis::X, 10);
+            for (float x : {-1.0f, 1.0f})
+                b.Cylinder({x, 0.45f, z}, 0.45f, 0.3f, MeshBuilder::Axis::X, 10);
     });
     ModelLibrary::Register("models/bus", [](MeshBuilder& b) {
         b.SetColor(Rgb(240, 190, 30)).Box({0, 1.75f, 0}, {2.5f, 2.7f, 11});
@@ -228,20 +253,27 @@ const bool kRegistered = [] {
         b.SetColor(Rgb(40, 52, 66)).Box({0, 2.1f, 5.51f}, {2.2f, 1.2f, 0.04f});
         b.SetColor(Rgb(24, 24, 24));
         for (float z : {-3.5f, 3.5f})
-            for (float x : {-1.1f, 1.1f}) b.Cylinder({x, 0.5f, z}, 0.5f, 0.3f, MeshBuilder::Axis::X, 10);
+            for (float x : {-1.1f, 1.1f})
+                b.Cylinder({x, 0.5f, z}, 0.5f, 0.3f, MeshBuilder::Axis::X, 10);
     });
-    ModelLibrary::Register("models/pedestrian", [](MeshBuilder& b) { Person(b, Rgb(60, 110, 190), Rgb(50, 50, 60)); });
-    ModelLibrary::Register("models/pedestrian2", [](MeshBuilder& b) { Person(b, Rgb(200, 60, 60), Rgb(70, 60, 50)); });
-    ModelLibrary::Register("models/pedestrian3", [](MeshBuilder& b) { Person(b, Rgb(240, 200, 60), Rgb(40, 60, 90)); });
-    ModelLibrary::Register("models/tree", [](MeshBuilder& b) { Tree(b, 7, false, Rgb(46, 110, 50)); });
-    ModelLibrary::Register("models/tree_round", [](MeshBuilder& b) { Tree(b, 6, true, Rgb(80, 140, 50)); });
+    ModelLibrary::Register("models/pedestrian",
+                           [](MeshBuilder& b) { Person(b, Rgb(60, 110, 190), Rgb(50, 50, 60)); });
+    ModelLibrary::Register("models/pedestrian2",
+                           [](MeshBuilder& b) { Person(b, Rgb(200, 60, 60), Rgb(70, 60, 50)); });
+    ModelLibrary::Register("models/pedestrian3",
+                           [](MeshBuilder& b) { Person(b, Rgb(240, 200, 60), Rgb(40, 60, 90)); });
+    ModelLibrary::Register("models/tree",
+                           [](MeshBuilder& b) { Tree(b, 7, false, Rgb(46, 110, 50)); });
+    ModelLibrary::Register("models/tree_round",
+                           [](MeshBuilder& b) { Tree(b, 6, true, Rgb(80, 140, 50)); });
     // 100 m x 100 m of grass centred on the origin, with gentle colour variation.
     ModelLibrary::Register("models/terrain_tile", [](MeshBuilder& b) {
         const int n = 10;
         const float s = 10.0f;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                float v = 0.5f + 0.5f * std::sin(i * 1.7f + j * 2.3f) * std::cos(i * 0.9f - j * 1.1f);
+                float v =
+                    0.5f + 0.5f * std::sin(i * 1.7f + j * 2.3f) * std::cos(i * 0.9f - j * 1.1f);
                 b.SetColor(Color::Lerp(Rgb(88, 140, 60), Rgb(112, 156, 70), v));
                 float x = -50 + i * s, z = -50 + j * s;
                 b.Quad({x, 0, z}, {x, 0, z + s}, {x + s, 0, z + s}, {x + s, 0, z});
@@ -250,7 +282,8 @@ const bool kRegistered = [] {
     ModelLibrary::Register("models/road", [](MeshBuilder& b) { // 7 m wide, 20 m along Z
         b.SetColor(Rgb(64, 64, 68)).Box({0, 0.02f, 0}, {7, 0.04f, 20});
         b.SetColor(Rgb(240, 240, 240));
-        for (float z = -8; z <= 8; z += 4) b.Box({0, 0.045f, z}, {0.15f, 0.01f, 2});
+        for (float z = -8; z <= 8; z += 4)
+            b.Box({0, 0.045f, z}, {0.15f, 0.01f, 2});
     });
     ModelLibrary::Register("models/hill", [](MeshBuilder& b) {
         b.SetColor(Rgb(92, 128, 64)).Cone({0, 0, 0}, 60, 8, 25, MeshBuilder::Axis::Y, 9);

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class RenderContent : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
@@ -27,9 +27,11 @@ protected:
 
 TEST(Material, ParsesEveryFieldOfAMaterialFile) {
     std::string error;
-    auto m = Material::Parse(R"({"shader": "Transparent", "color": [1, 0.5, 0.25], "mainTextureOffset": [0.5, 0],
+    auto m = Material::Parse(
+        R"({"shader": "Transparent", "color": [1, 0.5, 0.25], "mainTextureOffset": [0.5, 0],
         "mainTextureScale": [2, 3], "doubleSided": true, "floats": {"tint": 1.5},
-        "vectors": {"LightDir": [0, 1, 0, 0]}})", "materials/x.json", error);
+        "vectors": {"LightDir": [0, 1, 0, 0]}})",
+        "materials/x.json", error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->shader, ShaderKind::Transparent);
     EXPECT_EQ(m->color, (Color{1, 0.5f, 0.25f, 1}));
@@ -106,11 +108,12 @@ TEST_F(RenderContent, FontMeasuresAndDecodesUtf8Safely) {
     // Wider text measures wider; a second line doubles the height; sizes scale linearly.
     EXPECT_GT(f->Measure("WWWW", 20).x, f->Measure("iiii", 20).x);
     EXPECT_NEAR(f->Measure("a\nb", 20).y, 2 * f->Measure("a", 20).y, 1e-3f);
-    EXPECT_NEAR(f->Measure("Speed", 40).x, 2 * f->Measure("Speed", 20).x, f->Measure("Speed", 20).x * 0.08f);
+    EXPECT_NEAR(f->Measure("Speed", 40).x, 2 * f->Measure("Speed", 20).x,
+                f->Measure("Speed", 20).x * 0.08f);
     // Accented Latin and Cyrillic glyphs exist (their width is not that of '?').
     float q = f->LineWidth("?", 30);
-    EXPECT_NE(f->LineWidth("\xC3\xA9", 30), q);     // é
-    EXPECT_NE(f->LineWidth("\xD0\x96", 30), q);     // Ж
+    EXPECT_NE(f->LineWidth("\xC3\xA9", 30), q); // é
+    EXPECT_NE(f->LineWidth("\xD0\x96", 30), q); // Ж
     // Malformed UTF-8: every bad byte is one '?', never a read past the end.
     struct Case {
         std::string bytes;
@@ -121,12 +124,17 @@ TEST_F(RenderContent, FontMeasuresAndDecodesUtf8Safely) {
         {"\xF0\x9F\x9A\x82", {0x1F682}},
         {"\xC3", {'?'}},
         {"\xE2\x82", {'?', '?'}},
-        {"\xFF" "A", {'?', 'A'}},
-        {"\xC3" "A", {'?', 'A'}},
+        {"\xFF"
+         "A",
+         {'?', 'A'}},
+        {"\xC3"
+         "A",
+         {'?', 'A'}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
-        for (size_t i = 0; i < c.bytes.size();) got.push_back(Font::NextCodepoint(c.bytes, i));
+        for (size_t i = 0; i < c.bytes.size();)
+            got.push_back(Font::NextCodepoint(c.bytes, i));
         EXPECT_EQ(got, c.cps);
     }
 }
@@ -136,7 +144,8 @@ TEST(Renderer, WritingAPngToAMissingFolderSaysSo) {
     std::string error;
     EXPECT_FALSE(Renderer::WritePng("/nonexistent-folder/shot.png", px, 4, 4, error));
     EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
-    EXPECT_FALSE(Renderer::WritePng("/tmp/x.png", px, 8, 8, error)) << "too few pixels for the size";
+    EXPECT_FALSE(Renderer::WritePng("/tmp/x.png", px, 8, 8, error))
+        << "too few pixels for the size";
 }
 
 } // namespace

@@ -55,7 +55,8 @@ TEST(Bounds, TransformedBoxHoldsEveryTransformedCorner) {
     Matrix4x4 m = Matrix4x4::TRS({10, 0, -4}, Quaternion::Euler(30, 45, 10), {2, 1, 3});
     Bounds t = b.Transformed(m);
     for (int i = 0; i < 8; ++i) {
-        Vector3 c{b.center.x + (i & 1 ? 1 : -1) * b.extents.x, b.center.y + (i & 2 ? 1 : -1) * b.extents.y,
+        Vector3 c{b.center.x + (i & 1 ? 1 : -1) * b.extents.x,
+                  b.center.y + (i & 2 ? 1 : -1) * b.extents.y,
                   b.center.z + (i & 4 ? 1 : -1) * b.extents.z};
         Vector3 w = m.MultiplyPoint3x4(c);
         Bounds grown{t.center, t.extents + Vector3{1e-4f, 1e-4f, 1e-4f}};

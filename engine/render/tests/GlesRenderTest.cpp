@@ -9,7 +9,7 @@ using namespace rendertest;
 namespace {
 
 class GlesRender : public OffscreenRender {
-protected:
+  protected:
     void SetUp() override {
         setenv("TRAINSIM_GLES", "1", 1);
         OffscreenRender::SetUp();

@@ -24,7 +24,8 @@ void ExpectOutwardAndConsistent(const Mesh& m, const Vector3& inside, const char
         n = n.normalized();
         EXPECT_GT(Vector3::Dot(n, a.normal), 0.99f) << what << " triangle " << i / 3;
         Vector3 centre = (a.position + b.position + c.position) / 3.0f;
-        EXPECT_GT(Vector3::Dot(n, centre - inside), 0.0f) << what << " triangle " << i / 3 << " faces inwards";
+        EXPECT_GT(Vector3::Dot(n, centre - inside), 0.0f)
+            << what << " triangle " << i / 3 << " faces inwards";
     }
 }
 
@@ -49,16 +50,42 @@ TEST(MeshBuilder, PrimitivesAreClosedOutwardSolidsOfTheRightVolume) {
         Vector3 inside;
         float volume, tolerance;
     } cases[] = {
-        {"box", [](MeshBuilder& b) { b.Box({1, 2, 3}, {2, 4, 6}); }, {1, 2, 3}, 48.0f, 1e-3f},
-        {"cylinder", [](MeshBuilder& b) { b.Cylinder({0, 0, 0}, 1, 2, MeshBuilder::Axis::X, 64); },
-         {0, 0, 0}, 2 * pi, 0.02f},
-        {"cone", [](MeshBuilder& b) { b.Cone({0, 0, 0}, 1, 0, 3, MeshBuilder::Axis::Y, 64); },
-         {0, 0.5f, 0}, pi, 0.02f},
-        {"sphere", [](MeshBuilder& b) { b.Sphere({0, 0, 0}, 1, 48); }, {0, 0, 0}, 4.0f / 3.0f * pi, 0.03f},
-        {"prism", [](MeshBuilder& b) {
+        {"box",
+         [](MeshBuilder& b) {
+             b.Box({1, 2, 3}, {2, 4, 6});
+         },
+         {1, 2, 3},
+         48.0f,
+         1e-3f},
+        {"cylinder",
+         [](MeshBuilder& b) {
+             b.Cylinder({0, 0, 0}, 1, 2, MeshBuilder::Axis::X, 64);
+         },
+         {0, 0, 0},
+         2 * pi,
+         0.02f},
+        {"cone",
+         [](MeshBuilder& b) {
+             b.Cone({0, 0, 0}, 1, 0, 3, MeshBuilder::Axis::Y, 64);
+         },
+         {0, 0.5f, 0},
+         pi,
+         0.02f},
+        {"sphere",
+         [](MeshBuilder& b) {
+             b.Sphere({0, 0, 0}, 1, 48);
+         },
+         {0, 0, 0},
+         4.0f / 3.0f * pi,
+         0.03f},
+        {"prism",
+         [](MeshBuilder& b) {
              const Vector2 tri[] = {{0, 0}, {2, 0}, {0, 2}};
              b.Prism(tri, -1, 1);
-         }, {0.5f, 0.5f, 0}, 4.0f, 1e-3f},
+         },
+         {0.5f, 0.5f, 0},
+         4.0f,
+         1e-3f},
     };
     for (const Case& c : cases) {
         MeshBuilder b;
@@ -86,7 +113,8 @@ TEST(MeshBuilder, TransformsMoveGeometryAndMirroringKeepsFacesOutward) {
     Mesh first, second;
     first.vertices.assign(m->vertices.begin(), m->vertices.begin() + 36);
     second.vertices.assign(m->vertices.begin() + 36, m->vertices.end());
-    for (uint32_t i = 0; i < 36; ++i) first.indices.push_back(i), second.indices.push_back(i);
+    for (uint32_t i = 0; i < 36; ++i)
+        first.indices.push_back(i), second.indices.push_back(i);
     ExpectOutwardAndConsistent(first, {11, 0, 0}, "turned box");
     ExpectOutwardAndConsistent(second, {-5, 0, 0}, "mirrored box");
 }
@@ -136,13 +164,12 @@ TEST(MeshBuilder, SweepFollowsThePathWithTheOutlineUpright) {
 
 TEST(ModelLibrary, EveryModelBuildsWithinItsBudget) {
     auto names = ModelLibrary::Names();
-    for (const char* required : {"models/train1_engine", "models/train6_engine", "models/coach1",
-                                 "models/coach6", "models/track_straight", "models/platform",
-                                 "models/signal", "models/crossing_gate", "models/car",
-                                 "models/pedestrian", "models/tree", "models/building",
-                                 "models/terrain_tile", "models/cab_interior",
-                                 "models/cab_throttle_lever", "models/cab_brake_handle",
-                                 "models/cab_turn_lever", "models/cab_gauge"})
+    for (const char* required :
+         {"models/train1_engine", "models/train6_engine", "models/coach1", "models/coach6",
+          "models/track_straight", "models/platform", "models/signal", "models/crossing_gate",
+          "models/car", "models/pedestrian", "models/tree", "models/building",
+          "models/terrain_tile", "models/cab_interior", "models/cab_throttle_lever",
+          "models/cab_brake_handle", "models/cab_turn_lever", "models/cab_gauge"})
         EXPECT_NE(std::find(names.begin(), names.end(), required), names.end()) << required;
     for (const std::string& n : names) {
         auto m = ModelLibrary::Build(n);

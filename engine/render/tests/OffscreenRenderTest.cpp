@@ -95,7 +95,8 @@ TEST_F(OffscreenRender, CabFromTheDriversSeat) {
     sun->transform()->setEulerAngles({40, 20, 0});
     sun->AddComponent<Light>();
     Place("models/terrain_tile", {0, -1.2f, 50});
-    for (float z = 0; z < 200; z += 50) Place("models/track_straight_50", {0, -0.6f, z});
+    for (float z = 0; z < 200; z += 50)
+        Place("models/track_straight_50", {0, -0.6f, z});
     Transform* eye = cab->transform()->Find("DriverEye");
     ASSERT_TRUE(eye);
     GameObject* cam = MakeCamera(eye->position(), eye->position() + Vector3{0, -0.45f, 1});
@@ -113,7 +114,8 @@ TEST_F(ModelGallery, TrainOnTrackAtAStation) {
     sun->transform()->setEulerAngles({45, 60, 0});
     sun->AddComponent<Light>();
     Place("models/terrain_tile", {0, -0.62f, 20});
-    for (float z = -30; z < 100; z += 50) Place("models/track_straight_50", {0, 0, z});
+    for (float z = -30; z < 100; z += 50)
+        Place("models/track_straight_50", {0, 0, z});
     Place("models/platform", {0, 0, 10});
     Place("models/station_building", {12, 0, 10});
     Place("models/train" + train + "_engine", {0, 0, 6});

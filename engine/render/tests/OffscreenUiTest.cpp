@@ -12,7 +12,8 @@ using namespace rendertest;
 
 namespace {
 
-GameObject* UiChild(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+GameObject* UiChild(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                    Vector2 size) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
     auto* rt = go->AddComponent<RectTransform>();

@@ -15,15 +15,19 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace rendertest;
 
 namespace {
 
 class Spinner : public Behaviour {
-public:
+  public:
     void Update() override { transform()->Rotate({0, 90 * 0.016f, 0}); }
 };
 
@@ -33,8 +37,10 @@ TEST_F(OffscreenRender, SteadyFramesAllocateNothing) {
     sun->transform()->setEulerAngles({45, 20, 0});
     sun->AddComponent<Light>();
     Place("models/terrain_tile", {0, -0.6f, 0});
-    for (int i = 0; i < 20; ++i) Place("models/track_straight", {0, 0, -50.0f + i * 10});
-    for (int i = 0; i < 6; ++i) Place("models/tree", {-6.0f - i, -0.6f, i * 6.0f})->AddComponent<Spinner>();
+    for (int i = 0; i < 20; ++i)
+        Place("models/track_straight", {0, 0, -50.0f + i * 10});
+    for (int i = 0; i < 6; ++i)
+        Place("models/tree", {-6.0f - i, -0.6f, i * 6.0f})->AddComponent<Spinner>();
     Place("models/train2_engine", {0, 0, 0})->AddComponent<Spinner>();
     RenderSettings::fog = true;
     int id = Renderer::AddOverlay([] {

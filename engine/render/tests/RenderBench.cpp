@@ -58,10 +58,12 @@ void BM_LevelFrame(benchmark::State& state) {
         tris += Renderer::stats().triangles;
         ++frames;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = frames ? double(draws) / frames : 0;
     state.counters["triangles"] = frames ? double(tris) / frames : 0;
-    state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" + std::to_string(h));
+    state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" +
+                   std::to_string(h));
     video.reset();
     Engine::Shutdown();
 }

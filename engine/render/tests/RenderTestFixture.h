@@ -24,11 +24,11 @@ namespace rendertest {
 
 using namespace engine;
 
-
-inline const std::string kGoldenDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/engine/render/tests/golden";
+inline const std::string kGoldenDir =
+    std::string(TRAINSIM_TEST_SOURCE_DIR) + "/engine/render/tests/golden";
 
 class OffscreenRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
@@ -53,7 +53,8 @@ protected:
     /// Renders, writes the PNG under /tmp and compares it with the golden (or writes it).
     /// Pixels may differ by `tolerance` per channel (software rasterisers on other CPUs round a
     /// little differently); at most `maxBadFraction` of them may differ by more.
-    void ExpectMatchesGolden(const std::string& name, int tolerance = 16, double maxBadFraction = 0.005) {
+    void ExpectMatchesGolden(const std::string& name, int tolerance = 16,
+                             double maxBadFraction = 0.005) {
         Engine::Frame(1.0 / 60.0);
         std::string out = "/tmp/trainsim-render-tests/" + name + ".png";
         std::filesystem::create_directories("/tmp/trainsim-render-tests");
@@ -63,14 +64,18 @@ protected:
         const char* upd = std::getenv("TRAINSIM_UPDATE_GOLDEN");
         if ((upd && std::string(upd) == "1") || !std::filesystem::exists(golden)) {
             std::filesystem::create_directories(kGoldenDir);
-            std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
-            if (!(upd && std::string(upd) == "1")) FAIL() << "no golden image yet; wrote " << golden;
+            std::filesystem::copy_file(out, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+            if (!(upd && std::string(upd) == "1"))
+                FAIL() << "no golden image yet; wrote " << golden;
             return;
         }
         int w1, h1, n1, w2, h2, n2;
         stbi_set_flip_vertically_on_load(0);
-        std::unique_ptr<unsigned char, void (*)(void*)> a(stbi_load(out.c_str(), &w1, &h1, &n1, 4), stbi_image_free);
-        std::unique_ptr<unsigned char, void (*)(void*)> b(stbi_load(golden.c_str(), &w2, &h2, &n2, 4), stbi_image_free);
+        std::unique_ptr<unsigned char, void (*)(void*)> a(stbi_load(out.c_str(), &w1, &h1, &n1, 4),
+                                                          stbi_image_free);
+        std::unique_ptr<unsigned char, void (*)(void*)> b(
+            stbi_load(golden.c_str(), &w2, &h2, &n2, 4), stbi_image_free);
         ASSERT_TRUE(a && b);
         ASSERT_EQ(w1, w2);
         ASSERT_EQ(h1, h2);
@@ -82,8 +87,8 @@ protected:
                     break;
                 }
         EXPECT_LE(double(bad) / double(total), maxBadFraction)
-            << name << ": " << bad << " pixels differ by more than " << tolerance
-            << " from " << golden << " (see " << out << ")";
+            << name << ": " << bad << " pixels differ by more than " << tolerance << " from "
+            << golden << " (see " << out << ")";
     }
 
     std::unique_ptr<VideoBackend> backend_;
@@ -92,8 +97,11 @@ protected:
 
 /// The generated art in one wide view.
 class ModelGallery : public OffscreenRender {
-protected:
-    ModelGallery() { width_ = 640; height_ = 360; }
+  protected:
+    ModelGallery() {
+        width_ = 640;
+        height_ = 360;
+    }
 };
 
 inline GameObject* MakeCamera(const Vector3& pos, const Vector3& lookAt) {
@@ -105,7 +113,8 @@ inline GameObject* MakeCamera(const Vector3& pos, const Vector3& lookAt) {
     return go;
 }
 
-inline GameObject* MakeMeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, const Vector3& pos) {
+inline GameObject* MakeMeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,
+                                  const Vector3& pos) {
     GameObject* go = GameObject::Create(name);
     go->transform()->setPosition(pos);
     auto* r = go->AddComponent<MeshRenderer>();

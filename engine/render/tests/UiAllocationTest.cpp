@@ -15,7 +15,7 @@ using namespace rendertest;
 namespace {
 
 class Hud : public Behaviour {
-public:
+  public:
     void OnGUI() override { GUI::Label({10, 10, 200, 24}, "XP 120"); }
 };
 

@@ -10,7 +10,7 @@ using namespace rendertest;
 namespace {
 
 class WindowRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* d = std::getenv("DISPLAY");
         if (!d || !*d) GTEST_SKIP() << "no display; run under xvfb-run to test the window";
