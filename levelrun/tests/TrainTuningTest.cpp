@@ -33,6 +33,8 @@ Figures Measure(int train) {
     TrainController* c = TrainController::instance.live();
     if (!c || !c->Scon || !c->AccelSlider) return f;
     TrainSelfControll* s = c->Scon.get();
+    engine::Engine::Frame(kFrame); // the train's components start: the level opening
+    c->FinishAction();             // ends with the doors closed: the train is free to move
     f.maxSpeed = s->MaxSpeed;
     auto runUntil = [&](auto done, double limit) {
         double t = 0;
