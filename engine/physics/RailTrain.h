@@ -3,7 +3,8 @@
 // (except kinematic ones) is a rail body: the whole train moves as one along the track, each
 // body keeping the distance behind the lead, the side offset, the height and the rotation it
 // had relative to this root when the train was placed. The root itself is the reference
-// point: placing the train puts the root on the centre line, facing along it.
+// point: placing the train puts the root on the centre line, facing along it, and the root
+// moves along the line with the train (children that are not bodies ride along rigidly).
 //
 // Each fixed step the train's speed changes by the forces and torques on its bodies (driven
 // wheels' torque over their radius), against the bodies' masses and wheel inertia, drag,
