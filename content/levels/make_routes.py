@@ -70,8 +70,12 @@ def build(level, middle):
     rng = random.Random(1000 + level)
     stops = TABLE["TotalStops"][level - 1]
     track = [{"straight": 400}]
+    # Platforms stand on the train's left, the side its doors and passengers board from. The
+    # side draws stay so that the generated track keeps its layout.
+    rng.choice(["left", "right"])
+    # The first platform is the level opening's: no stop zone there.
     features = [{"type": "station", "name": "FirstPlatform", "at": 150, "length": 130,
-                 "side": rng.choice(["left", "right"])}]
+                 "side": "left", "stop": False}]
     s = length(track)
     for i in range(stops):
         pieces = leg(rng, level, middle)
@@ -79,8 +83,9 @@ def build(level, middle):
         s += length(pieces)
         at = round(s - 200, 1)  # the engine halts 200 m before the end of the run-in straight
         final = i == stops - 1
+        rng.choice(["left", "right"])
         features.append({"type": "station", "name": "FinalPlatform" if final else "Station%d" % (i + 1),
-                         "at": at, "length": 130, "side": rng.choice(["left", "right"])})
+                         "at": at, "length": 130, "side": "left"})
     track.append({"straight": 150})
     s += 150
     for k, model in enumerate(rng.sample(SCENERY, 2)):
