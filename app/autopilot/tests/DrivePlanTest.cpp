@@ -1,0 +1,3 @@
+#include "app/autopilot/DrivePlan.h"
+
+#include <gtest/gtest.h>
