@@ -29,7 +29,10 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
     return go.get();
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // A Transform held on its own outlives its object; it then reads as having none.
+    if (keptTransform_) keptTransform_->gameObject_ = nullptr;
+}
 
 GameObject* GameObject::parentObject() const {
     Transform* p = transform_ ? transform_->parent() : nullptr;

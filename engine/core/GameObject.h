@@ -124,6 +124,8 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     std::vector<std::shared_ptr<Component>> components_;
+    /// After destruction: the Transform, kept for as long as the object is held.
+    std::shared_ptr<Component> keptTransform_;
 };
 
 // ---- free functions on objects ----

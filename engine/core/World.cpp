@@ -32,6 +32,9 @@ void World::AddToUpdate(Behaviour* b) {
 }
 
 void World::RemoveFromUpdate(Behaviour* b) {
+    // A behaviour leaving before its first update must not stay queued for Start: it may be
+    // freed before the next pass.
+    if (!b->started_) std::replace(pendingStart.begin(), pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
     if (b->updateSlot_ < 0) return;
     updateList[b->updateSlot_] = nullptr;
     b->updateSlot_ = -1;
@@ -267,10 +270,28 @@ void World::DestroyNow(GameObject* go) {
         go->scene_->RemoveRoot(go);
     }
     for (GameObject* g : subtree) {
+        // A destroyed object keeps its last world pose, standing alone: its parent may be
+        // freed before it is.
+        Transform* tr = g->transform_;
+        const Vector3 pos = tr->position(), scale = tr->lossyScale();
+        const Quaternion rot = tr->rotation();
+        tr->parent_ = nullptr;
+        tr->localPos_ = pos;
+        tr->localRot_ = rot;
+        tr->localScale_ = scale;
+        tr->MarkDirty();
+    }
+    for (GameObject* g : subtree) {
         // Break the object <-> component ownership cycle; the components stay readable
-        // through any Ref still held.
+        // through any Ref still held. The Transform stays with its object (a held object
+        // still answers its pose) but gives up its back-reference, so the two are freed
+        // together once nothing holds the object.
+        Transform* tr = g->transform_;
+        tr->children_.clear();
+        for (auto& c : g->components_)
+            if (c.get() == tr) g->keptTransform_ = c;
+        tr->owner_.reset();
         g->components_.clear();
-        g->transform_->children_.clear();
     }
     if (Scene* s = go->scene_) {
         std::erase_if(s->objects_, [](const std::shared_ptr<GameObject>& p) { return p->destroyed_; });

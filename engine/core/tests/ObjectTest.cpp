@@ -167,3 +167,24 @@ TEST_F(Objects, RegistryConvertsValuesToFieldTypes) {
         EXPECT_EQ(f->get(r), c.readBack) << c.field << " <- " << c.in.describe();
     }
 }
+
+TEST_F(Objects, DestroyedSubtreeStaysReadableWithoutItsParent) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform(), false);
+    parent->transform()->setPosition({5, 0, 0});
+    child->transform()->setLocalPosition({0, 1, 0});
+    Ref<GameObject> heldChild(child);
+    Ref<Transform> heldTransform(GameObject::Create("Loose")->transform());
+    Destroy(parent);
+    Destroy(heldTransform->gameObject());
+    Engine::Frame(0.02);
+    // The parent is gone; the held child still answers its last world pose and its name.
+    EXPECT_FALSE(heldChild);
+    EXPECT_NEAR(heldChild->transform()->position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(heldChild->transform()->position().y, 1.0f, 1e-5f);
+    EXPECT_EQ(heldChild->path(), "Child");
+    // A Transform held on its own outlives its object and then has none.
+    EXPECT_FALSE(heldTransform);
+    EXPECT_EQ(heldTransform->gameObject(), nullptr);
+}
