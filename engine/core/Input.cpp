@@ -68,6 +68,7 @@ KeyCode Input::KeyFromName(std::string_view n) {
     if (s == "left") return KeyCode::LeftArrow;
     if (s == "right") return KeyCode::RightArrow;
     if (s == "shift") return KeyCode::LeftShift;
+    if (s == "slash" || s == "/" || s == "?") return KeyCode::Slash; // ? is shifted /
     if (s.size() == 1 && s[0] >= 'a' && s[0] <= 'z') return static_cast<KeyCode>(s[0]);
     if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return static_cast<KeyCode>(s[0]);
     if (s.size() >= 2 && s[0] == 'f') {

@@ -1,0 +1,129 @@
+#include "controls/HelpOverlay.h"
+
+#include "controls/KeyboardShortcuts.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kHint = "F1: keys";
+constexpr const char* kMouse =
+    "Mouse: click the buttons, drag the throttle slider and the cab levers, drag the view to "
+    "look around.";
+constexpr float kLineSpacing = 1.35f;
+
+GameObject* Element(GameObject* parent, const char* name, Vector2 anchor, Vector2 pivot,
+                    Vector2 pos, Vector2 size) {
+    GameObject* go = GameObject::Create(name, parent->scene());
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->setAnchoredPosition(pos);
+    rt->sizeDelta = size;
+    return go;
+}
+
+Text* Label(GameObject* go, std::string text, int size, TextAnchor align) {
+    auto* t = go->AddComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = size;
+    t->alignment = align;
+    t->lineSpacing = kLineSpacing;
+    t->raycastTarget = false;
+    return t;
+}
+
+} // namespace
+
+Canvas* HelpOverlay::FindOrMakeCanvas() {
+    if (Canvas* c = canvas.live()) return c;
+    Canvas* c = gameObject()->GetComponentInChildren<Canvas>(true);
+    if (!c) {
+        GameObject* go = GameObject::Create("HelpCanvas", gameObject()->scene());
+        go->transform()->SetParent(transform(), false);
+        go->AddComponent<RectTransform>();
+        c = go->AddComponent<Canvas>();
+        c->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+        c->referenceResolution = {1280, 800};
+        c->matchWidthOrHeight = 0.5f;
+        c->sortingOrder = 10;
+    }
+    canvas = Ref<Canvas>(c);
+    return c;
+}
+
+void HelpOverlay::Awake() {
+    GameObject* root = FindOrMakeCanvas()->gameObject();
+    const auto rows = KeyboardShortcuts::Bindings();
+    std::string keys, actions;
+    for (const auto& b : rows) {
+        keys += b.keys;
+        keys += '\n';
+        actions += b.action;
+        actions += '\n';
+    }
+    const float rowHeight = fontSize * kLineSpacing;
+    const float listHeight = rowHeight * static_cast<float>(rows.size());
+    const float width = 640, top = 76, footer = 90;
+    const float height = top + listHeight + footer;
+
+    GameObject* p = Element(root, "HelpPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
+    auto* bg = p->AddComponent<Image>();
+    bg->sprite = "ui/panel";
+    bg->color = {0, 0, 0, 0.78f};
+    bg->raycastTarget = false;
+    Label(Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -18}, {width - 40, 44}), "Keys", 34,
+          TextAnchor::UpperCenter)
+        ->fontStyle = FontStyle::Bold;
+    Label(Element(p, "Keys", {0.5f, 1}, {1, 1}, {-20, -top}, {220, listHeight + 10}), keys,
+          fontSize, TextAnchor::UpperRight)
+        ->color = {1, 0.85f, 0.3f, 1};
+    Label(Element(p, "Actions", {0.5f, 1}, {0, 1}, {20, -top}, {290, listHeight + 10}), actions,
+          fontSize, TextAnchor::UpperLeft);
+    Label(Element(p, "Mouse", {0.5f, 0}, {0.5f, 0}, {0, 18}, {width - 60, footer - 24}), kMouse,
+          fontSize - 4, TextAnchor::LowerCenter)
+        ->color = {0.85f, 0.85f, 0.85f, 1};
+    panel = Ref<GameObject>(p);
+    p->SetActive(shown);
+
+    GameObject* h = Element(root, "KeysHint", {0, 0}, {0, 0}, {16, 12}, {170, 32});
+    Label(h, kHint, 22, TextAnchor::LowerLeft)->color = {1, 1, 1, 0.8f};
+    hint = Ref<GameObject>(h);
+}
+
+void HelpOverlay::Show() {
+    shown = true;
+    if (panel) panel->SetActive(true);
+}
+
+void HelpOverlay::Hide() {
+    shown = false;
+    if (panel) panel->SetActive(false);
+}
+
+void HelpOverlay::Toggle() {
+    if (shown)
+        Hide();
+    else
+        Show();
+}
+
+ENGINE_REGISTER_TYPE(HelpOverlay, engine::Behaviour) {
+    type.field("canvas", &HelpOverlay::canvas)
+        .field("fontSize", &HelpOverlay::fontSize)
+        .field("panel", &HelpOverlay::panel)
+        .field("hint", &HelpOverlay::hint)
+        .field("shown", &HelpOverlay::shown)
+        .method("Show", &HelpOverlay::Show)
+        .method("Hide", &HelpOverlay::Hide)
+        .method("Toggle", &HelpOverlay::Toggle);
+}
