@@ -3,23 +3,7 @@
 // executable replaces the global allocator with a counting one, so it stands apart.
 #include "../PhysicsFixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "engine/core/testing/CountingAllocator.h"
 
 using namespace phystest;
 
@@ -73,9 +57,9 @@ TEST(PhysicsAllocation, SteadyStateStepsAllocateNothing) {
     Steps(100);
     ASSERT_TRUE(train->onRails());
 
-    const long before = g_allocations.load();
+    const long before = engine::testing::AllocationCount();
     Steps(600);
-    const long during = g_allocations.load() - before;
+    const long during = engine::testing::AllocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_TRUE(train->onRails());
     EXPECT_GT(train->distance(), 100.0);
