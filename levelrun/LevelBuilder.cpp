@@ -494,7 +494,7 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
         if (!model.empty() && MeshExists(model))
-            sets.push_back({{"path", "Engine/Model"},
+            sets.push_back({{"path", "Engine/Shell/Model"},
                             {"type", "MeshRenderer"},
                             {"field", "mesh"},
                             {"value", model}});
