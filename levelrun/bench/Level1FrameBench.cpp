@@ -27,7 +27,9 @@ static void BM_Level1Frame(benchmark::State& state) {
         state.SkipWithError("Level1 did not load");
         return;
     }
-    // Full throttle through the HUD slider, as the player drives it.
+    // The level opening ends (its doors closed), then full throttle through the HUD slider, as
+    // the player drives it.
+    c->FinishAction();
     if (c->AccelSlider) c->AccelSlider->SetValue(1);
     for (int i = 0; i < 120; ++i)
         engine::Engine::Frame(1.0 / 60);
@@ -65,6 +67,7 @@ static void BM_LevelComponentsOnly(benchmark::State& state) {
         state.SkipWithError("Level1 did not load");
         return;
     }
+    c->FinishAction(); // the level opening ends
     if (c->AccelSlider) c->AccelSlider->SetValue(1);
     for (int i = 0; i < 120; ++i) engine::Engine::Frame(1.0 / 60);
     Timer* timer = c->GetComponent<Timer>();
