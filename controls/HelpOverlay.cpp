@@ -78,7 +78,6 @@ void HelpOverlay::Awake() {
 
     GameObject* p = Element(root, "HelpPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
     auto* bg = p->AddComponent<Image>();
-    bg->sprite = "ui/panel";
     bg->color = {0, 0, 0, 0.78f};
     bg->raycastTarget = false;
     Label(Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -18}, {width - 40, 44}), "Keys", 34,
