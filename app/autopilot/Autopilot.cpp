@@ -74,13 +74,11 @@ bool IsOrBelow(const GameObject* g, const GameObject* root) {
     return false;
 }
 
-// The point a finger must touch to press a 3D control: its collider's centre as the cab camera
-// sees it. False when the control is behind the camera.
+// The point a finger must touch to press a 3D control: its pivot as the cab camera sees it
+// (the controls' colliders are built around their pivots). False when behind the camera.
 bool ScreenPointOf(GameObject* g, Camera* cam, Vector2& out) {
     if (!g || !cam) return false;
-    Vector3 centre = g->transform()->position();
-    if (auto* c = g->GetComponent<Collider>()) centre = g->transform()->TransformPoint(c->center);
-    const Vector3 p = cam->WorldToScreenPoint(centre);
+    const Vector3 p = cam->WorldToScreenPoint(g->transform()->position());
     if (p.z <= 0) return false;
     out = {p.x, p.y};
     return true;
@@ -158,7 +156,7 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     stops_.clear();
     crossings_.clear();
     speedZones_.clear();
-    stopIndex_ = -1;
+    stopIndex_ = brakeLogged_ = -1;
     leverFailed_ = announcedFinal_ = false;
     doorSeen_ = hiddenDoorSeen_ = waitingSince_ = -1;
     crossingHorn_ = -1;
@@ -249,6 +247,13 @@ void Autopilot::OnLateFrame() {
         return;
     }
     waitingSince_ = -1;
+    // After a stop in the cab view the HUD's driving controls are gone: a tap on the camera
+    // button brings back the outside view with the slider and the brake button.
+    if (tc->CurCamView == CamView::DriveView && !Shown(tc->UIControlles) && Shown(tc->CamButton) &&
+        finger_ == Finger::Free && fingerFrames_ >= 1 && !clickPending_) {
+        Click(tc->CamButton.live());
+        return;
+    }
     Drive(*tc);
 }
 
@@ -404,9 +409,11 @@ void Autopilot::Drive(TrainController& tc) {
         announcedDrive_ = true;
         Log::Info(Fmt("autopilot: pulling away for %s (%.0f m)", stops_[next].name.c_str(), d));
     }
-    if (cmd.brake && !braking_ && next >= 0 && d < kLookAhead)
+    if (cmd.brake && !braking_ && next >= 0 && d < kLookAhead && next != brakeLogged_) {
+        brakeLogged_ = next;
         Log::Info(Fmt("autopilot: braking for %s at %.0f m (speed %.0f)",
                       stops_[next].name.c_str(), d, in.speed));
+    }
     Brake(cmd.brake);
     if (!cmd.brake) Throttle(tc, cmd.throttle);
 
@@ -491,8 +498,9 @@ void Autopilot::Throttle(TrainController& tc, float value) {
         if (finger_ == Finger::Brake) LiftFinger();
         return;
     }
+    // Hysteresis: take hold of the lever for a clear change, let go once close.
     const float error = value - tc.Accel;
-    if (std::fabs(error) <= 0.02f || !lv) {
+    if (std::fabs(error) <= (finger_ == Finger::Lever ? 0.015f : 0.06f) || !lv) {
         if (finger_ == Finger::Lever) LiftFinger();
         return;
     }

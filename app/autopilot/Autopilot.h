@@ -100,6 +100,7 @@ class Autopilot : public engine::System {
     std::vector<Stop> stops_;
     std::vector<Zone> crossings_, speedZones_;
     int stopIndex_ = -1; // the stop being driven to (index into stops_), for the log
+    int brakeLogged_ = -1; // the stop whose braking has been logged
 
     // The controls as the autopilot holds them.
     Finger finger_ = Finger::Free;

@@ -25,9 +25,10 @@ DriveCommand PlanDrive(const DriveInput& in, const DriveTuning& tune) {
         // In the front trigger: get under the halt speed; the stop zone does the rest.
         target = 0;
     } else if (std::isfinite(d) && d > 0) {
-        // Aim to be down to creeping speed a little way into the trigger; never plan below the
-        // creep speed short of it, so a train that braked early still rolls in.
-        const float aim = d - in.stopHalfLength * 0.5f;
+        // Aim to be down to creeping speed at the trigger's near edge (the halt counts the
+        // moment the engine is inside below the halt speed); never plan below the creep speed
+        // short of it, so a train that braked early still rolls in.
+        const float aim = d - in.stopHalfLength;
         target = std::min(target, std::max(tune.creepSpeed,
                                            AllowedSpeed(aim, tune.creepSpeed, tune.planDecel,
                                                         in.unitsPerMs)));

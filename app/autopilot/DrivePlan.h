@@ -29,7 +29,7 @@ struct DriveInput {
 struct DriveTuning {
     float limitMargin = 4;       ///< speed units kept below the limit and the top speed
     float planDecel = 1.4f;      ///< m/s² assumed when planning a stop or a slow-down
-    float creepSpeed = 6;        ///< speed units for the last metres into a platform
+    float creepSpeed = 7;        ///< speed units for the last metres into a platform
     float haltBelow = 10;        ///< a stop counts below this speed, speed units
     float brakeOver = 3;         ///< brake when this many units over the allowed speed
     float throttleGain = 0.08f;  ///< throttle per speed unit short of the target
