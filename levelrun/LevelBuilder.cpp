@@ -324,27 +324,31 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
 // the line: x to the right, y up, z along it), one `length` metres on switches back.
 bool EmitSpotCamera(const json& f, const LevelBuilder::Line& line, const std::string& where,
                     Context& cx, json& out) {
-    if (!FeatureObject(f, line, where, "SpotCamera", cx, out)) return false;
-    float length = 150;
+    float at = 0, length = 150;
     Vector3 stand{12, 6, 40};
-    if (!Number(f, "length", length, cx, where, false) || !ReadVec3(f, "stand", stand, cx, where))
+    if (!Number(f, "at", at, cx, where, true) || !Number(f, "length", length, cx, where, false) ||
+        !ReadVec3(f, "stand", stand, cx, where))
         return false;
     if (length <= 0) return cx.Fail(where, "field 'length' must be above 0 m");
-    auto volume = [](const char* n, float z, bool enable, json children) {
-        return json{{"name", n},
-                    {"position", json::array({0, 3, z})},
-                    {"components",
-                     json::array({json{{"type", "BoxCollider"},
-                                       {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
-                                  json{{"type", "SpotCameraTrigger"}, {"fields", {{"enable", enable}}}}})},
-                    {"children", children}};
+    if (at < 0 || at + length > line.length())
+        return cx.Fail(where, "the volumes at " + std::to_string(at) + " and " +
+                                  std::to_string(at + length) + " m must both be on the line, which is " +
+                                  std::to_string(line.length()) + " m long");
+    // Both volumes stand on the line itself (it may curve between them), under a group at the
+    // origin.
+    auto volume = [&](const char* n, float s, bool enable) {
+        json v = PlacedObject(n, line.At(s), {0, 3, 0});
+        v["components"] = json::array(
+            {json{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
+             json{{"type", "SpotCameraTrigger"}, {"fields", {{"enable", enable}}}}});
+        return v;
     };
-    const std::string name = out["name"].get<std::string>();
-    json on = volume("SpotOn", 0, true,
-                     json::array({json{{"name", "Stand"}, {"position", json::array({stand.x, stand.y - 3, stand.z})}}}));
+    const std::string name = f.value("name", std::string("SpotCamera"));
+    json on = volume("SpotOn", at, true);
+    on["children"] = json::array(
+        {json{{"name", "Stand"}, {"position", json::array({stand.x, stand.y - 3, stand.z})}}});
     on["components"][1]["fields"]["Spot"] = json{{"ref", name + "/SpotOn/Stand"}};
-    out["children"].push_back(on);
-    out["children"].push_back(volume("SpotOff", length, false, json::array()));
+    out = json{{"name", name}, {"children", json::array({on, volume("SpotOff", at + length, false)})}};
     return true;
 }
 
