@@ -360,6 +360,11 @@ struct State {
     std::vector<Overlay> overlays;
     int nextOverlay = 1;
     int lastW = 0, lastH = 0;
+    bool offscreenTarget = false;
+    int surfaceW = 0, surfaceH = 0;
+    bool usingFbo = false;
+    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    int fboW = 0, fboH = 0;
 };
 State& S() {
     static State s;
@@ -838,6 +843,53 @@ void Flush2D(int w, int h) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+void ReleaseTarget(State& s) {
+    if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
+    if (s.colorRb) glDeleteRenderbuffers(1, &s.colorRb);
+    if (s.depthRb) glDeleteRenderbuffers(1, &s.depthRb);
+    s.fbo = s.colorRb = s.depthRb = 0;
+    s.fboW = s.fboH = 0;
+}
+
+/// The framebuffer to draw into: the surface's (0), or the offscreen one at the screen size.
+GLuint Target(State& s, int w, int h) {
+    // The surface itself is faster to draw into (software rasterisers), so it is used
+    // whenever it has the screen's size.
+    s.usingFbo = false;
+    if (!s.offscreenTarget || (w == s.surfaceW && h == s.surfaceH)) return 0;
+    s.usingFbo = true;
+    if (s.fbo && s.fboW == w && s.fboH == h) return s.fbo;
+    ReleaseTarget(s);
+    glGenFramebuffers(1, &s.fbo);
+    glGenRenderbuffers(1, &s.colorRb);
+    glGenRenderbuffers(1, &s.depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.colorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("offscreen framebuffer of " + std::to_string(w) + " x " + std::to_string(h) +
+                   " is not usable; drawing to the surface instead");
+        ReleaseTarget(s);
+        s.usingFbo = false;
+        return 0;
+    }
+    s.fboW = w;
+    s.fboH = h;
+    return s.fbo;
+}
+} // namespace
+
+void Renderer::SetOffscreenTarget(bool offscreen, int surfaceWidth, int surfaceHeight) {
+    S().offscreenTarget = offscreen;
+    S().surfaceW = surfaceWidth;
+    S().surfaceH = surfaceHeight;
+}
+
 std::string Renderer::ShaderSource(const std::string& name, bool fragment, ShaderDialect d) {
     const char* body = nullptr;
     if (name == "lit")
@@ -918,6 +970,8 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
 void Renderer::Close() {
     State& s = S();
     if (!s.open) return;
+    ReleaseTarget(s);
+    s.offscreenTarget = false;
     glDeleteVertexArrays(1, &s.worldVao);
     glDeleteBuffers(1, &s.worldVbo);
     for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui, &s.world}) {
@@ -948,9 +1002,10 @@ void Renderer::RenderFrame() {
     if (!s.open) return;
     s.stats = {};
     int w = Screen::width(), h = Screen::height();
+    if (w <= 0 || h <= 0) return;
     s.lastW = w;
     s.lastH = h;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, Target(s, w, h));
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -1025,6 +1080,7 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     h = s.lastH;
     if (w <= 0 || h <= 0) return false;
     std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.usingFbo ? s.fbo : 0);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

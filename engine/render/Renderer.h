@@ -48,6 +48,10 @@ class Renderer {
     /// Releases the GL resources (the context must still be current).
     static void Close();
     static bool isOpen();
+    /// Offscreen output of a fixed `surfaceWidth` x `surfaceHeight`: while Screen has another
+    /// size, draw into the renderer's own framebuffer of the screen size instead (offscreen
+    /// surfaces cannot grow).
+    static void SetOffscreenTarget(bool offscreen, int surfaceWidth = 0, int surfaceHeight = 0);
     /// The shader dialect of the open context.
     static ShaderDialect dialect();
     /// Draws the whole frame (cameras, then overlays) into the bound framebuffer, sized

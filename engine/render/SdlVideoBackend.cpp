@@ -143,11 +143,14 @@ class SdlVideoBackend : public VideoBackend {
         const char* vs = std::getenv("TRAINSIM_VSYNC");
         bool vsync = !offscreen && !(vs && std::string(vs) == "0");
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        if (offscreen) Screen::SetSize(width, height);
         if (!Renderer::Open(dialect, error)) return false;
+        // The offscreen surface cannot grow; the renderer's own framebuffer follows Screen.
+        Renderer::SetOffscreenTarget(offscreen, width, height);
         // The debug panel is for people at a window; offscreen pictures never show it.
         if (!offscreen && !DebugPanel::Init(window_, ctx_, dialect))
             Log::Warning("the debug panel (F3) is unavailable in this context");
-        UpdateScreenSize();
+        if (!offscreen) UpdateScreenSize();
         return true;
     }
 

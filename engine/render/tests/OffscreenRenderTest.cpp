@@ -43,6 +43,34 @@ TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
     EXPECT_GE(Renderer::stats().drawCalls, 4);
 }
 
+/// Offscreen pictures follow the screen size even when it changes after the output opened.
+TEST_F(OffscreenRender, PicturesFollowScreenSizeChanges) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->GetComponent<Camera>()->clearFlags =
+        CameraClearFlags::SolidColor;
+    Camera::main()->backgroundColor = {0, 0, 1, 1};
+    MeshBuilder b;
+    b.SetColor({1, 0, 0}).Box({0, 0, 0}, {1, 1, 1});
+    auto* r = MakeMeshObject("Red", b.Build(), {});
+    r->GetComponent<MeshRenderer>()->sharedMaterial = Assets::Load<Material>("Unlit");
+    for (auto [w, h] : {std::pair{640, 400}, std::pair{160, 90}}) {
+        Screen::SetSize(w, h);
+        Engine::Frame(1.0 / 60.0);
+        std::string path = "/tmp/trainsim-render-tests/resized.png";
+        std::string error;
+        ASSERT_TRUE(backend_->Screenshot(path, error)) << error;
+        int pw, ph, n;
+        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.c_str(), &pw, &ph, &n, 4),
+                                                           stbi_image_free);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        const unsigned char* centre = px.get() + (static_cast<size_t>(ph / 2) * pw + pw / 2) * 4;
+        const unsigned char* corner = px.get() + (static_cast<size_t>(ph - 2) * pw + pw - 2) * 4;
+        EXPECT_GT(centre[0], 200) << w << "x" << h << ": the box in the middle";
+        EXPECT_GT(corner[2], 200) << w << "x" << h << ": the background reaches the far corner";
+    }
+}
+
 /// The sky dome material fed with the parameters the sky component computes for its defaults
 /// (sun 28 degrees up in the morning).
 TEST_F(OffscreenRender, AnalyticSkyDome) {
