@@ -290,32 +290,39 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     const std::string name = out["name"].get<std::string>();
     const float side = left ? -1.0f : 1.0f;
     auto trigger = [](const char* n, float z, float length, json comps) {
-        comps.push_back(json{{"type", "BoxCollider"},
-                             {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, length})}}}});
+        comps.push_back(
+            json{{"type", "BoxCollider"},
+                 {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, length})}}}});
         return json{{"name", n}, {"position", json::array({0, 3, z})}, {"components", comps}};
     };
-    out["children"].push_back(trigger("Approach", -145, 310, json::array({json{{"type", "StationTrigger"}}})));
+    out["children"].push_back(
+        trigger("Approach", -145, 310, json::array({json{{"type", "StationTrigger"}}})));
     json crowd = json{{"name", "Crowd"}, {"children", json::array()}};
-    static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2", "models/pedestrian3"};
+    static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2",
+                                    "models/pedestrian3"};
     for (int i = 0; i < 6; ++i) {
         const float z = -8.0f - 9.0f * static_cast<float>(i);
         const float x = side * (3.2f + 0.9f * static_cast<float>(i % 3));
         json person = json{{"name", "Waiting" + std::to_string(i + 1)},
                            {"position", json::array({x, 1.0f, z})},
                            {"euler", json::array({0, left ? 90 : -90, 0})}};
-        if (MeshExists(kPeople[i % 3])) person["components"] = json::array({Renderer(kPeople[i % 3])});
+        if (MeshExists(kPeople[i % 3]))
+            person["components"] = json::array({Renderer(kPeople[i % 3])});
         crowd["children"].push_back(person);
     }
     const json spot = json{{"ref", name + "/StopZone"}};
     auto park = [&](int type) {
-        return json::array({json{{"type", "ParkTriggers"}, {"fields", {{"Type", type}, {"Spot", spot}}}}});
+        return json::array(
+            {json{{"type", "ParkTriggers"}, {"fields", {{"Type", type}, {"Spot", spot}}}}});
     };
-    json zone = json{{"name", "StopZone"},
-                     {"components", json::array({json{{"type", "ParkingSpot"},
-                                                      {"fields", {{"isWrongStation", wrong},
-                                                                  {"Chars", json{{"ref", name + "/StopZone/Crowd"}}}}}}})},
-                     {"children", json::array({trigger("FrontTrigger", 0, 16, park(0)),
-                                               trigger("BackTrigger", -24, 16, park(1)), crowd})}};
+    json zone = json{
+        {"name", "StopZone"},
+        {"components", json::array({json{{"type", "ParkingSpot"},
+                                         {"fields",
+                                          {{"isWrongStation", wrong},
+                                           {"Chars", json{{"ref", name + "/StopZone/Crowd"}}}}}}})},
+        {"children", json::array({trigger("FrontTrigger", 0, 16, park(0)),
+                                  trigger("BackTrigger", -24, 16, park(1)), crowd})}};
     out["children"].push_back(zone);
     return true;
 }
@@ -332,15 +339,17 @@ bool EmitSpotCamera(const json& f, const LevelBuilder::Line& line, const std::st
     if (length <= 0) return cx.Fail(where, "field 'length' must be above 0 m");
     if (at < 0 || at + length > line.length())
         return cx.Fail(where, "the volumes at " + std::to_string(at) + " and " +
-                                  std::to_string(at + length) + " m must both be on the line, which is " +
+                                  std::to_string(at + length) +
+                                  " m must both be on the line, which is " +
                                   std::to_string(line.length()) + " m long");
     // Both volumes stand on the line itself (it may curve between them), under a group at the
     // origin.
     auto volume = [&](const char* n, float s, bool enable) {
         json v = PlacedObject(n, line.At(s), {0, 3, 0});
-        v["components"] = json::array(
-            {json{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
-             json{{"type", "SpotCameraTrigger"}, {"fields", {{"enable", enable}}}}});
+        v["components"] =
+            json::array({json{{"type", "BoxCollider"},
+                              {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
+                         json{{"type", "SpotCameraTrigger"}, {"fields", {{"enable", enable}}}}});
         return v;
     };
     const std::string name = f.value("name", std::string("SpotCamera"));
@@ -348,7 +357,8 @@ bool EmitSpotCamera(const json& f, const LevelBuilder::Line& line, const std::st
     on["children"] = json::array(
         {json{{"name", "Stand"}, {"position", json::array({stand.x, stand.y - 3, stand.z})}}});
     on["components"][1]["fields"]["Spot"] = json{{"ref", name + "/SpotOn/Stand"}};
-    out = json{{"name", name}, {"children", json::array({on, volume("SpotOff", at + length, false)})}};
+    out = json{{"name", name},
+               {"children", json::array({on, volume("SpotOff", at + length, false)})}};
     return true;
 }
 
@@ -358,7 +368,8 @@ bool EmitCameraStands(const json& f, const LevelBuilder::Line& line, const std::
                       Context& cx, json& out) {
     float from = 0, to = line.length(), every = 250, side = 14, height = 6;
     if (!Number(f, "from", from, cx, where, false) || !Number(f, "to", to, cx, where, false) ||
-        !Number(f, "every", every, cx, where, false) || !Number(f, "side", side, cx, where, false) ||
+        !Number(f, "every", every, cx, where, false) ||
+        !Number(f, "side", side, cx, where, false) ||
         !Number(f, "height", height, cx, where, false))
         return false;
     if (every < 20) return cx.Fail(where, "field 'every' must be at least 20 m");
@@ -368,9 +379,10 @@ bool EmitCameraStands(const json& f, const LevelBuilder::Line& line, const std::
     int i = 0;
     for (float s = std::max(0.0f, from); s <= std::min(to, line.length()); s += every, ++i) {
         json wp = PlacedObject("WayPoint" + std::to_string(i), line.At(s), {0, 3, 0});
-        wp["components"] = json::array(
-            {json{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
-             json{{"type", "WayPoint"}}});
+        wp["components"] =
+            json::array({json{{"type", "BoxCollider"},
+                              {"fields", {{"isTrigger", true}, {"size", json::array({8, 8, 4})}}}},
+                         json{{"type", "WayPoint"}}});
         wp["children"] = json::array({json{{"name", "Stand"},
                                            {"position", json::array({side, height - 3, 0})},
                                            {"euler", json::array({10, -60, 0})}}});
