@@ -367,8 +367,10 @@ struct State {
     int fboW = 0, fboH = 0;
 };
 State& S() {
-    static State s;
-    return s;
+    // Never destroyed: GPU copies held by assets may be released during static destruction,
+    // after this file's statics would otherwise be gone.
+    static State* s = new State;
+    return *s;
 }
 
 GpuMesh::~GpuMesh() {
