@@ -6,11 +6,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RailTrain.h"
 #include "levelrun/LevelBuilder.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/TrainSelfControll.h"
 #include "levelrun/stations/ParkTriggers.h"
 #include "levelrun/stations/ParkingSpot.h"
 #include "levelrun/stations/StationTrigger.h"
@@ -98,4 +101,32 @@ TEST(StationRoute, MalformedStationFlagNamesTheField) {
     EXPECT_FALSE(LevelBuilder::Build(route, "levels/Bad.route.json", scene, error));
     EXPECT_EQ(error, "levels/Bad.route.json: features[0] (station): field 'wrongStation': "
                      "expected true or false");
+}
+
+TEST(StationRoute, HaltInAWrongStationFailsWithTheStateLeftActive) {
+    EngineConfig cfg;
+    cfg.dataDir = "/tmp/trainsim-stations-route";
+    ASSERT_TRUE(Engine::Init(cfg));
+    Log::SetConsoleEnabled(false);
+    SceneManager::SetBuildList({{"Level1", "levels/test/Stations.route.json"},
+                                {"LevelFail", "frontend/LevelFail.scene.json"}});
+    SceneManager::LoadScene("Level1");
+    for (int i = 0; i < 3; ++i)
+        Engine::Frame(1.0 / 60);
+    TrainController* tc = TrainController::instance.live();
+    ASSERT_NE(tc, nullptr) << SceneManager::lastError();
+    tc->FinishAction(); // the opening is over
+    // The train set down with its engine's nose (10 m ahead of the root) in the wrong
+    // station's front trigger, standing: the stop zone fails the level at once.
+    auto* rail = tc->TrainOnTrack->GetComponent<RailTrain>();
+    ASSERT_NE(rail, nullptr);
+    ASSERT_TRUE(rail->PlaceOnLine({0, 0, 690}, Quaternion::identity()));
+    for (int i = 0; i < 5 && SceneManager::GetActiveScene()->name != "LevelFail"; ++i)
+        Engine::Frame(1.0 / 60);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "LevelFail") << SceneManager::lastError();
+    TrainController* last = TrainController::instance.get();
+    EXPECT_EQ(last->failTyepe, FailType::WrongStation);
+    EXPECT_EQ(last->State, Gamestate::Active);
+    EXPECT_EQ(last->StationsReached, 0);
+    TrainController::instance.reset();
 }
