@@ -42,6 +42,7 @@ constexpr int kHornPointer = 101;
 constexpr float kDoorDelay = 0.8f;  // seconds a player takes to tap a button that appears
 constexpr float kNoDoorButton = 10; // seconds of a station sequence without a door button
 constexpr float kLookAhead = 400;   // metres: speed zones seen ahead
+constexpr float kZoneLead = 15;     // metres from a speed zone's centre to where it begins
 
 std::string Fmt(const char* format, auto... args) {
     char buf[256];
@@ -393,9 +394,10 @@ void Autopilot::Drive(TrainController& tc) {
     in.braking = braking_;
     for (const Zone& z : speedZones_) {
         if (!Shown(z.object) || z.limit >= tc.curSpeedLimit) continue;
-        const float a = Ahead(z.object->transform()->position());
-        if (a > 0 && a < kLookAhead && a < in.nextLimitDistance) {
-            in.nextLimitDistance = a;
+        // Plan to the zone's near end, not its centre (zones are some 20 m long).
+        const float a = Ahead(z.object->transform()->position()) - kZoneLead;
+        if (a > -kZoneLead && a < kLookAhead && a < in.nextLimitDistance) {
+            in.nextLimitDistance = std::max(0.0f, a);
             in.nextLimit = static_cast<float>(z.limit);
         }
     }
