@@ -177,7 +177,86 @@ def menu_scene():
     title_cam = obj("TitleCam", [comp("Camera", depth=-1, clearFlags=3, cullingMask=1 << 9)],
                     position=(0, 0, -10))
     return {"objects": [main_cam, title_cam, world, overlay, fader(), free_gift_countdown()]
-            + sound_manager()}
+            + sound_manager() + reward_calendar() + daily_bonus(W)}
+
+
+# Coins of the reward calendar's seven days (the daily bonus's amounts are fixed by its rules).
+CALENDAR_COINS = [200, 300, 400, 500, 600, 800, 1500]
+
+
+def daily_bonus(menu_obj):
+    """The daily-bonus page: seven day cards, a claim button; drawn above everything of the
+    menu. The page starts hidden; the daily check shows it when a bonus is due."""
+    if not have("DailyBonusScript"):
+        return []
+    P = "DailyBonus/Page"
+    cards = []
+    for i in range(7):
+        d = i + 1
+        cards.append(ui("Day%d" % d, rect(pos=(-495 + i * 165, 30), size=(150, 210)),
+                        image(BLUE if d < 7 else ORANGE, raycast=False), children=[
+            label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1),
+            label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
+                  color=GOLD if d < 7 else (1, 1, 1, 1)),
+            label("Today", "TODAY", pos=(0, -60), size=(150, 40), font=24, color=GOLD,
+                  active=False),
+            ui("Right", rect(pos=(0, -60), size=(130, 44)), image(GREEN, raycast=False),
+               children=[label("Label", "CLAIMED", size=(130, 44), font=22)], active=False),
+        ]))
+    page = fullscreen("Page", (0.05, 0.08, 0.18, 1), active=False, children=[
+        label("Title", "DAILY BONUS", pos=(0, 260), size=(800, 90), font=64, color=GOLD,
+              style=1),
+        label("Info", "Come back every day: each day of a streak pays 1000 coins more",
+              pos=(0, 190), size=(1000, 50), font=28),
+        ui("Cards", rect(size=(1160, 220)), children=cards),
+        btn("TodayClaimBtn", "CLAIM", [("DailyBonus", "DailyBonusScript.DailyFunction",
+                                        "ClaimBtn")],
+            pos=(0, -178), size=(260, 84), color=GREEN, font=40),
+    ])
+    card = P + "/Cards/Day%d"
+    script = comp("DailyBonusScript", DailyBonusObj=ref(P), MenuObj=ref(menu_obj),
+                  TodayClaimBtn=ref(P + "/TodayClaimBtn"),
+                  TodayText=[ref(card % d + "/Today") for d in range(1, 8)],
+                  DayText=ref(card % 7 + "/Title"),
+                  **{"Day%d" % d: ref(card % d) for d in range(1, 8)},
+                  **{"Right%d" % d: ref(card % d + "/Right") for d in range(1, 8)})
+    return [overlay_canvas("DailyBonus", [page], order=20, extra=[script])]
+
+
+def reward_calendar():
+    """The seven-day reward calendar: day pictures (the current one opaque), a today marker,
+    a check mark and a claim button; above the menu, below the daily-bonus page."""
+    if not have("DailyRewardNew1"):
+        return []
+    C = "RewardCalendar/CalendarPanel"
+    kids = [label("Title", "DAILY REWARDS", pos=(0, 160), size=(700, 70), font=48, color=GOLD,
+                  style=1)]
+    for i in range(7):
+        x = -360 + i * 120
+        kids.append(ui("Day%d" % (i + 1), rect(pos=(x, 20), size=(104, 130)),
+                       image((0.96, 0.56, 0.12, 0.35), raycast=False), children=[
+            label("Title", "DAY %d" % (i + 1), pos=(0, 38), size=(104, 40), font=24),
+            label("Coins", "%d" % CALENDAR_COINS[i], pos=(0, -20), size=(104, 40), font=26,
+                  color=GOLD)]))
+        kids.append(ui("TodayPos%d" % (i + 1), rect(pos=(x, 20), size=(10, 10)),
+                       image((1, 1, 1, 0), raycast=False)))
+        kids.append(ui("CheckPos%d" % (i + 1), rect(pos=(x, -20), size=(10, 10)),
+                       image((1, 1, 1, 0), raycast=False)))
+    # The marker frames the day picture; the check mark waits off the panel until a claim.
+    kids.append(ui("Today", rect(pos=(360, 20), size=(116, 142)),
+                   image((1, 1, 1, 0.25), raycast=False)))
+    kids.append(ui("CheckMark", rect(pos=(0, -4000), size=(90, 40)), image(GREEN, raycast=False),
+                   children=[label("Label", "CLAIMED", size=(90, 40), font=18)]))
+    kids.append(btn("ClaimButton", "CLAIM", [(C, "DailyRewardNew1.ClaimBtn")], pos=(0, -140),
+                    size=(240, 76), color=GREEN, font=36))
+    script = comp("DailyRewardNew1",
+                  daytex=[ref(C + "/Day%d" % d) for d in range(1, 8)],
+                  TodayPos=[ref(C + "/TodayPos%d" % d) for d in range(1, 8)],
+                  CheckPos=[ref(C + "/CheckPos%d" % d) for d in range(1, 8)],
+                  today=ref(C + "/Today"), checkMark=ref(C + "/CheckMark"),
+                  totalcoinsadded=CALENDAR_COINS)
+    calendar = panel("CalendarPanel", kids, size=(920, 420), components=[script])
+    return [overlay_canvas("RewardCalendar", [calendar], order=15)]
 
 
 def mesh(name):

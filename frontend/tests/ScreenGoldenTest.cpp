@@ -1,6 +1,7 @@
 // The front-end screens rendered offscreen (no X server) and compared with golden images, on
 // a 16:10 and a 16:9 screen. Set TRAINSIM_UPDATE_GOLDEN=1 to rewrite the goldens after an
 // intended change of a layout.
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -106,9 +108,37 @@ class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
     std::unique_ptr<VideoBackend> backend_;
 };
 
+// A fixed day on which the daily bonus and the reward calendar are already claimed, so the menu
+// opens without their pages.
+void ClaimedRewardsDay() {
+    Clock::SetSimulated(true);
+    double t = 0;
+    Clock::ParseIso8601("2027-03-10T12:00:00Z", t);
+    Clock::SetUtc(t);
+    Clock::SetLocalOffsetMinutes(0);
+    for (auto [key, value] : {std::pair{"TempForMonth", 1}, {"MonthNumber", 3}, {"TotalDays", 10},
+                              {"Previousvalue", 1}, {"Dailyy7", 1}, {"CalendarDay", 1},
+                              {"RewardClaimed", 1}})
+        Prefs::SetInt(key, value);
+    Prefs::SetString("PlayDate", "2027-03-10T12:00:00");
+}
+
 TEST_P(FrontendScreens, MenuAfterItsOpening) {
+    ClaimedRewardsDay();
     Open("Menu", 4.0f);
     ExpectMatchesGolden("menu");
+    Clock::Reset();
+}
+
+// A first start on the 13th: the daily-bonus page with day 1 due covers the menu.
+TEST_P(FrontendScreens, MenuDailyBonusPage) {
+    Clock::SetSimulated(true);
+    double t = 0;
+    Clock::ParseIso8601("2027-03-13T09:00:00Z", t);
+    Clock::SetUtc(t);
+    Open("Menu", 1.0f);
+    ExpectMatchesGolden("daily_bonus");
+    Clock::Reset();
 }
 
 TEST_P(FrontendScreens, GarageFirstVisit) {
