@@ -36,8 +36,8 @@ namespace autopilot {
 
 namespace {
 
-constexpr int kFinger = 0;          // the autopilot's one finger (also the primary pointer)
-constexpr int kClickPointer = 100;  // simulated presses of buttons a finger cannot reach
+constexpr int kFinger = 0;         // the autopilot's one finger (also the primary pointer)
+constexpr int kClickPointer = 100; // simulated presses of buttons a finger cannot reach
 constexpr int kHornPointer = 101;
 constexpr float kDoorDelay = 0.8f;  // seconds a player takes to tap a button that appears
 constexpr float kNoDoorButton = 10; // seconds of a station sequence without a door button
@@ -163,9 +163,8 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     crossingHorn_ = -1;
 
     const std::string& name = scene ? scene->name : std::string();
-    level_ = name.rfind("Level", 0) == 0 && name.size() > 5 && name.find_first_not_of(
-                                                                      "0123456789", 5) ==
-                                                                      std::string::npos;
+    level_ = name.rfind("Level", 0) == 0 && name.size() > 5 &&
+             name.find_first_not_of("0123456789", 5) == std::string::npos;
     if (name == "LevelComplete" || name == "LevelFail") Report(name);
 }
 
@@ -174,10 +173,11 @@ void Autopilot::Report(const std::string& sceneName) {
     TrainController* tc = TrainController::instance.get(); // the finished level's, still readable
     const float left = timer_ ? timer_->timeLeft : lastTimeLeft_;
     if (sceneName == "LevelComplete" && tc)
-        Log::Info(Fmt("autopilot: reached LevelComplete: level %d, %d of %d stops, %d XP, %d stars, "
-                      "%s left",
-                      tc->CurLevel, tc->StationsReached, tc->TotalStations, tc->TotalXP,
-                      tc->LevelStars, Clock(left).c_str()));
+        Log::Info(
+            Fmt("autopilot: reached LevelComplete: level %d, %d of %d stops, %d XP, %d stars, "
+                "%s left",
+                tc->CurLevel, tc->StationsReached, tc->TotalStations, tc->TotalXP, tc->LevelStars,
+                Clock(left).c_str()));
     else if (tc)
         Log::Warning(Fmt("autopilot: the level failed (failTyepe %d) at level %d after %d of %d "
                          "stops",
@@ -305,7 +305,8 @@ void Autopilot::Survey(TrainController& tc) {
                   sceneName_.c_str(), train ? train->name.c_str() : "no train",
                   sc ? static_cast<int>(sc->MaxSpeed) : 0, tc.curSpeedLimit, tc.TotalStations,
                   Clock(static_cast<float>(tc.TotalTime)).c_str()));
-    if (!engine_) Log::Warning("autopilot: the train has no \"EngineCollider\"; stops cannot be planned");
+    if (!engine_)
+        Log::Warning("autopilot: the train has no \"EngineCollider\"; stops cannot be planned");
 }
 
 void Autopilot::PressDoorButton(TrainController& tc) {
@@ -413,8 +414,8 @@ void Autopilot::Drive(TrainController& tc) {
     }
     if (cmd.brake && !braking_ && next >= 0 && d < kLookAhead && next != brakeLogged_) {
         brakeLogged_ = next;
-        Log::Info(Fmt("autopilot: braking for %s at %.0f m (speed %.0f)",
-                      stops_[next].name.c_str(), d, in.speed));
+        Log::Info(Fmt("autopilot: braking for %s at %.0f m (speed %.0f)", stops_[next].name.c_str(),
+                      d, in.speed));
     }
     Brake(cmd.brake);
     if (!cmd.brake) Throttle(tc, cmd.throttle);
@@ -426,7 +427,8 @@ void Autopilot::Drive(TrainController& tc) {
         const float a = Ahead(crossings_[i].object->transform()->position());
         if (a < 40 && a > -60) horn = static_cast<int>(i);
     }
-    if (horn >= 0 && horn != crossingHorn_) Log::Info("autopilot: sounding the horn for a crossing");
+    if (horn >= 0 && horn != crossingHorn_)
+        Log::Info("autopilot: sounding the horn for a crossing");
     crossingHorn_ = horn;
     Horn(horn >= 0);
 }
@@ -476,7 +478,8 @@ void Autopilot::Brake(bool on) {
     if (button && button->activeInHierarchy()) {
         if (auto* rt = button->GetComponent<RectTransform>()) at = rt->ScreenCenter();
     } else if (AccelLiver* lv = lever_.live();
-               !(brakeHandle_ && ScreenPointOf(brakeHandle_.live(), lv ? lv->Cam.live() : nullptr, at))) {
+               !(brakeHandle_ &&
+                 ScreenPointOf(brakeHandle_.live(), lv ? lv->Cam.live() : nullptr, at))) {
         return; // neither the button nor the cab handle is in reach
     }
     Input::InjectTouchDown(kFinger, at);

@@ -53,12 +53,12 @@ class Autopilot : public engine::System {
 
   private:
     struct Stop {
-        engine::Ref<engine::GameObject> zone;   ///< the ParkingSpot's object
-        engine::Ref<engine::Transform> front;   ///< its front trigger
-        float halfLength = 8;                   ///< half the front trigger's length, metres
-        bool wrong = false;                     ///< a wrong station: drive through
-        bool missed = false;                    ///< overrun; no longer planned for
-        std::string name;                       ///< the station's name, for the log
+        engine::Ref<engine::GameObject> zone; ///< the ParkingSpot's object
+        engine::Ref<engine::Transform> front; ///< its front trigger
+        float halfLength = 8;                 ///< half the front trigger's length, metres
+        bool wrong = false;                   ///< a wrong station: drive through
+        bool missed = false;                  ///< overrun; no longer planned for
+        std::string name;                     ///< the station's name, for the log
     };
     struct Zone {
         engine::Ref<engine::GameObject> object;
@@ -86,8 +86,8 @@ class Autopilot : public engine::System {
     std::string sceneName_;
     bool level_ = false;
     bool surveyed_ = false;
-    float sceneTime_ = 0;   // seconds of real time since the scene opened
-    float idleTime_ = 0;    // seconds with no level controller (headless give-up)
+    float sceneTime_ = 0; // seconds of real time since the scene opened
+    float idleTime_ = 0;  // seconds with no level controller (headless give-up)
 
     // The level, gathered once the train is on the track.
     engine::Ref<TrainController> controller_;
@@ -99,19 +99,19 @@ class Autopilot : public engine::System {
     float lastTimeLeft_ = 0;
     std::vector<Stop> stops_;
     std::vector<Zone> crossings_, speedZones_;
-    int stopIndex_ = -1; // the stop being driven to (index into stops_), for the log
+    int stopIndex_ = -1;   // the stop being driven to (index into stops_), for the log
     int brakeLogged_ = -1; // the stop whose braking has been logged
 
     // The controls as the autopilot holds them.
     Finger finger_ = Finger::Free;
-    int fingerFrames_ = 0;     // frames the finger has been in its state
+    int fingerFrames_ = 0; // frames the finger has been in its state
     bool clickPending_ = false;
     bool hornHeld_ = false;
-    bool braking_ = false;     // the brake as planned (held or about to be)
+    bool braking_ = false; // the brake as planned (held or about to be)
     bool leverFailed_ = false;
-    float doorSeen_ = -1;      // scene time the door button was first seen, -1 when hidden
+    float doorSeen_ = -1; // scene time the door button was first seen, -1 when hidden
     float hiddenDoorSeen_ = -1;
-    float waitingSince_ = -1;  // an action sequence with no door button, since
+    float waitingSince_ = -1; // an action sequence with no door button, since
     int crossingHorn_ = -1;
     bool announcedFinal_ = false;
     bool announcedDrive_ = false;

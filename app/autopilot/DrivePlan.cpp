@@ -15,9 +15,9 @@ DriveCommand PlanDrive(const DriveInput& in, const DriveTuning& tune) {
     DriveCommand out;
     float target = std::max(0.0f, std::min(in.limit, in.maxSpeed) - tune.limitMargin);
     if (in.nextLimit > 0 && in.nextLimit < in.limit)
-        target = std::min(target, AllowedSpeed(in.nextLimitDistance,
-                                               in.nextLimit - tune.limitMargin, tune.planDecel,
-                                               in.unitsPerMs));
+        target =
+            std::min(target, AllowedSpeed(in.nextLimitDistance, in.nextLimit - tune.limitMargin,
+                                          tune.planDecel, in.unitsPerMs));
 
     const float d = in.stopDistance;
     const bool inside = std::isfinite(d) && std::fabs(d) <= in.stopHalfLength;
@@ -29,9 +29,9 @@ DriveCommand PlanDrive(const DriveInput& in, const DriveTuning& tune) {
         // moment the engine is inside below the halt speed); never plan below the creep speed
         // short of it, so a train that braked early still rolls in.
         const float aim = d - in.stopHalfLength;
-        target = std::min(target, std::max(tune.creepSpeed,
-                                           AllowedSpeed(aim, tune.creepSpeed, tune.planDecel,
-                                                        in.unitsPerMs)));
+        target = std::min(
+            target, std::max(tune.creepSpeed,
+                             AllowedSpeed(aim, tune.creepSpeed, tune.planDecel, in.unitsPerMs)));
     }
     out.target = target;
 
@@ -42,8 +42,7 @@ DriveCommand PlanDrive(const DriveInput& in, const DriveTuning& tune) {
     else
         out.brake = in.speed > target + tune.brakeOver;
 
-    if (!out.brake)
-        out.throttle = std::clamp(tune.throttleGain * (target - in.speed), 0.0f, 1.0f);
+    if (!out.brake) out.throttle = std::clamp(tune.throttleGain * (target - in.speed), 0.0f, 1.0f);
     return out;
 }
 
