@@ -162,7 +162,7 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     doorSeen_ = hiddenDoorSeen_ = waitingSince_ = -1;
     crossingHorn_ = -1;
 
-    const std::string& name = scene ? scene->name : std::string();
+    const std::string& name = sceneName_;
     level_ = name.rfind("Level", 0) == 0 && name.size() > 5 &&
              name.find_first_not_of("0123456789", 5) == std::string::npos;
     if (name == "LevelComplete" || name == "LevelFail") Report(name);
@@ -171,7 +171,9 @@ void Autopilot::OnSceneChanged(Scene* scene) {
 void Autopilot::Report(const std::string& sceneName) {
     outcome_ = sceneName;
     TrainController* tc = TrainController::instance.get(); // the finished level's, still readable
-    const float left = timer_ ? timer_->timeLeft : lastTimeLeft_;
+    const float left = lastTimeLeft_; // the countdown as the level's last frame left it
+    static const char* const kFailures[] = {"TimeOut", "Crashed", "WrongStation"};
+    const int fail = tc ? static_cast<int>(tc->failTyepe) : 0;
     if (sceneName == "LevelComplete" && tc)
         Log::Info(
             Fmt("autopilot: reached LevelComplete: level %d, %d of %d stops, %d XP, %d stars, "
@@ -179,10 +181,9 @@ void Autopilot::Report(const std::string& sceneName) {
                 tc->CurLevel, tc->StationsReached, tc->TotalStations, tc->TotalXP, tc->LevelStars,
                 Clock(left).c_str()));
     else if (tc)
-        Log::Warning(Fmt("autopilot: the level failed (failTyepe %d) at level %d after %d of %d "
-                         "stops",
-                         static_cast<int>(tc->failTyepe), tc->CurLevel, tc->StationsReached,
-                         tc->TotalStations));
+        Log::Warning(Fmt("autopilot: the level failed (%s) at level %d after %d of %d stops",
+                         fail >= 0 && fail < 3 ? kFailures[fail] : "?", tc->CurLevel,
+                         tc->StationsReached, tc->TotalStations));
     else
         Log::Info("autopilot: reached " + sceneName);
     if (quitAtEnd_ && Engine::config().headless) Engine::RequestQuit();
