@@ -23,8 +23,7 @@ namespace {
 constexpr double kDay = 24.0 * 60.0 * 60.0;
 
 // The entry for calendar day `day` (1-based), or null with a message naming the field.
-template <class T>
-const T* Entry(const std::vector<T>& list, int day, const char* field) {
+template <class T> const T* Entry(const std::vector<T>& list, int day, const char* field) {
     if (day >= 1 && day <= int(list.size())) return &list[day - 1];
     Log::Error(std::string("DailyRewardNew1: ") + field + " needs 7 entries (one per day); day " +
                std::to_string(day) + " has none");
@@ -37,8 +36,8 @@ void MoveTo(const Ref<Image>& what, const Ref<Image>* where) {
 } // namespace
 
 std::string DailyRewardNew1::FormatPlayDate(double localSeconds) {
-    std::string s = Clock::FormatIso8601(localSeconds);
-    if (!s.empty() && s.back() == 'Z') s.pop_back(); // a local time carries no zone
+    std::string s = Clock::FormatIso8601(std::floor(localSeconds)); // whole seconds suffice
+    if (!s.empty() && s.back() == 'Z') s.pop_back();                // a local time carries no zone
     return s;
 }
 

@@ -55,7 +55,8 @@ class DailyRewardNew1 : public engine::Behaviour {
     /// Lights up the current day's picture (wrapping day 8 to day 1).
     void GiveGift();
 
-    /// Text form of a local date-time as stored in `PlayDate` ("2027-01-05T23:59:58").
+    /// Text form of a local date-time as stored in `PlayDate`, to the second
+    /// ("2027-01-05T23:59:58").
     static std::string FormatPlayDate(double localSeconds);
     /// Reads a `PlayDate` text back; false when it is not one.
     static bool ParsePlayDate(const std::string& text, double& localSeconds);
