@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "levelrun/TrainController.h"
 
@@ -21,6 +22,10 @@ Camera* ControlLinks::DriverCamera() {
 bool ControlLinks::PointerHits(const Camera* cam, const std::string& name) {
     if (!cam) return false;
     RaycastHit hit;
-    if (!Physics::RaycastFromScreen(*cam, Input::mousePosition(), hit)) return false;
+    // Trigger volumes are not solid: a platform's stop-zone boxes around the cab must not hide
+    // the lever or the handle from the finger.
+    if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit, Mathf::Infinity,
+                          Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+        return false;
     return hit.collider && hit.collider->gameObject() && hit.collider->gameObject()->name == name;
 }

@@ -90,6 +90,20 @@ TEST_F(CabFixture, LeverGrabbedFromInsideTheEngineBodyAndStationZones) {
     }
 }
 
+TEST_F(CabFixture, TriggerVolumeBetweenCameraAndLeverDoesNotHideIt) {
+    // A platform's stop-zone box standing between the cab camera and the lever is not solid.
+    GameObject* zone = GameObject::Create("BackTrigger");
+    const Vector3 mid = (cam->transform()->position() + lever->transform()->position()) * 0.5f;
+    zone->transform()->setPosition(mid);
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->size = {4, 4, 0.05f};
+    box->isTrigger = true;
+    Frame();
+    Input::InjectTouchDown(0, On(lever->gameObject()));
+    Frame();
+    EXPECT_TRUE(lever->dragging);
+}
+
 TEST_F(CabFixture, GrabbingTheLeverReleasesTheBrake) {
     tc->Breaking = true;
     Frame();
