@@ -49,9 +49,12 @@ int RunScene(const CommandLine& cl, trainsim::ScenarioRunner& runner) {
     if (cl.frames > 0) script += "frames " + std::to_string(cl.frames) + "\n";
     if (!cl.screenshot.empty()) script += "screenshot " + Quoted(cl.screenshot) + "\n";
     int rc = runner.RunText(script);
-    if (rc == 0 && cl.autopilot && cl.frames < 0)
+    if (rc == 0 && cl.autopilot && cl.frames < 0) {
         while (!engine::Engine::quitRequested())
             runner.Frame();
+        // A drive that did not complete its level is a failure of the run (exit 1).
+        rc = runner.RunText("expect autopilot.outcome == \"LevelComplete\"\n");
+    }
     return rc;
 }
 
