@@ -34,6 +34,12 @@ void AddMoney(int coins) {
 
 // What today's check finds.
 enum class Due { None, Next, Restart, AlreadyGranted };
+
+// By whole days since the last claim: the next day continues the streak, a later one restarts it,
+// the same day or an earlier one (a clock set back) grants nothing.
+Due DueAfter(int64_t days) {
+    return days < 1 ? Due::None : days == 1 ? Due::Next : Due::Restart;
+}
 } // namespace
 
 int DailyBonusScript::CoinsForDay(int day) {
@@ -88,62 +94,68 @@ void DailyBonusScript::GiveDailyBonus() {
     Log::Info("DayNumber" + std::to_string(day));
 
     Due due = Due::None;
+    bool reanchor = false;
     if (seenMonth != 0 && seenMonth != month) {
         // The day-of-month arithmetic cannot span a month end: count whole UTC days since the
-        // last claim instead, then anchor the count on today so the arithmetic holds again.
-        int64_t lastClaim = 0;
+        // last claim instead.
         if (!claimedBefore) {
             due = Due::Restart;
         } else {
-            if (Prefs::HasKey(RewardKeys::LastBonusDay)) {
-                lastClaim = Get(RewardKeys::LastBonusDay);
-            } else {
+            if (!Prefs::HasKey(RewardKeys::LastBonusDay)) {
                 // A store from before `LastBonusDay`: the last claim was on day
                 // TotalDays + Previousvalue - 1 of the month last seen.
                 const int m = std::clamp(seenMonth, 1, 12);
-                lastClaim = Clock::DaysFromCivil(currentdate.year - (m > month ? 1 : 0), m,
-                                                 Get(K::TotalDays) + Get(K::Previousvalue) - 1);
+                Set(RewardKeys::LastBonusDay,
+                    int(Clock::DaysFromCivil(currentdate.year - (m > month ? 1 : 0), m,
+                                             Get(K::TotalDays) + Get(K::Previousvalue) - 1)));
             }
-            const int64_t gap = today - lastClaim;
-            due = gap < 1 ? Due::None : gap == 1 ? Due::Next : Due::Restart;
+            due = DueAfter(today - Get(RewardKeys::LastBonusDay));
         }
-        if (due != Due::None) {
-            if (claimedBefore && !Prefs::HasKey(RewardKeys::LastBonusDay))
-                Set(RewardKeys::LastBonusDay, int(lastClaim));
-            Set(K::TotalDays, day);
-            Set(K::DifferentDate, 0);
-            Set(K::Previousvalue, 0);
-        }
-        Log::Info("DifferentDate" + std::to_string(Get(K::DifferentDate)));
+        reanchor = due != Due::None;
+        if (!reanchor) Log::Info("DifferentDate" + std::to_string(Get(K::DifferentDate)));
     } else {
         if (Get(K::DifferentDate) == 0 && Get(K::Previousvalue) == 0) Set(K::TotalDays, day);
         const int different = day - Get(K::TotalDays);
         Set(K::DifferentDate, different);
         Log::Info("DifferentDate" + std::to_string(different));
         const int previous = Get(K::Previousvalue);
-        if (different == previous)
-            due = Get(K::CallTheDailyBonus) != 0 ? Due::AlreadyGranted : Due::Next;
-        else if (different > previous)
-            due = Due::Restart;
-        // A clock set back behind the last claim (also across a month) grants nothing.
-        if (due != Due::None && claimedBefore && Prefs::HasKey(RewardKeys::LastBonusDay) &&
-            today <= Get(RewardKeys::LastBonusDay))
-            due = Due::None;
+        due = different == previous ? Due::Next : different > previous ? Due::Restart : Due::None;
+        // The whole days since the last claim decide where the day of the month cannot: a
+        // year or more away in the same month, or a clock set back across a month.
+        if (claimedBefore && Prefs::HasKey(RewardKeys::LastBonusDay)) {
+            const Due byDays = DueAfter(today - Get(RewardKeys::LastBonusDay));
+            if (byDays != due) {
+                due = byDays;
+                reanchor = due != Due::None;
+            }
+        }
     }
+    if (reanchor) {
+        // Anchor the count on today so that the day-of-month arithmetic holds again.
+        Set(K::TotalDays, day);
+        Set(K::DifferentDate, 0);
+        Set(K::Previousvalue, 0);
+        Log::Info("DifferentDate0");
+    }
+    // Today's coins were paid when the page first opened: reopening it pays nothing more.
+    if (due != Due::None && Get(K::CallTheDailyBonus) != 0 &&
+        Prefs::HasKey(RewardKeys::BonusPaidDay) && Get(RewardKeys::BonusPaidDay) == today)
+        due = Due::AlreadyGranted;
 
     switch (due) {
     case Due::Next:
         Log::Info("NotSkippedDay");
         Set(K::CallTheDailyBonus, 1);
         Set(K::CurrentDayCount, Get(K::CurrentDayCount) + 1);
+        Set(RewardKeys::BonusPaidDay, int(today));
         break;
     case Due::Restart:
         Log::Info("GoBackToOneAgainSkippedDay");
         Set(K::CurrentDayCount, 1);
         Set(K::CallTheDailyBonus, 1);
+        Set(RewardKeys::BonusPaidDay, int(today));
         break;
     case Due::AlreadyGranted:
-        // Today's coins were paid when the page first opened; reopening shows the same day.
         Log::Info("Bonus already granted today");
         break;
     case Due::None:
