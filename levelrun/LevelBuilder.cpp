@@ -413,6 +413,136 @@ bool EmitScenery(const json& f, const LevelBuilder::Line& line, const std::strin
     return true;
 }
 
+// ---- track rules -----------------------------------------------------------------------------
+// A `speedZone`, `xp`, `signal` or `crossing` feature that lists its own components is placed
+// as it stands; without them the builder gives it its trigger volumes, models and handlers.
+
+json TriggerBox(float width, float height, float length) {
+    return json{{"type", "BoxCollider"},
+                {"fields",
+                 {{"isTrigger", true},
+                  {"center", json::array({0, height * 0.5f, 0})},
+                  {"size", json::array({width, height, length})}}}};
+}
+
+// A model child; the object stays (components refer to it) when the model is not in the content.
+json ModelChild(const std::string& name, const Vector3& pos, const Vector3& euler,
+                const std::string& model) {
+    json o = json{{"name", name}, {"position", Vec(pos)}, {"components", json::array()}};
+    if (euler.x != 0 || euler.y != 0 || euler.z != 0) o["euler"] = Vec(euler);
+    if (MeshExists(model)) o["components"].push_back(Renderer(model));
+    return o;
+}
+
+bool OwnComponents(const json& f) {
+    return f.contains("components");
+}
+
+// The default name carries the distance, so that several features of a type on one line keep
+// the references to their children apart.
+bool RuleObject(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                const char* defName, Context& cx, json& out) {
+    float at = 0;
+    if (!Number(f, "at", at, cx, where, true)) return false;
+    return FeatureObject(f, line, where, defName + std::to_string(static_cast<int>(at)), cx, out);
+}
+
+bool EmitSpeedZone(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                   Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "SpeedZone", cx, out);
+    float limit = 100;
+    if (!Number(f, "limit", limit, cx, where, false)) return false;
+    if (limit < 5 || limit > 400 || limit != std::floor(limit))
+        return cx.Fail(where, "field 'limit' must be a whole speed from 5 to 400");
+    if (!RuleObject(f, line, where, "SpeedZone", cx, out)) return false;
+    const std::string name = out["name"].get<std::string>();
+    out["tag"] = "SpeedZone";
+    json board = ModelChild("Board", {4, 0, -10}, {}, "models/speed_sign");
+    board["children"] = json::array(
+        {json{{"name", "Label"},
+              {"position", json::array({0, 2.1, -0.2})},
+              {"components",
+               json::array({json{{"type", "TextMesh"}, {"fields", {{"characterSize", 0.3}}}}})}}});
+    out["components"] = json::array(
+        {TriggerBox(8, 6, 20), json{{"type", "SpeedZone"},
+                                    {"fields",
+                                     {{"Limit", static_cast<int>(limit)},
+                                      {"SpeedText", json{{"ref", name + "/Board/Label"}}},
+                                      {"Board", json{{"ref", name + "/Board"}}}}}}});
+    out["children"].push_back(board);
+    return true;
+}
+
+bool EmitXP(const json& f, const LevelBuilder::Line& line, const std::string& where, Context& cx,
+            json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "XPTrigger", cx, out);
+    if (!RuleObject(f, line, where, "XPTrigger", cx, out)) return false;
+    out["tag"] = "XPTrigger";
+    out["components"] = json::array({TriggerBox(8, 6, 20)});
+    return true;
+}
+
+// A signal beside the line with its red and green lamps, a gate arm raised at 90 degrees and
+// the fine trigger 15 m ahead, off until the signal turns red.
+bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "Signal", cx, out);
+    if (!RuleObject(f, line, where, "Signal", cx, out)) return false;
+    const std::string name = out["name"].get<std::string>();
+    out["components"] = json::array({json{{"type", "Signal"},
+                                          {"fields",
+                                           {{"RedLight", json{{"ref", name + "/Red"}}},
+                                            {"GreenLight", json{{"ref", name + "/Green"}}},
+                                            {"FineTrigger", json{{"ref", name + "/Fine"}}},
+                                            {"Gate", json{{"ref", name + "/Gate"}}}}}}});
+    json fine =
+        json{{"name", "Fine"},
+             {"active", false},
+             {"position", json::array({0, 0, 15})},
+             {"components", json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}})}};
+    for (const json& c :
+         {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
+          ModelChild("Red", {3, 4.8f, -0.19f}, {}, "models/signal_lamp"),
+          ModelChild("Green", {3, 4.0f, -0.19f}, {}, "models/signal_lamp"),
+          ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"), fine})
+        out["children"].push_back(c);
+    return true;
+}
+
+// A level crossing at `at`: gates raised at 90 degrees on both sides, the approach trigger
+// `approach` metres before (default 60) that lowers them, and the main horn zone.
+bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                  Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "Crossing", cx, out);
+    float approach = 60, at = 0;
+    if (!Number(f, "approach", approach, cx, where, false) || !Number(f, "at", at, cx, where, true))
+        return false;
+    if (approach < 20 || approach > 300)
+        return cx.Fail(where, "field 'approach' must be 20 to 300 m");
+    if (at - approach < 0)
+        return cx.Fail(where, "the approach trigger " + std::to_string(approach) +
+                                  " m before 'at' is off the start of the line; lower 'approach' "
+                                  "or move the crossing further along");
+    if (!RuleObject(f, line, where, "Crossing", cx, out)) return false;
+    const std::string name = out["name"].get<std::string>();
+    out["components"] = json::array({json{
+        {"type", "HornZone"},
+        {"fields",
+         {{"Gate1", json{{"ref", name + "/Gate1"}}}, {"Gate2", json{{"ref", name + "/Gate2"}}}}}}});
+    for (const json& c :
+         {ModelChild("Gate1", {4, 1.2f, -4}, {0, 0, 90}, "models/crossing_gate_arm"),
+          ModelChild("Gate2", {-4, 1.2f, 4}, {0, 180, 90}, "models/crossing_gate_arm"),
+          json{{"name", "Approach"},
+               {"position", json::array({0, 0, -approach})},
+               {"components",
+                json::array({TriggerBox(8, 6, 10), json{{"type", "HornZoneEnebler"}}})}},
+          json{{"name", "HornZoneMain"},
+               {"components",
+                json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}})
+        out["children"].push_back(c);
+    return true;
+}
+
 const std::map<std::string, Emitter>& Emitters() {
     static const std::map<std::string, Emitter> table = [] {
         std::map<std::string, Emitter> m;
@@ -425,12 +555,12 @@ const std::map<std::string, Emitter>& Emitters() {
         m["spotCamera"] = EmitSpotCamera;
         m["cameraStands"] = EmitCameraStands;
         m["scenery"] = EmitScenery;
+        m["speedZone"] = EmitSpeedZone;
+        m["xp"] = EmitXP;
+        m["signal"] = EmitSignal;
+        m["crossing"] = EmitCrossing;
         // Features whose behaviour comes from components named in the route until their
         // rooms give them their own emitters.
-        m["speedZone"] = plain("SpeedZone");
-        m["xp"] = plain("XPTrigger");
-        m["signal"] = plain("Signal");
-        m["crossing"] = plain("Crossing");
         m["junction"] = plain("Junction");
         m["ai"] = plain("AITraffic");
         m["savePoint"] = plain("SavePoint");

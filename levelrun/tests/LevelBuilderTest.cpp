@@ -6,9 +6,17 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RailTrain.h"
+#include "engine/ui/TextMesh.h"
 #include "levelrun/ObjectivesTable.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/trackrules/CheckCollisions.h"
+#include "levelrun/trackrules/EngineCollision.h"
+#include "levelrun/trackrules/HornZone.h"
+#include "levelrun/trackrules/Signal.h"
+#include "levelrun/trackrules/SpeedZone.h"
+#include "levelrun/trackrules/TrainWayProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +82,14 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
         {R"({"track":[{"straight":100}]})", "train: the trains need"},
         {R"({"track":[{"straight":300}],"features":[{"type":"scenery","model":"models/tree","name":7}]})",
          "a value has the wrong type"},
+        {R"({"track":[{"straight":300}],"features":[{"type":"speedZone","at":200,"limit":0}]})",
+         "features[0] (speedZone): field 'limit' must be a whole speed from 5 to 400"},
+        {R"({"track":[{"straight":300}],"features":[{"type":"speedZone","at":200,"limit":"60"}]})",
+         "field 'limit': expected a number"},
+        {R"({"track":[{"straight":300}],"features":[{"type":"crossing","at":200,"approach":5}]})",
+         "field 'approach' must be 20 to 300 m"},
+        {R"({"track":[{"straight":300}],"features":[{"type":"crossing","at":40}]})",
+         "the approach trigger 60.000000 m before 'at' is off the start of the line"},
     };
     for (const Case& c : cases) {
         std::string scene, error;
@@ -81,6 +97,94 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.route << "\n  gave: " << error;
         EXPECT_TRUE(scene.empty());
     }
+}
+
+// Track-rule features without components of their own: the builder gives them their volumes,
+// handlers and children, and every reference between them resolves in the loaded level.
+TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
+    static const char* route = R"({"track":[{"straight":700}],"train":{"at":140},"ground":false,
+        "features":[{"type":"speedZone","at":300,"limit":60},
+                    {"type":"speedZone","name":"Slow","at":340,"limit":30},
+                    {"type":"xp","at":400},
+                    {"type":"signal","at":450},
+                    {"type":"crossing","at":560}]})";
+    engine::EngineConfig cfg;
+    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
+    cfg.dataDir = "/tmp/trainsim-levelrun-rules";
+    ASSERT_TRUE(engine::Engine::Init(cfg));
+    engine::SceneManager::RegisterSceneSource(
+        ".rules.test", [](const std::string&, std::string& out, std::string& err) {
+            return LevelBuilder::Build(route, "rules.test", out, err);
+        });
+    engine::SceneManager::SetBuildList({{"Level2", "rules.rules.test"}});
+    engine::SceneManager::LoadScene("Level2");
+    for (int i = 0; i < 3; ++i)
+        engine::Engine::Frame(1.0 / 60);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level2")
+        << engine::SceneManager::lastError();
+    using engine::GameObject;
+    auto trigger = [](GameObject* o) {
+        auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
+        return box && box->isTrigger;
+    };
+
+    // Two zones side by side keep their own signs apart.
+    for (auto [name, limit] : {std::pair{"SpeedZone300", 60}, std::pair{"Slow", 30}}) {
+        SCOPED_TRACE(name);
+        GameObject* zone = GameObject::Find(name);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->tag, "SpeedZone");
+        EXPECT_TRUE(trigger(zone));
+        auto* sz = zone->GetComponent<SpeedZone>();
+        ASSERT_NE(sz, nullptr);
+        EXPECT_EQ(sz->Limit, limit);
+        ASSERT_TRUE(sz->Board && sz->SpeedText);
+        EXPECT_EQ(sz->Board->transform()->parent(), zone->transform());
+        auto* label = sz->SpeedText->GetComponent<engine::TextMesh>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, std::to_string(limit));
+    }
+
+    GameObject* xp = GameObject::Find("XPTrigger400");
+    ASSERT_NE(xp, nullptr);
+    EXPECT_EQ(xp->tag, "XPTrigger");
+    EXPECT_TRUE(trigger(xp));
+
+    GameObject* signalObject = GameObject::Find("Signal450");
+    auto* signal = signalObject ? signalObject->GetComponent<Signal>() : nullptr;
+    ASSERT_NE(signal, nullptr);
+    ASSERT_TRUE(signal->RedLight && signal->GreenLight && signal->Gate && signal->FineTrigger);
+    EXPECT_FALSE(signal->RedLight->activeSelf()); // the signal starts green
+    EXPECT_FALSE(signal->FineTrigger->activeSelf());
+    EXPECT_TRUE(trigger(signal->FineTrigger.get()));
+    EXPECT_NE(signal->FineTrigger->GetComponent<FineTrigger>(), nullptr);
+    EXPECT_GT(signal->FineTrigger->transform()->position().z, 450);
+
+    GameObject* crossingObject = GameObject::Find("Crossing560");
+    auto* crossing = crossingObject ? crossingObject->GetComponent<HornZone>() : nullptr;
+    ASSERT_NE(crossing, nullptr);
+    ASSERT_TRUE(crossing->Gate1 && crossing->Gate2);
+    for (GameObject* gate : {crossing->Gate1.get(), crossing->Gate2.get()})
+        EXPECT_NEAR(gate->transform()->localEulerAngles().z, 90, 0.01);
+    GameObject* approach = GameObject::Find("Crossing560/Approach");
+    ASSERT_TRUE(trigger(approach));
+    EXPECT_NE(approach->GetComponent<HornZoneEnebler>(), nullptr);
+    EXPECT_NEAR(approach->transform()->position().z, 500, 0.01);
+    GameObject* main = GameObject::Find("Crossing560/HornZoneMain");
+    ASSERT_TRUE(trigger(main));
+    EXPECT_NE(main->GetComponent<HornZoneMainTrigger>(), nullptr);
+
+    // Every train carries the handlers that judge these features.
+    GameObject* engineBody = GameObject::Find("Trains/Train1/Engine");
+    ASSERT_NE(engineBody, nullptr);
+    auto* check = engineBody->GetComponent<CheckCollisions>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->TrainEngine.get(), engineBody);
+    EXPECT_NE(engineBody->GetComponent<TrainWayProgress>(), nullptr);
+    EXPECT_NE(
+        GameObject::Find("Trains/Train1/Engine/EngineCollider")->GetComponent<EngineCollision>(),
+        nullptr);
+    engine::Engine::Shutdown();
 }
 
 TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {

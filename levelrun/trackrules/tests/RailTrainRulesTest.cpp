@@ -38,8 +38,8 @@ TEST(RailTrainRules, ADriveAlongTheTestLineScoresEveryRuleOnce) {
     GameObject* engineBody = GameObject::Find("Trains/Train1/Engine");
     GameObject* engineCollider = GameObject::Find("Trains/Train1/Engine/EngineCollider");
     ASSERT_TRUE(engineBody && engineCollider);
-    engineCollider->AddComponent<EngineCollision>();
-    engineBody->AddComponent<CheckCollisions>();
+    ASSERT_NE(engineCollider->GetComponent<EngineCollision>(), nullptr);
+    ASSERT_NE(engineBody->GetComponent<CheckCollisions>(), nullptr);
 
     // A limit of 10 at the zone makes the XP trigger behind it a speeding one.
     GameObject* zone = GameObject::Find("SpeedZone80");
