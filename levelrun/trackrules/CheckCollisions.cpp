@@ -1,8 +1,12 @@
 #include "levelrun/trackrules/CheckCollisions.h"
 
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/crashes/CrashEffects.h"
 
 using namespace engine;
 
@@ -36,10 +40,38 @@ void CheckCollisions::OnTriggerExit(Collider& other) {
     zone->SetActive(false);
 }
 
+void CheckCollisions::OnCollisionEnter(const Collision& c) {
+    GameObject* other = c.gameObject;
+    if (!other) return;
+    const bool aiTrain = other->CompareTag("AIBody");
+    if (!aiTrain && !other->CompareTag("DummyAI")) return;
+    TrainController* tc = TrainController::instance.live();
+    // Several colliders of the body may touch the same vehicle (or two vehicles) in one step:
+    // the first contact fails the level, the state turns the others away.
+    if (!tc || tc->State == Gamestate::LevelFailed) return;
+    CrashEffects::PlayCrashSound();
+    tc->State = Gamestate::LevelFailed;
+    tc->failTyepe = FailType::Crashed;
+    Rigidbody* body = other->GetComponent<Rigidbody>();
+    // A pinned dummy is released; the physics throws it off the train at once.
+    if (!aiTrain && body) body->constraints = RigidbodyConstraints::None;
+    Invoke("fail", 1.0f);
+    const Vector3 point =
+        c.contactCount() > 0 ? c.GetContact(0).point : other->transform()->position();
+    CrashEffects::CallCamManager(*tc, "LevelFailAction", Value(point));
+    // A body that has one keeps it; adding one sets the object loose under the impact.
+    if (!body) other->AddComponent<Rigidbody>();
+}
+
+void CheckCollisions::fail() {
+    if (TrainController* tc = TrainController::instance.live()) tc->Crashed();
+}
+
 ENGINE_REGISTER_TYPE(CheckCollisions, engine::Behaviour) {
     type.field("TrainEngine", &CheckCollisions::TrainEngine)
         .field("TrainBogies", &CheckCollisions::TrainBogies)
         .field("MappedSpeed", &CheckCollisions::MappedSpeed)
         .field("ActualSpeed", &CheckCollisions::ActualSpeed)
-        .field("MaxSpeed", &CheckCollisions::MaxSpeed);
+        .field("MaxSpeed", &CheckCollisions::MaxSpeed)
+        .method("fail", &CheckCollisions::fail);
 }

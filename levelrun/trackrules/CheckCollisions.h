@@ -3,16 +3,21 @@
 // ("HornZoneMain") a held horn earns +250 XP once; leaving the trigger without it costs
 // −100 XP. Either way the trigger switches itself off, so a crossing judges once.
 //
-// It acts on every trigger of that name its body meets, so it belongs on the player train
-// only. Vehicle hits (collision contacts with AI trains and dummy vehicles) are the crash
-// rules' side of this component and go in its collision handler.
+// It also fails the level when the body runs into another vehicle (a body tagged "AIBody" or
+// "DummyAI"): crash sound, the camera manager's crash camera at the first contact point (time
+// scale 0.5), the other object set loose with a rigid body of its own, State = LevelFailed,
+// failTyepe = Crashed and "fail" 1 s of game time later. Once the level has failed, further
+// hits are ignored; contacts with other objects are left to the physics.
+//
+// It acts on every trigger of that name and every vehicle its body meets, so it belongs on
+// the player train only.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
 #include <vector>
 
-/// Crossing judge on the player train body (and, with the crash rules, the vehicle-hit
-/// handler). The fields below are designer-set and read by no behaviour here.
+/// Crossing judge and vehicle-hit handler on the player train body. The fields below are
+/// designer-set and read by no behaviour here.
 class CheckCollisions : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> TrainEngine;
@@ -25,4 +30,8 @@ class CheckCollisions : public engine::Behaviour {
     void OnTriggerStay(engine::Collider& other) override;
     /// Leaving "HornZoneMain" while it is still armed → "-100XP" (red), −100, trigger off.
     void OnTriggerExit(engine::Collider& other) override;
+    /// A hit on an "AIBody" or "DummyAI" object while the level has not failed: the crash.
+    void OnCollisionEnter(const engine::Collision& c) override;
+    /// Delayed call 1 s after a hit: the level controller's Crashed() (loads "LevelFail").
+    void fail();
 };
