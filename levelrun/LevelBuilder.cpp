@@ -607,7 +607,9 @@ bool ReadRoster(Context& cx, json& roster) {
     return true;
 }
 
-bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& trains, json& refs) {
+// `extraSets` are prefab overrides every train gets (references to level objects).
+bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSets, Context& cx,
+                  json& trains, json& refs) {
     // `at` < 0: choose the nearest point where every train fits.
     json roster;
     if (!ReadRoster(cx, roster)) return false;
@@ -636,6 +638,8 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, Context& cx, json& t
         if (!t.is_object()) return cx.Fail(where, "expected an object");
         const std::string name = "Train" + std::to_string(i + 1);
         json sets = t.value("set", json::array());
+        for (const json& s : extraSets)
+            sets.push_back(s);
         json coachSets = t.value("coachSet", json::array());
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
@@ -779,8 +783,28 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             return false;
         }
     }
+    // The way camera tracker on the trains follows the camera stands when the route has both
+    // the stands and an object named "WayCamera"; elsewhere it stays idle.
+    json extraSets = json::array();
+    if (route.contains("features") && route["features"].is_array() && route.contains("objects") &&
+        route["objects"].is_array()) {
+        std::string stands;
+        for (const json& f : route["features"])
+            if (f.is_object() && f.value("type", json()) == "cameraStands")
+                stands = f.value("name", std::string("CameraStands"));
+        bool camera = false;
+        for (const json& o : route["objects"])
+            camera = camera || (o.is_object() && o.value("name", json()) == "WayCamera");
+        if (!stands.empty() && camera)
+            for (auto [field, target] :
+                 {std::pair{"WC", stands}, std::pair{"WayCamera", std::string("WayCamera")}})
+                extraSets.push_back({{"path", "Engine"},
+                                     {"type", "TrainWayProgress"},
+                                     {"field", field},
+                                     {"value", json{{"ref", target}}}});
+    }
     json trains, refs;
-    if (!TrainObjects(line, trainAt, cx, trains, refs)) {
+    if (!TrainObjects(line, trainAt, extraSets, cx, trains, refs)) {
         error = cx.error;
         return false;
     }

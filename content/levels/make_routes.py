@@ -33,6 +33,25 @@ def leg(rng, level, middle):
     return pieces
 
 
+def track_rules(level, stops, i, start, first):
+    """Speed zones, XP triggers and the level crossing of leg i, which begins at `start` after
+    the straight out of the previous platform, its first piece a straight of `first` metres.
+    Everything stands on straight track clear of the platforms' approach zones. The middle leg
+    has the crossing: a 40 zone on the way out of the platform, the crossing with its approach
+    trigger at the leg's start, and the usual 50 again behind it. From level 11 the second leg
+    runs at 60. Each leg's first straight ends in an XP trigger."""
+    start = round(start, 1)
+    out = []
+    if level >= 11 and i == 1:
+        out.append({"type": "speedZone", "at": round(start + 20, 1), "limit": 60})
+    if i == stops // 2:
+        out += [{"type": "speedZone", "at": round(start - 120, 1), "limit": 40},
+                {"type": "crossing", "at": round(start + 60, 1), "approach": 60},
+                {"type": "speedZone", "at": round(start + 100, 1), "limit": 50}]
+    out.append({"type": "xp", "at": round(start + first - 20, 1)})
+    return out
+
+
 def length(pieces):
     import math
     total = 0.0
@@ -77,8 +96,10 @@ def build(level, middle):
     features = [{"type": "station", "name": "FirstPlatform", "at": 150, "length": 130,
                  "side": "left", "stop": False}]
     s = length(track)
+    rules = []
     for i in range(stops):
         pieces = leg(rng, level, middle)
+        rules += track_rules(level, stops, i, s, pieces[0]["straight"])
         track += pieces
         s += length(pieces)
         at = round(s - 200, 1)  # the engine halts 200 m before the end of the run-in straight
@@ -86,6 +107,7 @@ def build(level, middle):
         rng.choice(["left", "right"])
         features.append({"type": "station", "name": "FinalPlatform" if final else "Station%d" % (i + 1),
                          "at": at, "length": 130, "side": "left"})
+    features += rules
     track.append({"straight": 150})
     s += 150
     for k, model in enumerate(rng.sample(SCENERY, 2)):

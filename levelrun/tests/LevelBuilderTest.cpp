@@ -107,7 +107,9 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
                     {"type":"speedZone","name":"Slow","at":340,"limit":30},
                     {"type":"xp","at":400},
                     {"type":"signal","at":450},
-                    {"type":"crossing","at":560}]})";
+                    {"type":"crossing","at":560},
+                    {"type":"cameraStands","from":200,"to":600,"every":200}],
+        "objects":[{"name":"WayCamera"}]})";
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
     cfg.dataDir = "/tmp/trainsim-levelrun-rules";
@@ -180,7 +182,16 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
     auto* check = engineBody->GetComponent<CheckCollisions>();
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->TrainEngine.get(), engineBody);
-    EXPECT_NE(engineBody->GetComponent<TrainWayProgress>(), nullptr);
+    // With camera stands and a "WayCamera", the tracker puts the camera at the first stand.
+    auto* way = engineBody->GetComponent<TrainWayProgress>();
+    ASSERT_NE(way, nullptr);
+    ASSERT_TRUE(way->WC && way->WayCamera);
+    EXPECT_EQ(way->WC->gameObject()->name, "CameraStands");
+    GameObject* stand = GameObject::Find("CameraStands/WayPoint0/Stand");
+    ASSERT_NE(stand, nullptr);
+    EXPECT_LT(
+        (way->WayCamera->transform()->position() - stand->transform()->position()).magnitude(),
+        0.01f);
     EXPECT_NE(
         GameObject::Find("Trains/Train1/Engine/EngineCollider")->GetComponent<EngineCollision>(),
         nullptr);
@@ -264,6 +275,19 @@ TEST(LevelRoutes, EveryLevelLoadsWithAStationPerStopAndTheTrainOnTheLine) {
                 root->name.rfind("Station", 0) == 0)
                 ++platforms;
         EXPECT_EQ(platforms, c->TotalStations + 1);
+        // Levels 2 on have speed zones, XP triggers and one level crossing along the line.
+        if (level >= 2) {
+            int zones = 0, xps = 0, crossings = 0;
+            for (engine::GameObject* root :
+                 engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+                zones += root->GetComponent<SpeedZone>() != nullptr;
+                xps += root->CompareTag("XPTrigger");
+                crossings += root->GetComponent<HornZone>() != nullptr;
+            }
+            EXPECT_GE(zones, 2);
+            EXPECT_GE(xps, c->TotalStations);
+            EXPECT_EQ(crossings, 1);
+        }
         EXPECT_NE(engine::GameObject::Find("FinalPlatform"), nullptr);
         auto* rail = c->TrainOnTrack ? c->TrainOnTrack->GetComponent<engine::RailTrain>() : nullptr;
         ASSERT_NE(rail, nullptr);
