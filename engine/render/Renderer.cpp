@@ -330,6 +330,12 @@ struct Overlay {
     std::function<void()> fn;
 };
 
+struct Run {
+    size_t start, count;
+    int queue;
+    float nearest;
+};
+
 struct WorldPass {
     int id;
     std::function<void(Camera&)> fn;
@@ -357,6 +363,7 @@ struct State {
     RenderStats stats;
     std::vector<Camera*> cameras;
     std::vector<DrawItem> items;
+    std::vector<Run> runs;
     std::vector<Overlay> overlays;
     int nextOverlay = 1;
     int lastW = 0, lastH = 0;
@@ -548,9 +555,11 @@ void SetVec4(Program& p, const char* n, const Vector4& v) {
     glUniform4f(p.Loc(n), v.x, v.y, v.z, v.w);
 }
 
+// Opaque first (near runs first, so hidden pixels fail the depth test early), then the sky
+// where nothing was drawn, then transparent surfaces far to near.
 int QueueOf(const Material& m) {
-    if (m.shader == ShaderKind::Sky) return 0;
-    return m.transparent() ? 2 : 1;
+    if (m.shader == ShaderKind::Sky) return 1;
+    return m.transparent() ? 2 : 0;
 }
 
 void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int fogMode,
@@ -604,16 +613,9 @@ void DrawCamera(Camera* cam) {
     Matrix4x4 proj = cam->projectionMatrix();
     Matrix4x4 vp = proj * view;
     Vector3 eye = cam->transform()->position();
-    switch (cam->clearFlags) {
-    case CameraClearFlags::SolidColor: {
-        Color c = cam->backgroundColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-    }
-    case CameraClearFlags::Skybox: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
+    bool skyGradient = false;
+    auto drawGradient = [&] {
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glUseProgram(s.skyClear.id);
@@ -630,8 +632,19 @@ void DrawCamera(Camera* cam) {
         glBindVertexArray(s.fullscreenVao);
         glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
         ++s.stats.drawCalls;
+        skyGradient = false;
+    };
+    switch (cam->clearFlags) {
+    case CameraClearFlags::SolidColor: {
+        Color c = cam->backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     }
+    case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        skyGradient = true; // drawn after the opaque meshes, where they left the far depth
+        break;
     case CameraClearFlags::Depth:
         glClear(GL_DEPTH_BUFFER_BIT);
         break;
@@ -649,7 +662,7 @@ void DrawCamera(Camera* cam) {
         if (!(cam->cullingMask & (1 << (go->layer & 31)))) continue;
         const Material& mat = r->drawMaterial();
         int queue = QueueOf(mat);
-        if (queue != 0 && r->cullable && !fr.Intersects(r->bounds())) {
+        if (queue != 1 && r->cullable && !fr.Intersects(r->bounds())) {
             ++s.stats.culledRenderers;
             continue;
         }
@@ -680,6 +693,24 @@ void DrawCamera(Camera* cam) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
                  s.instances.data(), GL_STREAM_DRAW);
+    // Runs: consecutive items of one mesh and material (sky items alone). Opaque runs go near
+    // to far by their nearest item; the others keep their order.
+    s.runs.clear();
+    for (size_t i = 0; i < s.items.size();) {
+        const DrawItem& it = s.items[i];
+        size_t n = 1;
+        if (it.queue != 1)
+            while (i + n < s.items.size() && s.items[i + n].mat == it.mat &&
+                   s.items[i + n].meshPtr == it.meshPtr && s.items[i + n].queue == it.queue)
+                ++n;
+        s.runs.push_back({i, n, it.queue, it.dist});
+        i += n;
+    }
+    std::sort(s.runs.begin(), s.runs.end(), [](const Run& a, const Run& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue == 0 && a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.start < b.start;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -704,15 +735,17 @@ void DrawCamera(Camera* cam) {
     const Material* lastMat = nullptr;
     int lastCull = -1;
     bool blending = false;
-    for (size_t i = 0; i < s.items.size();) {
+    for (const Run& rn : s.runs) {
+        if (skyGradient && rn.queue >= 1) {
+            drawGradient();
+            current = nullptr;
+            lastCull = -1;
+            blending = false;
+        }
+        size_t i = rn.start, run = rn.count;
         const DrawItem& it = s.items[i];
         MeshRenderer* r = it.r;
         const Material& mat = *it.mat;
-        size_t run = 1;
-        if (mat.shader != ShaderKind::Sky)
-            while (i + run < s.items.size() && s.items[i + run].mat == it.mat &&
-                   s.items[i + run].meshPtr == it.meshPtr && s.items[i + run].queue == it.queue)
-                ++run;
         Program* p = mat.shader == ShaderKind::Sky ? &s.sky : mat.mainTexture ? &s.litTex : &s.lit;
         if (p != current) {
             current = p;
@@ -774,10 +807,7 @@ void DrawCamera(Camera* cam) {
             }
         }
         GpuMesh* g = Upload(*it.meshPtr);
-        if (g->count == 0) {
-            i += run;
-            continue;
-        }
+        if (g->count == 0) continue;
         glBindVertexArray(g->vao);
         if (p != &s.sky) {
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
@@ -796,8 +826,8 @@ void DrawCamera(Camera* cam) {
         }
         ++s.stats.drawCalls;
         s.stats.triangles += g->count / 3 * static_cast<int>(run);
-        i += run;
     }
+    if (skyGradient) drawGradient();
     DrawWorldPasses(*cam, vp, eye, fogMode, fogC);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
