@@ -75,6 +75,14 @@ void CamFollow::Start() {
 
 void CamFollow::GuiTextureSizer(Ref<ScreenTexture> texture, float w, float h) {
     if (!texture) return;
+    // A zero or negative reference page would size the textures to infinity; fall back to the
+    // page the artwork is drawn for.
+    if (!(buildTexPageWidth > 0) || !(buildTexPageHeight > 0)) {
+        Log::Warning("CamFollow: buildTexPageWidth and buildTexPageHeight must be above 0; "
+                     "sizing the screen textures for a 1280 x 800 page");
+        buildTexPageWidth = 1280;
+        buildTexPageHeight = 800;
+    }
     texture->pixelInset = {0, 0, w / buildTexPageWidth * static_cast<float>(Screen::width()),
                            h / buildTexPageHeight * static_cast<float>(Screen::height())};
 }

@@ -201,9 +201,12 @@ TEST_F(ChaseRig, IntroHoldsTheStartPostFadesAndHandsOverToTheOrbit) {
 
 TEST_F(ChaseRig, ButtonCyclesOneToFourAndPressesBesideItChangeNothing) {
     CamFollow* rig = MakeRig();
+    const Vector2 on = OnButton();
+    Frame();
+    Tap(on); // the button's rectangle counts even while it is clear: the intro hands over early
+    EXPECT_EQ(CamFollow::camview, 1);
     RunUntil(4.1f);
     ASSERT_EQ(CamFollow::camview, 1);
-    const Vector2 on = OnButton();
     const Vector2 beside[] = {
         {on.x - 45, on.y}, {on.x + 45, on.y}, {on.x, on.y - 45}, {on.x, on.y + 45}, {10, 10}};
     Log::Mark();
@@ -225,7 +228,7 @@ TEST_F(ChaseRig, ButtonCyclesOneToFourAndPressesBesideItChangeNothing) {
         for (int i = 0; i < 120; ++i)
             Frame(); // let the chase modes settle
     }
-    EXPECT_EQ(Log::CountSinceMark(" The Camera Button"), 5);
+    EXPECT_EQ(Log::CountSinceMark(" The Camera Button"), 5) << "five presses on it since the mark";
     // The button is a test on the press: calling it directly behaves the same.
     CamFollow::camview = 4;
     rig->clickcontrol(on);
@@ -340,4 +343,30 @@ TEST_F(ChaseRig, MissingContentIsReportedAndEveryModeRunsSafely) {
     RunUntil(7.0f);
     EXPECT_EQ(CamFollow::camview, 1) << "the intro still hands over";
     EXPECT_TRUE(chaseCamera->enabled());
+}
+
+TEST_F(ChaseRig, TexturesAreSizedForTheScreenAndABadReferencePageFallsBack) {
+    struct Case {
+        float pageW, pageH;
+        float expectW, expectH; // the button's pixel size on the 1280 x 800 screen
+        bool warned;
+    };
+    const Case cases[] = {{1280, 800, 88, 88, false},
+                          {640, 400, 176, 176, false},
+                          {0, 800, 88, 88, true},
+                          {1280, -5, 88, 88, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        Log::Mark();
+        CamFollow* rig = MakeRig();
+        rig->buildTexPageWidth = c.pageW;
+        rig->buildTexPageHeight = c.pageH;
+        Frame();
+        SCOPED_TRACE(std::to_string(c.pageW) + " x " + std::to_string(c.pageH));
+        EXPECT_NEAR(button->pixelInset.width, c.expectW, 1e-3f);
+        EXPECT_NEAR(button->pixelInset.height, c.expectH, 1e-3f);
+        EXPECT_NEAR(blackImage->pixelInset.width, kW, 1e-3f) << "the overlays fill the screen";
+        EXPECT_NEAR(blackImage->pixelInset.height, kH, 1e-3f);
+        EXPECT_EQ(Log::CountSinceMark("buildTexPageWidth") > 0, c.warned);
+    }
 }
