@@ -1,16 +1,11 @@
-// The keyboard scenario scripts of keys/ on the real levels, played by the scenario runner in
-// this process. Until the level's GameManager carries `KeyboardShortcuts` and `HelpOverlay`,
-// every loaded level gets them here as it loads.
+// The keyboard scenario scripts of keys/ on the real levels (whose GameManager carries
+// `KeyboardShortcuts` and `HelpOverlay`), played by the scenario runner in this process.
 #include "app/ScenarioRunner.h"
-#include "controls/HelpOverlay.h"
-#include "controls/KeyboardShortcuts.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
-#include "levelrun/TrainController.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +15,6 @@
 namespace {
 
 using namespace engine;
-
-void EquipLevel(Scene*) {
-    GameObject* gm = GameObject::Find("GameManager");
-    auto* tc = gm ? gm->GetComponent<TrainController>() : nullptr;
-    if (!tc) return;
-    if (!gm->GetComponent<HelpOverlay>()) gm->AddComponent<HelpOverlay>();
-    if (!gm->GetComponent<KeyboardShortcuts>()) gm->AddComponent<KeyboardShortcuts>();
-}
 
 class KeyScenario : public ::testing::TestWithParam<const char*> {
   protected:
@@ -43,17 +30,14 @@ class KeyScenario : public ::testing::TestWithParam<const char*> {
         Clock::SetSimulated(true);
         Clock::SetLocalOffsetMinutes(0);
         Device::SetLanguage("English");
-        listener_ = SceneManager::AddSceneLoadedListener(EquipLevel);
     }
     void TearDown() override {
-        SceneManager::RemoveListener(listener_);
         Engine::Shutdown();
         Prefs::Close();
         Log::SetConsoleEnabled(true);
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_;
-    int listener_ = 0;
 };
 
 TEST_P(KeyScenario, ScriptPasses) {
