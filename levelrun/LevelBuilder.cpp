@@ -434,6 +434,21 @@ json ModelChild(const std::string& name, const Vector3& pos, const Vector3& eule
     return o;
 }
 
+// A child of the feature object `parent` standing on the line `ds` metres further on (before
+// when negative), in the parent's frame, so it follows the line where it curves.
+json OnLineChild(const std::string& name, const json& parent, const LevelBuilder::Line& line,
+                 float at, float ds) {
+    const Vector3 origin{parent["position"][0].get<float>(), parent["position"][1].get<float>(),
+                         parent["position"][2].get<float>()};
+    const float heading = parent["euler"][1].get<float>();
+    const LevelBuilder::Pose p = line.At(at + ds);
+    const Vector3 local = engine::Quaternion::Inverse(engine::Quaternion::Euler({0, heading, 0})) *
+                          (p.position - origin);
+    return json{{"name", name},
+                {"position", Vec(local)},
+                {"euler", json::array({0, p.heading - heading, 0})}};
+}
+
 bool OwnComponents(const json& f) {
     return f.contains("components");
 }
@@ -495,11 +510,11 @@ bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string
                                             {"GreenLight", json{{"ref", name + "/Green"}}},
                                             {"FineTrigger", json{{"ref", name + "/Fine"}}},
                                             {"Gate", json{{"ref", name + "/Gate"}}}}}}});
-    json fine =
-        json{{"name", "Fine"},
-             {"active", false},
-             {"position", json::array({0, 0, 15})},
-             {"components", json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}})}};
+    float at = 0;
+    Number(f, "at", at, cx, where, true);
+    json fine = OnLineChild("Fine", out, line, at, 15);
+    fine["active"] = false;
+    fine["components"] = json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}});
     for (const json& c :
          {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
           ModelChild("Red", {3, 4.8f, -0.19f}, {}, "models/signal_lamp"),
@@ -529,13 +544,13 @@ bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::stri
         {"type", "HornZone"},
         {"fields",
          {{"Gate1", json{{"ref", name + "/Gate1"}}}, {"Gate2", json{{"ref", name + "/Gate2"}}}}}}});
+    json approachTrigger = OnLineChild("Approach", out, line, at, -approach);
+    approachTrigger["components"] =
+        json::array({TriggerBox(8, 6, 10), json{{"type", "HornZoneEnebler"}}});
     for (const json& c :
          {ModelChild("Gate1", {4, 1.2f, -4}, {0, 0, 90}, "models/crossing_gate_arm"),
           ModelChild("Gate2", {-4, 1.2f, 4}, {0, 180, 90}, "models/crossing_gate_arm"),
-          json{{"name", "Approach"},
-               {"position", json::array({0, 0, -approach})},
-               {"components",
-                json::array({TriggerBox(8, 6, 10), json{{"type", "HornZoneEnebler"}}})}},
+          approachTrigger,
           json{{"name", "HornZoneMain"},
                {"components",
                 json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}})

@@ -102,12 +102,14 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
 // Track-rule features without components of their own: the builder gives them their volumes,
 // handlers and children, and every reference between them resolves in the loaded level.
 TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
-    static const char* route = R"({"track":[{"straight":700}],"train":{"at":140},"ground":false,
+    // The crossing and its approach trigger stand on the curve after 500 m.
+    static const char* route = R"({"track":[{"straight":500},{"curve":{"radius":300,"angle":60}}],
+        "train":{"at":140},"ground":false,
         "features":[{"type":"speedZone","at":300,"limit":60},
                     {"type":"speedZone","name":"Slow","at":340,"limit":30},
                     {"type":"xp","at":400},
                     {"type":"signal","at":450},
-                    {"type":"crossing","at":560},
+                    {"type":"crossing","at":620},
                     {"type":"cameraStands","from":200,"to":600,"every":200}],
         "objects":[{"name":"WayCamera"}]})";
     engine::EngineConfig cfg;
@@ -162,17 +164,19 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
     EXPECT_NE(signal->FineTrigger->GetComponent<FineTrigger>(), nullptr);
     EXPECT_GT(signal->FineTrigger->transform()->position().z, 450);
 
-    GameObject* crossingObject = GameObject::Find("Crossing560");
+    GameObject* crossingObject = GameObject::Find("Crossing620");
     auto* crossing = crossingObject ? crossingObject->GetComponent<HornZone>() : nullptr;
     ASSERT_NE(crossing, nullptr);
     ASSERT_TRUE(crossing->Gate1 && crossing->Gate2);
     for (GameObject* gate : {crossing->Gate1.get(), crossing->Gate2.get()})
         EXPECT_NEAR(gate->transform()->localEulerAngles().z, 90, 0.01);
-    GameObject* approach = GameObject::Find("Crossing560/Approach");
+    GameObject* approach = GameObject::Find("Crossing620/Approach");
     ASSERT_TRUE(trigger(approach));
     EXPECT_NE(approach->GetComponent<HornZoneEnebler>(), nullptr);
-    EXPECT_NEAR(approach->transform()->position().z, 500, 0.01);
-    GameObject* main = GameObject::Find("Crossing560/HornZoneMain");
+    const LevelBuilder::Pose before = LineOf(route).At(560);
+    EXPECT_LT((approach->transform()->position() - before.position).magnitude(), 0.01f);
+    EXPECT_LT((approach->transform()->forward() - before.forward()).magnitude(), 0.01f);
+    GameObject* main = GameObject::Find("Crossing620/HornZoneMain");
     ASSERT_TRUE(trigger(main));
     EXPECT_NE(main->GetComponent<HornZoneMainTrigger>(), nullptr);
 
