@@ -473,11 +473,16 @@ bool EmitSpeedZone(const json& f, const LevelBuilder::Line& line, const std::str
     const std::string name = out["name"].get<std::string>();
     out["tag"] = "SpeedZone";
     json board = ModelChild("Board", {4, 0, -10}, {}, "models/speed_sign");
-    board["children"] = json::array(
-        {json{{"name", "Label"},
-              {"position", json::array({0, 2.1, -0.2})},
-              {"components",
-               json::array({json{{"type", "TextMesh"}, {"fields", {{"characterSize", 0.3}}}}})}}});
+    board["children"] = json::array({json{
+        {"name", "Label"},
+        // Dark figures centred on the sign's white disc (2.4 m up, its face towards -Z).
+        {"position", json::array({0, 2.4, -0.1})},
+        {"components", json::array({json{{"type", "TextMesh"},
+                                         {"fields",
+                                          {{"characterSize", 0.25},
+                                           {"anchor", 4},
+                                           {"alignment", 1},
+                                           {"color", json::array({0.1, 0.1, 0.1, 1})}}}}})}}});
     out["components"] = json::array(
         {TriggerBox(8, 6, 20), json{{"type", "SpeedZone"},
                                     {"fields",
