@@ -39,8 +39,12 @@ endfunction()
 # the runner target is defined last.
 function(trainsim_scenario_tests dir)
   file(GLOB scripts CONFIGURE_DEPENDS ${dir}/*.scn)
-  get_filename_component(room ${dir} DIRECTORY)
-  get_filename_component(room ${room} NAME)
+  # Named after the script's folder below the source root, "tests" folders left out:
+  # levelrun/stations/tests -> levelrun.stations, controls/tests/keys -> controls.keys.
+  file(RELATIVE_PATH room ${PROJECT_SOURCE_DIR} ${dir})
+  string(REGEX REPLACE "(^|/)tests(/|$)" "\\1" room "${room}")
+  string(REGEX REPLACE "/$" "" room "${room}")
+  string(REPLACE "/" "." room "${room}")
   foreach(s ${scripts})
     set_property(GLOBAL APPEND PROPERTY TRAINSIM_SCENARIOS "${room}|${s}")
   endforeach()
