@@ -40,11 +40,25 @@ void CheckCollisions::OnTriggerExit(Collider& other) {
     zone->SetActive(false);
 }
 
+namespace {
+/// The vehicle a contact belongs to: the other body's object when that carries the tag (a
+/// vehicle's colliders often sit on its children), else the collider's own object; null when
+/// neither is tagged "AIBody" or "DummyAI".
+GameObject* HitVehicle(const Collision& c, bool& aiTrain) {
+    GameObject* bodyObject = c.rigidbody ? c.rigidbody->gameObject() : nullptr;
+    for (GameObject* g : {bodyObject, c.gameObject}) {
+        if (!g) continue;
+        aiTrain = g->CompareTag("AIBody");
+        if (aiTrain || g->CompareTag("DummyAI")) return g;
+    }
+    return nullptr;
+}
+} // namespace
+
 void CheckCollisions::OnCollisionEnter(const Collision& c) {
-    GameObject* other = c.gameObject;
+    bool aiTrain = false;
+    GameObject* other = HitVehicle(c, aiTrain);
     if (!other) return;
-    const bool aiTrain = other->CompareTag("AIBody");
-    if (!aiTrain && !other->CompareTag("DummyAI")) return;
     TrainController* tc = TrainController::instance.live();
     // Several colliders of the body may touch the same vehicle (or two vehicles) in one step:
     // the first contact fails the level, the state turns the others away.

@@ -131,13 +131,15 @@ class Crashes : public ::testing::Test {
         c->transform()->SetParent(parent->transform(), false);
         return c;
     }
-    /// A 2 m box tagged `tag` standing on the line at (x, z), with a body of `constraints`
-    /// or none.
-    static GameObject* Vehicle(const std::string& tag, float x, float z, int constraints = -1) {
+    /// A vehicle tagged `tag` standing on the line at (x, z): a 2 m box on its own object or,
+    /// with `colliderOnChild`, on an untagged child; a body of `constraints` or none.
+    static GameObject* Vehicle(const std::string& tag, float x, float z, int constraints = -1,
+                               bool colliderOnChild = false) {
         GameObject* v = GameObject::Create("Vehicle");
         v->tag = tag;
         v->transform()->setPosition({x, 1.5f, z});
-        v->AddComponent<BoxCollider>()->size = {2, 2, 2};
+        GameObject* shell = colliderOnChild ? Child(v, "Shell") : v;
+        shell->AddComponent<BoxCollider>()->size = {2, 2, 2};
         if (constraints >= 0) {
             auto* rb = v->AddComponent<Rigidbody>();
             rb->constraints = constraints;
@@ -168,19 +170,24 @@ TEST_F(Crashes, VehicleHitsFailTheLevelWithTheCrashCameraAndSetTheVehicleLoose) 
         const char* tag;
         int constraints; // the vehicle's body, or -1 for none
         bool crash;
+        bool colliderOnChild = false;
     };
     const Case cases[] = {
         {"AI train body without a body of its own", "AIBody", -1, true},
         {"AI train body that has one keeps it", "AIBody", RigidbodyConstraints::None, true},
         {"pinned dummy is released", "DummyAI", RigidbodyConstraints::FreezeAll, true},
         {"dummy without a body", "DummyAI", -1, true},
+        {"dummy whose collider sits on a child", "DummyAI", RigidbodyConstraints::FreezeAll, true,
+         true},
+        {"AI train whose collider sits on a child", "AIBody", RigidbodyConstraints::None, true,
+         true},
         {"scenery is left to the physics", "Untagged", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         MakeTrain(0, 12);
-        GameObject* v = Vehicle(c.tag, 0.5f, 40, c.constraints);
+        GameObject* v = Vehicle(c.tag, 0.5f, 40, c.constraints, c.colliderOnChild);
         Rigidbody* own = v->GetComponent<Rigidbody>();
         const bool failed = RunUntilFailed(6);
         if (!c.crash) {
@@ -212,6 +219,10 @@ TEST_F(Crashes, VehicleHitsFailTheLevelWithTheCrashCameraAndSetTheVehicleLoose) 
             EXPECT_EQ(rb, own);
         }
         EXPECT_EQ(rb->constraints, RigidbodyConstraints::None);
+        if (c.colliderOnChild) {
+            EXPECT_EQ(v->transform()->GetChild(0)->gameObject()->GetComponent<Rigidbody>(), nullptr)
+                << "the vehicle's own body is the one set loose";
+        }
         RunReal(0.2f);
         EXPECT_GT(rb->velocity().z, 12.0f);
         TearDown();
