@@ -454,6 +454,9 @@ void TrainController::StartFromSavePoint() {
     engine::Time::setTimeScale(1);
     if (GameObject* cam = GameObject::Find("ActionCamera")) cam->SetActive(false);
     SetActive(SavePannel, false);
+    // A restart after a crash must be drivable: left LevelFailed, the new train would ignore
+    // every station and hit, and the level could only time out.
+    if (State == Gamestate::LevelFailed) State = Gamestate::Active;
 }
 
 void TrainController::Crashed() {

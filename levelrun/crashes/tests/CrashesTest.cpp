@@ -388,6 +388,7 @@ TEST_F(Crashes, TheLastSavePointPassedIsWhereATrainRestarts) {
     EXPECT_FALSE(old->activeSelf());
     EXPECT_TRUE(fresh->activeInHierarchy());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(tc->State, Gamestate::Active) << "the restarted run can arrive and crash again";
     auto* freshRail = fresh->GetComponent<RailTrain>();
     ASSERT_NE(freshRail, nullptr);
     EXPECT_TRUE(freshRail->onRails());
