@@ -563,6 +563,32 @@ bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::stri
     return true;
 }
 
+// ---- crashes and save points ----------------------------------------------------------------
+// A `savePoint` without components of its own is a trigger volume over the line that records
+// itself as the restart point; a `barricade` is a solid barrier across the line.
+
+bool EmitSavePoint(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                   Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "SavePoint", cx, out);
+    if (!RuleObject(f, line, where, "SavePoint", cx, out)) return false;
+    out["components"] = json::array({TriggerBox(6, 6, 8), json{{"type", "SavePoint"}}});
+    return true;
+}
+
+bool EmitBarricade(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                   Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "Barricade", cx, out);
+    if (!RuleObject(f, line, where, "Barricade", cx, out)) return false;
+    out["components"] = json::array();
+    if (MeshExists("models/barricade")) out["components"].push_back(Renderer("models/barricade"));
+    out["components"].push_back(json{{"type", "BoxCollider"},
+                                     {"fields",
+                                      {{"size", json::array({3, 2, 0.5f})},
+                                       {"center", json::array({0, 1, 0})}}}});
+    out["components"].push_back(json{{"type", "Barricade"}});
+    return true;
+}
+
 const std::map<std::string, Emitter>& Emitters() {
     static const std::map<std::string, Emitter> table = [] {
         std::map<std::string, Emitter> m;
@@ -583,7 +609,8 @@ const std::map<std::string, Emitter>& Emitters() {
         // rooms give them their own emitters.
         m["junction"] = plain("Junction");
         m["ai"] = plain("AITraffic");
-        m["savePoint"] = plain("SavePoint");
+        m["savePoint"] = EmitSavePoint;
+        m["barricade"] = EmitBarricade;
         m["prompt"] = plain("Prompt");
         m["object"] = plain("Object");
         return m;

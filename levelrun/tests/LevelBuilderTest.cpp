@@ -18,6 +18,8 @@
 #include "levelrun/trackrules/SpeedZone.h"
 #include "levelrun/trackrules/TrainWayProgress.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,7 +112,9 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
                     {"type":"xp","at":400},
                     {"type":"signal","at":450},
                     {"type":"crossing","at":620},
-                    {"type":"cameraStands","from":200,"to":600,"every":200}],
+                    {"type":"cameraStands","from":200,"to":600,"every":200},
+                    {"type":"savePoint","at":250},
+                    {"type":"barricade","at":700}],
         "objects":[{"name":"WayCamera"}]})";
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
@@ -131,6 +135,20 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
         auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
         return box && box->isTrigger;
     };
+
+    // A save point is a trigger that records itself; a barricade is solid.
+    auto has = [](GameObject* o, const char* type) {
+        const engine::TypeInfo* t = engine::TypeRegistry::Find(type);
+        return o && t && o->GetComponent(*t) != nullptr;
+    };
+    GameObject* save = GameObject::Find("SavePoint250");
+    EXPECT_TRUE(trigger(save));
+    EXPECT_TRUE(has(save, "SavePoint"));
+    GameObject* barricade = GameObject::Find("Barricade700");
+    ASSERT_NE(barricade, nullptr);
+    EXPECT_FALSE(trigger(barricade));
+    EXPECT_NE(barricade->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_TRUE(has(barricade, "Barricade"));
 
     // Two zones side by side keep their own signs apart.
     for (auto [name, limit] : {std::pair{"SpeedZone300", 60}, std::pair{"Slow", 30}}) {
