@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from ui import (btn, button, comp, fullscreen, image, label, obj, overlay_canvas, panel, rect,
-                ref, text, ui)
+from ui import (btn, button, comp, fullscreen, image, label, language_dropdown, localization, obj,
+                overlay_canvas, panel, rect, ref, text, ui)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -93,7 +93,7 @@ def menu_scene():
         mini.append(btn(n, cap, calls, anchor=(0.5, 0), pos=(-300 + i * 120, 70),
                         size=(96, 72), color=BLUE, font=22))
     play = btn("PlayButton", "PLAY", [("Main Camera", "Play")], pos=(0, -150 - 480),
-               size=(320, 100), color=GREEN, font=48)
+               size=(320, 100), color=GREEN, font=48, key="PLAY")
     flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0.35),
                                                                         raycast=False))
     flare_pos = ui("FlarePos", rect((1, 1), (-80, -140), (10, 10)))
@@ -118,7 +118,7 @@ def menu_scene():
         ui("Strip", rect(stretch=(0, 0.5, 1, 0.5), pos=(0, 60), size=(800, 150)),
            image((0.1, 0.12, 0.2, 0.85), raycast=False),
            children=[label("Tagline", "DRIVE  -  STOP  -  BOARD  -  ARRIVE", size=(900, 60),
-                           font=30, color=GOLD)]),
+                           font=30, color=GOLD, key="MENU_TAGLINE")]),
         ui("NewTitle", rect(pos=(0, 250), size=(1000, 120)),
            text("PASSENGER TRAIN DRIVER", 76, (1, 1, 1, 1), 4, style=1)),
         ui("AllButns", rect(stretch=(0, 0, 1, 1), size=(0, 0)), children=[play] + mini),
@@ -126,27 +126,30 @@ def menu_scene():
     ], position=(0, 0, 0), scale=(0.0125, 0.0125, 0.0125))
 
     settings = panel("SettingsPanel", [
-        label("Title", "SETTINGS", pos=(0, 160), font=44, style=1),
-        label("SoundLabel", "Sound", pos=(-120, 30), size=(200, 60), font=34, align=5),
+        label("Title", "SETTINGS", pos=(0, 160), font=44, style=1, key="SETTINGS_TITLE"),
+        label("SoundLabel", "Sound", pos=(-120, 30), size=(200, 60), font=34, align=5,
+              key="SETTINGS_SOUND"),
         # The switch's knob slides right when the sound is off (animator parameter "mute").
         ui("MuteSwitch", rect(pos=(110, 30), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -150),
-            color=GREY),
+            color=GREY, key="BACK"),
+        language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
+                          pos=(0, -50), size=(300, 60)),
     ], active=False)
     if have("Mute"):
         settings["children"][2]["components"].append(
             comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
     store = panel("StorePanel", [
-        label("Title", "COIN STORE", pos=(0, 160), font=44, style=1),
+        label("Title", "COIN STORE", pos=(0, 160), font=44, style=1, key="STORE_TITLE"),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
-              font=26),
+              font=26, key="STORE_INFO"),
         btn("FreeCoinsButton", "FREE COINS", [("Overlay/StorePanel", "ButtonActions", "FreeCoins")],
-            pos=(0, -10), size=(300, 84), color=GOLD, text_color=DARK),
+            pos=(0, -10), size=(300, 84), color=GOLD, text_color=DARK, key="FREE_COINS"),
         btn("CloseButton", "CLOSE", [("Overlay/StorePanel", "Store.Close")], pos=(0, -150),
-            color=GREY),
+            color=GREY, key="CLOSE"),
     ], active=False, components=[
         comp("Store", TitleCam=ref("TitleCam"),
              AllButtons=[ref("Overlay/StorePanel/FreeCoinsButton"),
@@ -154,9 +157,11 @@ def menu_scene():
         comp("NewButtonActions"),
     ])
     exit_page = panel("ExitPage", [
-        label("Question", "Do you want to quit the game?", pos=(0, 60), size=(560, 80), font=34),
-        btn("YesButton", "YES", [("Main Camera", "Quit")], pos=(-130, -90), color=RED),
-        btn("NoButton", "NO", [("Main Camera", "closeExit")], pos=(130, -90), color=GREEN),
+        label("Question", "Do you want to quit the game?", pos=(0, 60), size=(560, 80), font=34,
+              key="EXIT_QUESTION"),
+        btn("YesButton", "YES", [("Main Camera", "Quit")], pos=(-130, -90), color=RED, key="YES"),
+        btn("NoButton", "NO", [("Main Camera", "closeExit")], pos=(130, -90), color=GREEN,
+            key="NO"),
     ], size=(620, 360), scale=(0, 0, 0))
     # The frame-rate probe: levels draw fog only when it has seen 30 frames per second.
     fps = ui("FpsText", rect((1, 1), (-70, -18), (130, 28)), text("", 18, (1, 1, 1, 0.7), 5))
@@ -176,7 +181,8 @@ def menu_scene():
         main_cam["components"].append(comp("AudioListener"))
     title_cam = obj("TitleCam", [comp("Camera", depth=-1, clearFlags=3, cullingMask=1 << 9)],
                     position=(0, 0, -10))
-    return {"objects": [main_cam, title_cam, world, overlay, fader(), free_gift_countdown()]
+    return {"objects": localization() + [main_cam, title_cam, world, overlay, fader(),
+                                         free_gift_countdown()]
             + sound_manager() + reward_calendar() + daily_bonus(W)}
 
 
@@ -283,7 +289,8 @@ def garage_scene():
     specs, titles = [], []
     for i, (spd, pwr, coaches) in enumerate(TRAIN_SPECS):
         specs.append(panel("Spec%d" % (i + 1), [
-            label("Heading", "SPECIFICATIONS", pos=(0, 95), size=(300, 40), font=24, color=GOLD),
+            label("Heading", "SPECIFICATIONS", pos=(0, 95), size=(300, 40), font=24, color=GOLD,
+                  key="GARAGE_SPECIFICATIONS"),
             label("Speed", "Top speed   %s" % spd, pos=(0, 40), size=(300, 40), font=22, align=3),
             label("Power", "Power   %s kW" % pwr, pos=(0, 0), size=(300, 40), font=22, align=3),
             label("Coaches", "Coaches   %s" % coaches, pos=(0, -40), size=(300, 40), font=22,
@@ -293,13 +300,13 @@ def garage_scene():
         titles.append(label("Title%d" % (i + 1), TRAIN_NAMES[i].upper(), anchor=(0.5, 1),
                             pos=(0, -60), size=(700, 80), font=54, style=1, active=(i == 0)))
     store = panel("StorePanel", [
-        label("Title", "COIN STORE", pos=(0, 160), font=44, style=1),
+        label("Title", "COIN STORE", pos=(0, 160), font=44, style=1, key="STORE_TITLE"),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
-              font=26),
+              font=26, key="STORE_INFO"),
         btn("FreeCoinsButton", "FREE COINS", [(G + "/StorePanel", "ButtonActions", "FreeCoins")],
-            pos=(0, -10), size=(300, 84), color=GOLD, text_color=DARK),
+            pos=(0, -10), size=(300, 84), color=GOLD, text_color=DARK, key="FREE_COINS"),
         btn("CloseButton", "CLOSE", [(G + "/StorePanel", "Store.Close")], pos=(0, -150),
-            color=GREY),
+            color=GREY, key="CLOSE"),
     ], active=False, components=[
         comp("Store", Particle=ref("Particle"),
              AllButtons=[ref(G + "/StorePanel/FreeCoinsButton"), ref(G + "/StorePanel/CloseButton")]),
@@ -318,19 +325,20 @@ def garage_scene():
         ui("PriceText", rect((0.5, 0), (20, 190), (180, 56)), text("0", 34, GOLD, 4),
            active=False),
         btn("Buy", "BUY", [("GarageManager", "BuyTrain")], anchor=(0.5, 0), pos=(0, 100),
-            size=(260, 80), color=ORANGE, active=False),
+            size=(260, 80), color=ORANGE, active=False, key="GARAGE_BUY"),
         btn("Play", "PLAY", [("GarageManager", "Continue")], anchor=(0.5, 0), pos=(0, 100),
-            size=(260, 80), color=GREEN),
+            size=(260, 80), color=GREEN, key="PLAY"),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
-            pos=(0, 100), size=(360, 80), color=BLUE, active=False),
+            pos=(0, 100), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
         btn("Nextbtn", ">", [("GarageManager", "Next")], anchor=(1, 0.5), pos=(-90, 0),
             size=(100, 120), color=BLUE, font=60),
         btn("Prevbtn", "<", [("GarageManager", "Prev")], anchor=(0, 0.5), pos=(90, 0),
             size=(100, 120), color=BLUE, font=60, active=False),
         btn("FreeCoinsButton", "FREE COINS", [("GarageManager", "WatchVideo")], anchor=(1, 0),
-            pos=(-150, 60), size=(230, 70), color=GOLD, text_color=DARK, font=26),
+            pos=(-150, 60), size=(230, 70), color=GOLD, text_color=DARK, font=26,
+            key="FREE_COINS"),
         btn("StoreButton", "STORE", [("GarageManager", "SowStore")], anchor=(0, 0),
-            pos=(130, 60), size=(200, 70), color=ORANGE, font=28),
+            pos=(130, 60), size=(200, 70), color=ORANGE, font=28, key="GARAGE_STORE"),
         store,
     ])
     buttons = [ref(G + "/" + n) for n in ("Buy", "Play", "ShareToUnlock", "Nextbtn", "Prevbtn",
@@ -356,7 +364,8 @@ def garage_scene():
                    position=(0, 3.5, 2))
     floor = obj("Floor", mesh("models/map_ground"), position=(0, -0.3, 0),
                 scale=(200, 1, 200))
-    objs = [cam] + ([light] if light else []) + [floor, turntable, particle, manager, canvas]
+    objs = localization() + [cam] + ([light] if light else []) + [floor, turntable, particle,
+                                                                   manager, canvas]
     return {"objects": objs}
 
 
@@ -438,39 +447,43 @@ def level_map_scene():
             ui("LvlImg", rect(pos=(-170, 40), size=(220, 160)), image((0.3, 0.6, 0.35, 1))),
             label("LevelText", "Level 1", pos=(0, 160), size=(500, 60), font=46, style=1),
             label("Star1Caption", "1 star", pos=(60, 90), size=(150, 40), font=24, align=3,
-                  color=GOLD),
+                  color=GOLD, key="MAP_ONE_STAR"),
             label("Star1Target", "0XP", pos=(200, 90), size=(150, 40), font=26, align=5),
             label("Star2Caption", "2 stars", pos=(60, 50), size=(150, 40), font=24, align=3,
-                  color=GOLD),
+                  color=GOLD, key="MAP_TWO_STARS"),
             label("Star2Target", "0XP", pos=(200, 50), size=(150, 40), font=26, align=5),
             label("Star3Caption", "3 stars", pos=(60, 10), size=(150, 40), font=24, align=3,
-                  color=GOLD),
+                  color=GOLD, key="MAP_THREE_STARS"),
             label("Star3Target", "0XP", pos=(200, 10), size=(150, 40), font=26, align=5),
             label("StopsCaption", "Station stops", pos=(-110, -80), size=(240, 40), font=24,
-                  align=3),
+                  align=3, key="MAP_STATION_STOPS"),
             label("StopsText", "0", pos=(40, -80), size=(80, 40), font=28, align=3),
-            label("TimeCaption", "Time", pos=(90, -80), size=(100, 40), font=24, align=3),
+            label("TimeCaption", "Time", pos=(90, -80), size=(100, 40), font=24, align=3,
+                  key="MAP_TIME"),
             label("TimeText", "0:00", pos=(210, -80), size=(120, 40), font=28, align=3),
-            btn("StartButton", "START", [(O, "GotoLeve")], pos=(90, -165), color=GREEN),
+            btn("StartButton", "START", [(O, "GotoLeve")], pos=(90, -165), color=GREEN,
+                key="MAP_START"),
             btn("CloseButton", "X", [(O, "CloseObj")], pos=(300, 200), size=(64, 64),
                 color=RED),
         ], size=(680, 460)),
     ], active=False)
     free_gift = obj("FreeGift", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.5))], [
         panel("FreeGiftChild", [
-            label("Title", "FREE GIFT!", pos=(0, 110), font=50, style=1, color=GOLD),
-            label("Info", "500 coins for you", pos=(0, 30), size=(480, 60), font=32),
+            label("Title", "FREE GIFT!", pos=(0, 110), font=50, style=1, color=GOLD,
+                  key="GIFT_TITLE"),
+            label("Info", "500 coins for you", pos=(0, 30), size=(480, 60), font=32,
+                  key="GIFT_INFO"),
         ], size=(560, 340)),
         btn("freeClaim", "CLAIM", [("MapManager", "ClaimFreeGift")], pos=(0, -90),
-            size=(260, 80), color=GREEN),
+            size=(260, 80), color=GREEN, key="CLAIM"),
     ], active=False)
     canvas = overlay_canvas("Canvas", [
         label("leveltext", "SELECT LEVEL", anchor=(0.5, 1), pos=(0, -55), size=(600, 80),
-              font=52, style=1),
+              font=52, style=1, key="MAP_SELECT_LEVEL"),
         ui("playbt", rect((1, 1), (-200, -55), (80, 80)), image(GREEN, raycast=False),
            children=[label("Label", ">", size=(80, 80), font=54)]),
         btn("BackButton", "BACK", [("MapManager", "Back")], anchor=(0, 1), pos=(110, -55),
-            size=(170, 70), color=GREY),
+            size=(170, 70), color=GREY, key="BACK"),
         btn("FreeGiftButton", "GIFT", [("MapManager", "showfreegift")], anchor=(1, 1),
             pos=(-80, -55), size=(110, 80), color=GOLD, text_color=DARK),
         objective, free_gift,
@@ -488,7 +501,7 @@ def level_map_scene():
     ground = obj("Ground", mesh("models/map_ground"), position=((X0 + X1) / 2, 0, 0),
                  scale=(80, 1, 30))
     train = obj("MiniTrain", mesh("models/map_train"), position=depot)
-    return {"objects": [cam] + light + [ground, obj("Roads", [], roads),
+    return {"objects": localization() + [cam] + light + [ground, obj("Roads", [], roads),
                                         obj("Levels", [], markers), obj("Paths", [], paths),
                                         train, manager, canvas]}
 

@@ -75,15 +75,18 @@ def ui(name, r, *components, children=None, active=True, scale=None):
 
 
 def label(name, s, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=28,
-          color=(1, 1, 1, 1), align=4, style=0, active=True):
-    return ui(name, rect(anchor, pos, size), text(s, font, color, align, style=style),
-              active=active)
+          color=(1, 1, 1, 1), align=4, style=0, active=True, key=None):
+    """key: row of the text table that replaces `s` in the chosen language."""
+    comps = [text(s, font, color, align, style=style)]
+    if key:
+        comps.append(comp("UITextObserver", key=key))
+    return ui(name, rect(anchor, pos, size), *comps, active=active)
 
 
 def btn(name, caption, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(240, 72),
         color=(0.95, 0.55, 0.1, 1), font=30, text_color=(1, 1, 1, 1), active=True,
-        scale=None, extra_children=None):
-    kids = [label("Label", caption, size=size, font=font, color=text_color)]
+        scale=None, extra_children=None, key=None):
+    kids = [label("Label", caption, size=size, font=font, color=text_color, key=key)]
     if extra_children:
         kids += extra_children
     return ui(name, rect(anchor, pos, size), image(color), button(*calls), children=kids,
@@ -108,3 +111,24 @@ def panel(name, children, size=(640, 440), color=(0.08, 0.12, 0.22, 0.96), activ
 def fullscreen(name, color, raycast=True, children=None, active=True):
     return ui(name, rect(stretch=(0, 0, 1, 1), size=(0, 0)), image(color, raycast=raycast),
               children=children, active=active)
+
+
+LANGUAGES = ["English", "French", "ChineseSimplified"]
+
+
+def localization():
+    """The text table (kept across scenes by its first copy) and this scene's language
+    service; put first in a scene so the table is loaded before any text asks."""
+    return [obj("TextReader", [comp("TextReader")]),
+            obj("LanguageHandler", [comp("LanguageHandler")])]
+
+
+def language_dropdown(name, path, anchor=(0.5, 0.5), pos=(0, 0), size=(260, 60), font=28,
+                      color=(1, 1, 1, 1)):
+    """A dropdown of the table's languages at scene path `path`; a choice switches them."""
+    caption = label("Caption", LANGUAGES[0], size=size, font=font, color=(0.1, 0.1, 0.1, 1))
+    return ui(name, rect(anchor, pos, size), image(color),
+              comp("Dropdown", options=LANGUAGES, captionText=ref(path + "/Caption"),
+                   onValueChanged=[[ref(path), "SelectLanguageHandler.SelectLanguage"]]),
+              comp("SelectLanguageHandler", dropDownListMultiLanguage=ref(path)),
+              children=[caption])

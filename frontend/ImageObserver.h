@@ -1,0 +1,22 @@
+#pragma once
+// Localized UI picture: shows the element of sourceSprites of the current language.
+#include "frontend/Observer.h"
+
+#include <vector>
+
+namespace engine {
+class Image;
+}
+
+/// Localized UI picture: shows the element of sourceSprites of the current language.
+class ImageObserver : public Observer {
+  public:
+    /// The picture to swap (not owned; a missing one is skipped). Left
+    /// empty, the Image on this object.
+    engine::Ref<engine::Image> targetImg;
+    /// One picture per language (content paths), in table column order. A language without an
+    /// element keeps the current picture.
+    std::vector<std::string> sourceSprites;
+    void OnLanguageChanged(const std::string& value) override;
+    void OnEnable() override;
+};
