@@ -1,0 +1,87 @@
+#include "controls/TurnLiver.h"
+
+#include "controls/ControlLinks.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "levelrun/TrainController.h"
+#include "levelrun/TrainSelfControll.h"
+
+using namespace engine;
+
+namespace {
+// On level 2 a throw closes the in-cab turn prompt.
+void CloseTurnPrompt(TrainController& tc) {
+    TrainSelfControll* scon = tc.Scon.live();
+    if (tc.CurLevel == 2 && scon && scon->CanShowHelp && scon->TurnHelp &&
+        scon->TurnHelp->activeSelf())
+        scon->TurnHelper3D(false);
+}
+} // namespace
+
+void TurnLiver::OnEnable() {
+    Controller = TrainController::instance;
+}
+
+void TurnLiver::Update() {
+    TrainController* tc = Controller.live();
+    if (!tc) {
+        // The lever may wake before the level controller; look again.
+        Controller = TrainController::instance;
+        tc = Controller.live();
+        if (!tc) return;
+    }
+    if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
+    const float w = static_cast<float>(Screen::width());
+    if (Input::GetMouseButtonDown(0)) {
+        if (ControlLinks::PointerHits(Cam.live(), gameObject()->name)) {
+            direction = 0;
+            dragging = true;
+            firstPos = curPos = Input::mousePosition().x / w;
+            TrainController::mouseOverUI = true;
+        }
+    } else if (Input::GetMouseButton(0) && dragging) {
+        curPos = Input::mousePosition().x / w;
+        direction = curPos - firstPos;
+        firstPos = Mathf::Lerp(firstPos, curPos, 0.001f);
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        direction = 0;
+        if (dragging) TrainController::mouseOverUI = false;
+        dragging = false;
+    }
+    if (direction > 0.01f) {
+        Log::Info("right");
+        transform()->setLocalRotation(Quaternion::Euler(0, 0, -40));
+        tc->LeftTurn = false;
+        tc->RightTurn = true;
+        CloseTurnPrompt(*tc);
+    } else if (direction < -0.01f) {
+        Log::Info("Left");
+        tc->LeftTurn = true;
+        tc->RightTurn = false;
+        transform()->setLocalRotation(Quaternion::Euler(0, 0, 40));
+        CloseTurnPrompt(*tc);
+    }
+}
+
+void TurnLiver::ResetTurnLiver() {
+    Log::Info("ResetTurnLiver");
+    transform()->setLocalRotation(Quaternion::identity());
+    if (!Controller) Controller = TrainController::instance;
+    if (TrainController* tc = Controller.live()) tc->LeftTurn = tc->RightTurn = false;
+}
+
+ENGINE_REGISTER_TYPE(TurnLiver, engine::Behaviour) {
+    type.field("Cam", &TurnLiver::Cam)
+        .field("dragging", &TurnLiver::dragging)
+        .field("direction", &TurnLiver::direction)
+        .field("firstPos", &TurnLiver::firstPos)
+        .field("curPos", &TurnLiver::curPos)
+        .field("Controller", &TurnLiver::Controller)
+        .method("ResetTurnLiver", &TurnLiver::ResetTurnLiver);
+}

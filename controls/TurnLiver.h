@@ -1,0 +1,27 @@
+#pragma once
+// The cab's turn lever: a horizontal flick picks the branch at the next junction.
+//
+// A press whose ray from `Cam` first hits the lever's collider (by object name) starts a drag;
+// while the finger is more than 1 % of the screen width right (left) of the anchor, the lever
+// stands at −40° (+40°) about its local z axis and the level controller's `RightTurn`
+// (`LeftTurn`) is requested. The anchor creeps after the finger by 0.1 % of the gap per frame.
+// Lifting the finger keeps the throw and the request; "ResetTurnLiver" clears both.
+#include "engine/core/Camera.h"
+#include "engine/core/Component.h"
+
+class TrainController;
+
+class TurnLiver : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Camera> Cam; ///< the camera whose ray must hit the lever (else "DriverCam")
+    bool dragging = false;
+    float direction = 0; ///< finger offset from the anchor, screen widths (right positive)
+    float firstPos = 0;  ///< anchor, screen widths
+    float curPos = 0;    ///< finger position, screen widths
+    engine::Ref<TrainController> Controller; ///< the level controller's `instance`
+
+    void OnEnable() override;
+    void Update() override;
+    /// Message from a reset trigger: lever to the middle, both requests cleared.
+    void ResetTurnLiver();
+};
