@@ -11,7 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/GUI.h"
+#include "world/AmbienceFade.h"
 #include "world/Sun.h"
+#include "world/TimeOfDay.h"
 #include "world/skydomeScript2.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,93 @@ TEST_F(Sky, MissingReferencesAreReported) {
     EXPECT_EQ(Log::CountSinceMark("Sun on 'LoneSun' needs mainManager"), 1);
     EXPECT_EQ(Log::CountSinceMark("skydomeScript2 on 'BareSky' has no sunLight"), 1);
     EXPECT_EQ(Log::CountSinceMark("skydomeScript2 on 'BareSky': SkyDome must be"), 1);
+}
+
+} // namespace
+
+namespace {
+
+class Ambience : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EngineConfig cfg;
+        cfg.dataDir = "/tmp/trainsim-sky-tests";
+        ASSERT_TRUE(Engine::Init(cfg));
+    }
+    void TearDown() override { Engine::Shutdown(); }
+};
+
+/// Day and night by the hour, including a day that wraps past midnight, and refused weathers.
+TEST_F(Ambience, DayNightAndWeatherOfTheKeeper) {
+    GameObject* go = GameObject::Create("Clock");
+    auto* clock = go->AddComponent<TimeOfDay>();
+    EXPECT_EQ(TimeOfDay::instance.get(), clock);
+    struct Case {
+        float sunrise, sunset, hour;
+        bool day;
+    };
+    const Case cases[] = {{6, 20, 5.99f, false}, {6, 20, 6, true},  {6, 20, 19.99f, true},
+                          {6, 20, 20, false},    {22, 4, 23, true}, {22, 4, 3, true},
+                          {22, 4, 12, false}};
+    for (const Case& c : cases) {
+        clock->sunrise = c.sunrise;
+        clock->sunset = c.sunset;
+        clock->hour = c.hour;
+        EXPECT_EQ(clock->IsDay(), c.day) << c.hour;
+        EXPECT_EQ(clock->IsNight(), !c.day) << c.hour;
+    }
+    Log::Mark();
+    clock->SetWeather(2);
+    EXPECT_EQ(clock->weather, WeatherKind::Rain);
+    clock->SetWeather(9);
+    EXPECT_EQ(clock->weather, WeatherKind::Rain);
+    EXPECT_EQ(Log::CountSinceMark("TimeOfDay: unknown weather 9"), 1);
+    // The own clock runs a whole day in dayLengthMinutes and wraps at midnight.
+    clock->hour = 23.5f;
+    clock->dayLengthMinutes = 1; // 24 h a minute: 1 h in 2.5 s
+    Frames(150);
+    EXPECT_NEAR(clock->hour, 0.5f, 0.01f);
+    go->SetActive(false);
+    EXPECT_FALSE(TimeOfDay::instance);
+}
+
+/// A night light fades in over its fade time when the sky's hour passes sunset, a day sound
+/// fades out, a rain renderer switches with the weather; the start takes the state at once.
+TEST_F(Ambience, FadersFollowTheSkysHour) {
+    GameObject* mgr = GameObject::Create("SkyManager");
+    auto* sky = mgr->AddComponent<skydomeScript2>();
+    sky->TIME = 19;
+    auto* clock = mgr->AddComponent<TimeOfDay>();
+    clock->sky = Ref<skydomeScript2>(sky);
+    GameObject* lamp = GameObject::Create("StreetLamp");
+    auto* lampLight = lamp->AddComponent<Light>();
+    auto* night = lamp->AddComponent<AmbienceFade>();
+    night->condition = AmbienceCondition::Night;
+    night->fadeTime = 2;
+    night->onValue = 1.5f;
+    GameObject* rain = GameObject::Create("Rain");
+    auto* rainRenderer = rain->AddComponent<MeshRenderer>();
+    auto* wet = rain->AddComponent<AmbienceFade>();
+    wet->condition = AmbienceCondition::Weather;
+    wet->weatherKind = WeatherKind::Rain;
+    Frames(1);
+    EXPECT_FLOAT_EQ(lampLight->intensity, 0); // day at start: off at once, no fade
+    EXPECT_FALSE(rainRenderer->enabled());
+    sky->TIME = 21;
+    Frames(60); // 1 s of a 2 s fade from 0 to 1.5
+    EXPECT_TRUE(night->active);
+    EXPECT_NEAR(lampLight->intensity, 0.75f, 0.03f);
+    Frames(70);
+    EXPECT_FLOAT_EQ(lampLight->intensity, 1.5f);
+    clock->SetWeather(static_cast<int>(WeatherKind::Rain));
+    Frames(1);
+    EXPECT_TRUE(rainRenderer->enabled());
+    // Without a keeper the faders hold still and say what is missing, once.
+    Log::Mark();
+    Destroy(mgr);
+    Frames(3);
+    EXPECT_FLOAT_EQ(lampLight->intensity, 1.5f);
+    EXPECT_EQ(Log::CountSinceMark("AmbienceFade on 'StreetLamp' found no TimeOfDay"), 1);
 }
 
 } // namespace
