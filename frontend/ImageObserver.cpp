@@ -19,5 +19,6 @@ void ImageObserver::OnEnable() {
 }
 
 ENGINE_REGISTER_TYPE(ImageObserver, Observer) {
-    type.field("targetImg", &ImageObserver::targetImg).field("sourceSprites", &ImageObserver::sourceSprites);
+    type.field("targetImg", &ImageObserver::targetImg)
+        .field("sourceSprites", &ImageObserver::sourceSprites);
 }

@@ -23,9 +23,13 @@ LanguageHandler* LanguageHandler::Instance() {
     return _instance.live();
 }
 
-int LanguageHandler::currentLanguageIndex() { return Prefs::GetInt(kLanguageIndexKey, 0); }
+int LanguageHandler::currentLanguageIndex() {
+    return Prefs::GetInt(kLanguageIndexKey, 0);
+}
 
-void LanguageHandler::setCurrentLanguageIndex(int indx) { Prefs::SetInt(kLanguageIndexKey, indx); }
+void LanguageHandler::setCurrentLanguageIndex(int indx) {
+    Prefs::SetInt(kLanguageIndexKey, indx);
+}
 
 void LanguageHandler::SetLanguageIndex() {
     if (Prefs::HasKey(kLanguageIndexKey)) {
@@ -64,9 +68,13 @@ const std::string& LanguageHandler::GetCurrentLanguageText(const std::string& ke
     return reader->allLanguages[static_cast<size_t>(i)].ValueOfKey(key);
 }
 
-void LanguageHandler::OnLanguageChanged() { RefreshAll(); }
+void LanguageHandler::OnLanguageChanged() {
+    RefreshAll();
+}
 
-void LanguageHandler::UpdateLanguageText() { RefreshAll(); }
+void LanguageHandler::UpdateLanguageText() {
+    RefreshAll();
+}
 
 void LanguageHandler::RefreshAll() {
     // By index: an observer's change may enable or disable others while the list is walked.
@@ -76,17 +84,22 @@ void LanguageHandler::RefreshAll() {
     }
 }
 
-void LanguageHandler::Awake() { _instance = this; }
+void LanguageHandler::Awake() {
+    _instance = this;
+}
 
 void LanguageHandler::OnEnable() {
     loadedListener_ = SceneManager::AddSceneLoadedListener([](Scene*) {
         RefreshAll();
         isSceneLoading = false;
     });
-    unloadedListener_ = SceneManager::AddSceneUnloadedListener([](Scene*) { isSceneLoading = true; });
+    unloadedListener_ =
+        SceneManager::AddSceneUnloadedListener([](Scene*) { isSceneLoading = true; });
 }
 
-void LanguageHandler::Start() { SetLanguageIndex(); }
+void LanguageHandler::Start() {
+    SetLanguageIndex();
+}
 
 void LanguageHandler::OnDisable() {
     if (loadedListener_ >= 0) SceneManager::RemoveListener(loadedListener_);
@@ -102,10 +115,12 @@ ENGINE_REGISTER_TYPE(LanguageHandler, engine::Behaviour) {
     type.field("isSceneLoading", &LanguageHandler::isSceneLoading)
         .field("_instance", &LanguageHandler::_instance)
         .property<int>(
-            "currentLanguageIndex", [](LanguageHandler&) { return LanguageHandler::currentLanguageIndex(); },
+            "currentLanguageIndex",
+            [](LanguageHandler&) { return LanguageHandler::currentLanguageIndex(); },
             [](LanguageHandler&, const int& v) { LanguageHandler::setCurrentLanguageIndex(v); })
-        .property<int>("observerCount",
-                       [](LanguageHandler&) { return static_cast<int>(LanguageHandler::observers.size()); })
+        .property<int>(
+            "observerCount",
+            [](LanguageHandler&) { return static_cast<int>(LanguageHandler::observers.size()); })
         .method("SetLanguageIndex", static_cast<void (LanguageHandler::*)(const std::string&)>(
                                         &LanguageHandler::SetLanguageIndex))
         .method("OnLanguageChanged", &LanguageHandler::OnLanguageChanged)

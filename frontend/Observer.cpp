@@ -16,4 +16,6 @@ void Observer::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-ENGINE_REGISTER_TYPE(Observer, engine::Behaviour) { type.field("key", &Observer::key); }
+ENGINE_REGISTER_TYPE(Observer, engine::Behaviour) {
+    type.field("key", &Observer::key);
+}

@@ -19,5 +19,6 @@ void SpriteeObserver::OnEnable() {
 }
 
 ENGINE_REGISTER_TYPE(SpriteeObserver, Observer) {
-    type.field("targetImg", &SpriteeObserver::targetImg).field("sourceSprites", &SpriteeObserver::sourceSprites);
+    type.field("targetImg", &SpriteeObserver::targetImg)
+        .field("sourceSprites", &SpriteeObserver::sourceSprites);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Localized picture in the scene: shows the element of sourceSprites of the current language. The engine draws scene pictures as images, so the target is an Image.
+// Localized picture in the scene: shows the element of sourceSprites of the current language. The
+// engine draws scene pictures as images, so the target is an Image.
 #include "frontend/Observer.h"
 
 #include <vector>
@@ -8,7 +9,8 @@ namespace engine {
 class Image;
 }
 
-/// Localized picture in the scene: shows the element of sourceSprites of the current language. The engine draws scene pictures as images, so the target is an Image.
+/// Localized picture in the scene: shows the element of sourceSprites of the current language. The
+/// engine draws scene pictures as images, so the target is an Image.
 class SpriteeObserver : public Observer {
   public:
     /// The picture to swap (not owned; a missing one is skipped). Left

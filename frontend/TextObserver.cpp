@@ -14,4 +14,6 @@ void TextObserver::OnEnable() {
     Observer::OnEnable();
 }
 
-ENGINE_REGISTER_TYPE(TextObserver, Observer) { type.field("textHolder", &TextObserver::textHolder); }
+ENGINE_REGISTER_TYPE(TextObserver, Observer) {
+    type.field("textHolder", &TextObserver::textHolder);
+}

@@ -34,8 +34,8 @@ void TextReader::Awake() {
     const std::string path = engine::Paths::ContentFile(rel);
     std::string text;
     if (!engine::Paths::ReadFile(path, text)) {
-        engine::Log::Error("Text table \"" + resourceFileName + "\" not found: add content/" +
-                           rel + " or correct resourceFileName; every text stays empty");
+        engine::Log::Error("Text table \"" + resourceFileName + "\" not found: add content/" + rel +
+                           " or correct resourceFileName; every text stays empty");
         LoadText({}, text);
         return;
     }
@@ -58,7 +58,8 @@ bool TextReader::LoadText(std::string text, std::string& error) {
     allLanguages.clear();
     const std::vector<std::string> header = Split(splitTextsIntoLines.front(), '\t');
     const size_t n = header.size() - 1;
-    for (size_t i = 1; i <= n; ++i) allLanguages.emplace_back(header[i]);
+    for (size_t i = 1; i <= n; ++i)
+        allLanguages.emplace_back(header[i]);
     numberOfLanguages = static_cast<int>(n);
     if (n == 0) {
         error = "the first row names no language; write the key column's title, then one "
@@ -74,11 +75,12 @@ bool TextReader::LoadText(std::string text, std::string& error) {
                 ++skipped;
             continue;
         }
-        for (size_t i = 0; i < n; ++i) allLanguages[i].SetKeyValue(cells[0], cells[i + 1]);
+        for (size_t i = 0; i < n; ++i)
+            allLanguages[i].SetKeyValue(cells[0], cells[i + 1]);
     }
     if (skipped > 0)
-        engine::Log::Warning("Text table: " + std::to_string(skipped) +
-                             " row(s) with fewer than " + std::to_string(n + 1) +
+        engine::Log::Warning("Text table: " + std::to_string(skipped) + " row(s) with fewer than " +
+                             std::to_string(n + 1) +
                              " tab-separated cells were skipped; give every row a key and one "
                              "text per language");
     return true;
@@ -87,7 +89,8 @@ bool TextReader::LoadText(std::string text, std::string& error) {
 std::vector<std::string> TextReader::languageNames() const {
     std::vector<std::string> names;
     names.reserve(allLanguages.size());
-    for (const Language& l : allLanguages) names.push_back(l.name);
+    for (const Language& l : allLanguages)
+        names.push_back(l.name);
     return names;
 }
 
@@ -101,6 +104,6 @@ ENGINE_REGISTER_TYPE_NAMED(TextReader, Localization::TextReader, engine::Behavio
         .field("splitTextsIntoLines", &TextReader::splitTextsIntoLines)
         .field("numberOfLanguages", &TextReader::numberOfLanguages)
         .field("Instance", &TextReader::Instance)
-        .property<std::vector<std::string>>(
-            "allLanguages", [](TextReader& r) { return r.languageNames(); });
+        .property<std::vector<std::string>>("allLanguages",
+                                            [](TextReader& r) { return r.languageNames(); });
 }

@@ -14,4 +14,6 @@ void UITextObserver::OnEnable() {
     Observer::OnEnable();
 }
 
-ENGINE_REGISTER_TYPE(UITextObserver, Observer) { type.field("textHolder", &UITextObserver::textHolder); }
+ENGINE_REGISTER_TYPE(UITextObserver, Observer) {
+    type.field("textHolder", &UITextObserver::textHolder);
+}

@@ -14,4 +14,6 @@ void UITextObserver3D::OnEnable() {
     Observer::OnEnable();
 }
 
-ENGINE_REGISTER_TYPE(UITextObserver3D, Observer) { type.field("textHolder", &UITextObserver3D::textHolder); }
+ENGINE_REGISTER_TYPE(UITextObserver3D, Observer) {
+    type.field("textHolder", &UITextObserver3D::textHolder);
+}

@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "frontend/ImageObserver.h"
 #include "frontend/LanguageHandler.h"
 #include "frontend/TextReader.h"
@@ -61,12 +61,12 @@ TEST_F(LocalizationTest, RowsCellsAndLanguageNamesFollowTheTableRules) {
     EXPECT_EQ(TextReader::numberOfLanguages, 2);
     ASSERT_EQ(r->allLanguages.size(), 2u);
     EXPECT_EQ(r->allLanguages[0].name, "ENGLISH");
-    EXPECT_EQ(r->allLanguages[1].name, "FRENCH"); // trimmed of its carriage return
-    EXPECT_EQ(r->allLanguages[0].ValueOfKey("PLAY"), "PLAY");       // first row wins
-    EXPECT_EQ(r->allLanguages[1].ValueOfKey("PLAY"), "JOUER\r");    // last cell keeps the CR
+    EXPECT_EQ(r->allLanguages[1].name, "FRENCH");                // trimmed of its carriage return
+    EXPECT_EQ(r->allLanguages[0].ValueOfKey("PLAY"), "PLAY");    // first row wins
+    EXPECT_EQ(r->allLanguages[1].ValueOfKey("PLAY"), "JOUER\r"); // last cell keeps the CR
     EXPECT_EQ(r->allLanguages[0].ValueOfKey("EMPTY"), "");
     EXPECT_EQ(r->allLanguages[1].ValueOfKey("EMPTY"), "\r");
-    EXPECT_EQ(r->allLanguages[0].ValueOfKey("ONLYKEY"), "");        // short row skipped
+    EXPECT_EQ(r->allLanguages[0].ValueOfKey("ONLYKEY"), ""); // short row skipped
     EXPECT_EQ(r->splitTextsIntoLines.size(), 6u);
     EXPECT_EQ(Log::CountSinceMark("1 row(s) with fewer than 3 tab-separated cells"), 1);
 }
@@ -76,7 +76,8 @@ TEST_F(LocalizationTest, MalformedOrMissingTableLeavesEveryTextEmpty) {
         const char* table; // null: no file
         const char* logged;
     } cases[] = {
-        {nullptr, "Text table \"MultiLanguageData\" not found: add content/text/MultiLanguageData.txt"},
+        {nullptr,
+         "Text table \"MultiLanguageData\" not found: add content/text/MultiLanguageData.txt"},
         {"", "the first row names no language"},
         {"KEY only, no tabs\nPLAY\n", "the first row names no language"},
     };
