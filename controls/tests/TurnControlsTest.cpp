@@ -4,6 +4,7 @@
 #include "CabFixture.h"
 
 #include "cameras/SmoothMouseLook.h"
+#include "controls/JoystickNew.h"
 #include "controls/TouchDragControll.h"
 #include "controls/TurnLiver.h"
 #include "controls/TurnSlider.h"
@@ -224,4 +225,55 @@ TEST_F(CabFixture, LookDragMovesTheCabCameraOnlyWithOneFingerInDriveView) {
         Frames(2);
         TrainController::mouseOverUI = false;
     }
+}
+
+TEST(Joystick, DeflectionWalksTheCharacterAndACentredStickDoesNotTurnIt) {
+    EngineConfig cfg;
+    cfg.dataDir = "/tmp/trainsim-controls-tests";
+    Engine::Init(cfg);
+    Log::SetConsoleEnabled(false);
+    Input::Reset();
+    GameObject* root = GameObject::Create("HUD");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    GameObject* stick = GameObject::Create("Stick");
+    stick->transform()->SetParent(root->transform(), false);
+    stick->AddComponent<RectTransform>()->sizeDelta = {200, 200}; // 100 px travel
+    GameObject* knob = GameObject::Create("Knob");
+    knob->transform()->SetParent(stick->transform(), false);
+    knob->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+    GameObject* walker = GameObject::Create("Walker");
+    auto* anim = walker->AddComponent<Animator>();
+    Engine::Frame(1.0 / 60);
+    stick->SetActive(false);
+    auto* joy = stick->AddComponent<JoystickNew>();
+    joy->button = Ref<GameObject>(knob);
+    joy->Chare = Ref<Transform>(walker->transform());
+    stick->SetActive(true);
+    ASSERT_FLOAT_EQ(joy->Radious, 100);
+    const Vector3 rest = joy->initPos;
+
+    // Pressed at the centre: no deflection, no move, no turn.
+    joy->OnPointerDown(0, {rest.x, rest.y});
+    Input::InjectTouchDown(0, {rest.x, rest.y});
+    Engine::Frame(1.0 / 60);
+    EXPECT_EQ(walker->transform()->position(), Vector3{});
+    EXPECT_EQ(walker->transform()->rotation(), Quaternion::identity());
+    EXPECT_EQ(anim->GetInteger("Present"), 1);
+
+    // Far to the right: the knob stops at the travel, the character walks along +z.
+    Input::InjectTouchMove(0, {rest.x + 500, rest.y});
+    for (int i = 0; i < 10; ++i)
+        Engine::Frame(1.0 / 60);
+    EXPECT_NEAR(joy->xValue, 1, 1e-3f);
+    EXPECT_NEAR(joy->yValue, 0, 1e-3f);
+    EXPECT_GT(walker->transform()->position().z, 0.3f);
+    EXPECT_NEAR(walker->transform()->forward().z, 1, 1e-3f);
+
+    Input::InjectTouchUp(0);
+    for (int i = 0; i < 10; ++i)
+        Engine::Frame(1.0 / 60);
+    EXPECT_FALSE(joy->active);
+    EXPECT_EQ(anim->GetInteger("Present"), 2);
+    EXPECT_NEAR(knob->transform()->position().x, rest.x, 0.5f);
 }
