@@ -51,8 +51,8 @@ void TurnLiver::Update() {
     }
     if (Input::GetMouseButtonUp(0)) {
         direction = 0;
-        if (dragging) TrainController::mouseOverUI = false;
         dragging = false;
+        TrainController::mouseOverUI = false;
     }
     if (direction > 0.01f) {
         Log::Info("right");
