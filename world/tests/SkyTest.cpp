@@ -206,6 +206,19 @@ TEST_F(Sky, LatitudeIsClampedInTheManagersField) {
     }
 }
 
+/// The sun straight overhead (latitude = declination at solar noon): the light looks straight
+/// down, parallel to the world's up axis, and must still point somewhere real.
+TEST_F(Sky, SunOverheadKeepsAFiniteDirection) {
+    Build(12.0f - 0.0441305f, 0.37814389f / kDeg);
+    Frames(2);
+    EXPECT_NEAR(sun->solarAltitude / kDeg, 90, 0.05f);
+    const Vector3 fwd = sunObject->transform()->forward();
+    EXPECT_TRUE(std::isfinite(fwd.x) && std::isfinite(fwd.y) && std::isfinite(fwd.z));
+    EXPECT_NEAR(fwd.y, -1, 1e-3f);
+    const Vector4 toSun = dome->GetComponent<MeshRenderer>()->drawMaterial().GetVector("LightDir");
+    EXPECT_NEAR(toSun.y, 1, 1e-3f);
+}
+
 TEST_F(Sky, TabTogglesTheSliderPanel) {
     Build();
     Frames(1);
