@@ -533,10 +533,13 @@ def level_failed_scene():
               color=(1, 0.4, 0.3, 1)),
         label("Reason", "The train left the track. Keep to the speed limits on curves.",
               pos=(0, 60), size=(1000, 60), font=32),
-        btn("RetryButton", "RETRY", [("FailManager", "Retry")], pos=(-160, -120), color=ORANGE),
-        btn("HomeButton", "HOME", [("FailManager", "GoHome")], pos=(160, -120), color=BLUE),
+        btn("RetryButton", "RETRY", [("FailManager", "Retry")], pos=(-160, -120), color=ORANGE,
+            key="RETRY"),
+        btn("HomeButton", "HOME", [("FailManager", "GoHome")], pos=(160, -120), color=BLUE,
+            key="HOME"),
     ])
-    return {"objects": [camera("Main Camera", ortho=True, color=(0.2, 0.05, 0.05, 1)), canvas,
+    return {"objects": localization() + [
+        camera("Main Camera", ortho=True, color=(0.2, 0.05, 0.05, 1)), canvas,
                         obj("FailManager", [comp("LevelFail", AllButtons=[
                             ref("Canvas/RetryButton"), ref("Canvas/HomeButton")])])]
             + sound_manager()}
@@ -563,35 +566,41 @@ def level_complete_scene():
                 active=False) for k in range(3)]
     rate = obj("RatePanel", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.55))], [
         panel("RateChild", [
-            label("Title", "ENJOYING THE RIDE?", pos=(0, 100), size=(560, 70), font=40, style=1),
-            label("Info", "Please rate the game", pos=(0, 30), size=(500, 50), font=30),
+            label("Title", "ENJOYING THE RIDE?", pos=(0, 100), size=(560, 70), font=40, style=1,
+                  key="RATE_TITLE"),
+            label("Info", "Please rate the game", pos=(0, 30), size=(500, 50), font=30,
+                  key="RATE_INFO"),
         ], size=(600, 320)),
-        btn("RateBtn", "RATE", [("ResultManager", "Rate")], pos=(-120, -80), color=GREEN),
-        btn("CloseRate", "LATER", [("ResultManager", "CloseRate")], pos=(120, -80), color=GREY),
+        btn("RateBtn", "RATE", [("ResultManager", "Rate")], pos=(-120, -80), color=GREEN,
+            key="RATE"),
+        btn("CloseRate", "LATER", [("ResultManager", "CloseRate")], pos=(120, -80), color=GREY,
+            key="LATER"),
     ], active=False)
     gift = obj("FreeGift", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.5))], [
         panel("Box", [label("Title", "FREE GIFT! 500 COINS", pos=(0, 40), size=(540, 70),
-                            font=40, color=GOLD)], size=(600, 260)),
+                            font=40, color=GOLD, key="RESULT_GIFT")], size=(600, 260)),
         btn("CloseFreeGift", "COLLECT", [("ResultManager", "CloseFreeGift")], pos=(0, -70),
-            color=GREEN),
+            color=GREEN, key="COLLECT"),
     ], active=False)
     canvas = overlay_canvas(C, [
         fullscreen("Background", (0.07, 0.2, 0.12, 0.95), raycast=False),
         label("Headline", "LEVEL COMPLETE", anchor=(0.5, 1), pos=(0, -70), size=(900, 100),
-              font=70, style=1, color=GOLD),
+              font=70, style=1, color=GOLD, key="RESULT_COMPLETE"),
     ] + stars + [
-        label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5),
+        label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5,
+              key="RESULT_XP"),
         ui("XPText", rect(pos=(130, 40), size=(240, 60)), text(": 0", 38, align=3)),
-        label("RewardCaption", "Reward", pos=(-110, -20), size=(200, 60), font=36, align=5),
+        label("RewardCaption", "Reward", pos=(-110, -20), size=(200, 60), font=36, align=5,
+              key="RESULT_REWARD"),
         ui("RewardText", rect(pos=(130, -20), size=(240, 60)), text(": 0", 38, GOLD, 3)),
         btn("HomeButton", "HOME", [("ResultManager", "GoHome")], anchor=(0.5, 0), pos=(-300, 110),
-            color=BLUE),
+            color=BLUE, key="HOME"),
         btn("DoubleButton", "2X COINS", [("ResultManager", "DoubleCoins")], anchor=(0.5, 0),
-            pos=(0, 110), color=GOLD, text_color=DARK),
+            pos=(0, 110), color=GOLD, text_color=DARK, key="DOUBLE_COINS"),
         btn("NextButton", "NEXT", [("ResultManager", "NextLevel")], anchor=(0.5, 0),
-            pos=(300, 110), color=GREEN),
+            pos=(300, 110), color=GREEN, key="NEXT"),
         btn("ShareButton", "SHARE", [("ResultManager", "ShareNormal")], anchor=(1, 1),
-            pos=(-110, -60), size=(170, 64), color=BLUE, font=26),
+            pos=(-110, -60), size=(170, 64), color=BLUE, font=26, key="SHARE"),
         rate, gift,
     ])
     buttons = [ref(C + "/" + n) for n in ("HomeButton", "DoubleButton", "NextButton", "ShareButton")]
@@ -600,7 +609,8 @@ def level_complete_scene():
         XPText=ref(C + "/XPText"), RewardText=ref(C + "/RewardText"), AllButtons=buttons,
         Money=MONEY, FreeGift=ref(C + "/FreeGift"), RatePanel=ref(C + "/RatePanel"),
         RateChild=ref(C + "/RatePanel/RateChild"), RateBtn=ref(C + "/RatePanel/RateBtn"))])
-    return {"objects": [camera("Main Camera", ortho=True, color=(0.05, 0.15, 0.09, 1)), canvas,
+    return {"objects": localization() + [
+        camera("Main Camera", ortho=True, color=(0.05, 0.15, 0.09, 1)), canvas,
                         manager] + sound_manager()}
 
 
@@ -610,17 +620,20 @@ def level_fail_scene():
         fullscreen("Background", (0.25, 0.07, 0.07, 0.95), raycast=False),
         ui("msg", rect(pos=(0, 170), size=(900, 100)), text("", 76, (1, 0.45, 0.35, 1), 4, style=1)),
         ui("msg2", rect(pos=(0, 60), size=(1100, 60)), text("", 32)),
-        btn("RetryButton", "RETRY", [("FailManager", "Retry")], pos=(-160, -120), color=ORANGE),
-        btn("HomeButton", "HOME", [("FailManager", "GoHome")], pos=(160, -120), color=BLUE),
+        btn("RetryButton", "RETRY", [("FailManager", "Retry")], pos=(-160, -120), color=ORANGE,
+            key="RETRY"),
+        btn("HomeButton", "HOME", [("FailManager", "GoHome")], pos=(160, -120), color=BLUE,
+            key="HOME"),
         btn("MoreGamesButton", "MORE GAMES", [("FailManager", "mGames")], anchor=(1, 0),
-            pos=(-150, 60), size=(230, 64), color=GREY, font=24),
+            pos=(-150, 60), size=(230, 64), color=GREY, font=24, key="MORE_GAMES"),
     ])
     manager = obj("FailManager", [comp("LevelFail", msg=ref(C + "/msg"), msg2=ref(C + "/msg2"),
                                        AllMsgs=ALL_MSGS, msgs2=MSGS2,
                                        AllButtons=[ref(C + "/RetryButton"),
                                                    ref(C + "/HomeButton"),
                                                    ref(C + "/MoreGamesButton")])])
-    return {"objects": [camera("Main Camera", ortho=True, color=(0.2, 0.05, 0.05, 1)), canvas,
+    return {"objects": localization() + [
+        camera("Main Camera", ortho=True, color=(0.2, 0.05, 0.05, 1)), canvas,
                         manager] + sound_manager()}
 
 
