@@ -205,19 +205,20 @@ def daily_bonus(menu_obj):
             label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
                   color=GOLD if d < 7 else (1, 1, 1, 1)),
             label("Today", "TODAY", pos=(0, -60), size=(150, 40), font=24, color=GOLD,
-                  active=False),
+                  active=False, key="BONUS_TODAY"),
             ui("Right", rect(pos=(0, -60), size=(130, 44)), image(GREEN, raycast=False),
-               children=[label("Label", "CLAIMED", size=(130, 44), font=22)], active=False),
+               children=[label("Label", "CLAIMED", size=(130, 44), font=22, key="CLAIMED")],
+               active=False),
         ]))
     page = fullscreen("Page", (0.05, 0.08, 0.18, 1), active=False, children=[
         label("Title", "DAILY BONUS", pos=(0, 260), size=(800, 90), font=64, color=GOLD,
-              style=1),
+              style=1, key="BONUS_TITLE"),
         label("Info", "Come back every day: each day of a streak pays 1000 coins more",
-              pos=(0, 190), size=(1000, 50), font=28),
+              pos=(0, 190), size=(1000, 50), font=28, key="BONUS_INFO"),
         ui("Cards", rect(size=(1160, 220)), children=cards),
         btn("TodayClaimBtn", "CLAIM", [("DailyBonus", "DailyBonusScript.DailyFunction",
                                         "ClaimBtn")],
-            pos=(0, -178), size=(260, 84), color=GREEN, font=40),
+            pos=(0, -178), size=(260, 84), color=GREEN, font=40, key="CLAIM"),
     ])
     card = P + "/Cards/Day%d"
     script = comp("DailyBonusScript", DailyBonusObj=ref(P), MenuObj=ref(menu_obj),
@@ -236,7 +237,7 @@ def reward_calendar():
         return []
     C = "RewardCalendar/CalendarPanel"
     kids = [label("Title", "DAILY REWARDS", pos=(0, 160), size=(700, 70), font=48, color=GOLD,
-                  style=1)]
+                  style=1, key="CALENDAR_TITLE")]
     for i in range(7):
         x = -360 + i * 120
         kids.append(ui("Day%d" % (i + 1), rect(pos=(x, 20), size=(104, 130)),
@@ -252,9 +253,10 @@ def reward_calendar():
     kids.append(ui("Today", rect(pos=(360, 20), size=(116, 142)),
                    image((1, 1, 1, 0.25), raycast=False)))
     kids.append(ui("CheckMark", rect(pos=(0, -4000), size=(90, 40)), image(GREEN, raycast=False),
-                   children=[label("Label", "CLAIMED", size=(90, 40), font=18)]))
+                   children=[label("Label", "CLAIMED", size=(90, 40), font=18,
+                                   key="CLAIMED")]))
     kids.append(btn("ClaimButton", "CLAIM", [(C, "DailyRewardNew1.ClaimBtn")], pos=(0, -140),
-                    size=(240, 76), color=GREEN, font=36))
+                    size=(240, 76), color=GREEN, font=36, key="CLAIM"))
     script = comp("DailyRewardNew1",
                   daytex=[ref(C + "/Day%d" % d) for d in range(1, 8)],
                   TodayPos=[ref(C + "/TodayPos%d" % d) for d in range(1, 8)],
