@@ -2,6 +2,7 @@
 // a 16:10 and a 16:9 screen. Set TRAINSIM_UPDATE_GOLDEN=1 to rewrite the goldens after an
 // intended change of a layout.
 #include "engine/core/Clock.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -56,6 +57,8 @@ class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
             GTEST_SKIP() << "offscreen rendering is unavailable here: " << error;
         }
         Prefs::DeleteAll();
+        // The goldens show the first language whatever the host's locale.
+        Device::SetLanguage("English");
     }
     void TearDown() override {
         backend_.reset();
