@@ -512,7 +512,8 @@ def level_map_scene():
 def loading_scene():
     canvas = overlay_canvas("Canvas", [
         fullscreen("Background", (0.1, 0.16, 0.3, 1), raycast=False),
-        label("Title", "LOADING", pos=(0, 150), size=(600, 90), font=64, style=1),
+        label("Title", "LOADING", pos=(0, 150), size=(600, 90), font=64, style=1,
+              key="LOADING"),
         ui("BarBack", rect(pos=(0, 0), size=(760, 40)), image((0, 0, 0, 0.6), raycast=False)),
         ui("Bar", rect(pos=(0, 0), size=(750, 30)),
            image(ORANGE, raycast=False, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)),
@@ -523,7 +524,8 @@ def loading_scene():
            children=[ui("Glow", rect(size=(130, 130)), image((1, 1, 1, 0.25), raycast=False))]),
         ui("LoadingText", rect((1, 0), (-110, 40), (200, 40)), text("Loading.", 26, align=3)),
     ])
-    return {"objects": [camera("Main Camera", ortho=True, color=(0.1, 0.16, 0.3, 1)), canvas,
+    return {"objects": localization() + [
+        camera("Main Camera", ortho=True, color=(0.1, 0.16, 0.3, 1)), canvas,
                         obj("LoadingManager", [comp("Loading", Bar=ref("Canvas/Bar"),
                                                     infotext=ref("Canvas/infotext"))])]}
 
