@@ -17,25 +17,10 @@
 #include "levelrun/TrainSelfControll.h"
 #include "levelrun/stations/ParkingSpot.h"
 
+#include "engine/core/testing/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -82,18 +67,18 @@ TEST(CameraFrameAllocation, CamerasAndHaltTestAllocateNothing) {
         level->Update();
         spot->Update();
     };
-    long before = g_allocations.load();
+    long before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i)
         frame();
-    EXPECT_EQ(g_allocations.load() - before, 0) << "dragging";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "dragging";
 
     Input::InjectTouchUp(0);
     Engine::Frame(1.0 / 60);
     Engine::Frame(1.0 / 60);
-    before = g_allocations.load();
+    before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i)
         frame();
-    EXPECT_EQ(g_allocations.load() - before, 0) << "coasting";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "coasting";
     EXPECT_EQ(tc->StationsReached, 0);
     TrainController::instance.reset();
 }

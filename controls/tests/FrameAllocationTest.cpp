@@ -4,25 +4,9 @@
 #include "CabFixture.h"
 
 #include "controls/vSliderRam.h"
+#include "engine/core/testing/CountingAllocator.h"
 #include "engine/ui/ScreenTexture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace cabtest;
 
@@ -43,12 +27,12 @@ TEST_F(CabFixture, HeldLeverDragBrakeHandleAndSliderAllocateNothing) {
     Input::InjectTouchMove(0, {at.x, at.y + 0.2f * Screen::height()});
     Frame();
     ASSERT_TRUE(lever->dragging);
-    const long before = g_allocations.load();
+    const long before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i) {
         lever->Update();
         brake->Update();
         slider->Update();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0);
     EXPECT_GT(lever->rotationX, 20.0f) << "the drag was live";
 }

@@ -1,26 +1,10 @@
 // Steady rendered frames must not touch the heap: this executable counts every allocation
 // (it replaces the global allocator, so it is kept apart from the other render tests) while a
 // scene with moving objects, instanced runs, a sky, fog and 2D texts is drawn offscreen.
-#include "CountingAllocator.h"
 #include "RenderTestFixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "engine/core/testing/CountingAllocator.h"
 
-std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace rendertest;
 
@@ -51,12 +35,12 @@ TEST_F(OffscreenRender, SteadyFramesAllocateNothing) {
         Engine::Frame(1.0 / 60.0);
         backend_->Present();
     }
-    long before = g_allocations.load();
+    long before = engine::testing::AllocationCount();
     for (int i = 0; i < 120; ++i) {
         Engine::Frame(1.0 / 60.0);
         backend_->Present();
     }
-    long during = g_allocations.load() - before;
+    long during = engine::testing::AllocationCount() - before;
     Renderer::RemoveOverlay(id);
     EXPECT_EQ(during, 0) << "allocations in 120 rendered frames";
     EXPECT_GT(Renderer::stats().triangles, 1000);

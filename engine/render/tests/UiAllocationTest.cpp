@@ -1,7 +1,8 @@
 // Steady frames of the UI drawn over a scene allocate nothing either: canvases scaled from a
 // reference resolution, filled and sliced images, texts, 3D texts and immediate GUI labels.
-#include "CountingAllocator.h"
 #include "RenderTestFixture.h"
+
+#include "engine/core/testing/CountingAllocator.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
@@ -55,12 +56,12 @@ TEST_F(OffscreenRender, SteadyUiFramesAllocateNothing) {
         Engine::Frame(1.0 / 60.0);
         backend_->Present();
     }
-    long before = g_allocations.load();
+    long before = engine::testing::AllocationCount();
     for (int i = 0; i < 60; ++i) {
         Engine::Frame(1.0 / 60.0);
         backend_->Present();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0) << "allocations in 60 frames with UI";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "allocations in 60 frames with UI";
 }
 
 } // namespace
