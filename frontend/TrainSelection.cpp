@@ -87,10 +87,10 @@ void TrainSelection::ShowBalance() {
 void TrainSelection::CheckLocks() {
     const int i = index - 1;
     if (i >= 0 && i < static_cast<int>(AllSpecs.size()) && AllSpecs[i]) {
-        GameObject* spec = AllSpecs[i].get();
-        Tween::Stop(spec);
-        spec->transform()->setLocalScale({0.8f, 0.8f, 1.0f});
-        Tween::ScaleFrom(spec, {0.5f, 0, 0}, 0.5f,
+        GameObject* sheet = AllSpecs[i].get();
+        Tween::Stop(sheet);
+        sheet->transform()->setLocalScale({0.8f, 0.8f, 1.0f});
+        Tween::ScaleFrom(sheet, {0.5f, 0, 0}, 0.5f,
                          {.ease = EaseType::EaseOutSine, .axes = TweenAxes::X});
     }
     SetShown(Prevbtn, index != 1);

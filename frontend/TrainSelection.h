@@ -1,5 +1,5 @@
 #pragma once
-// The garage: six trains on a turntable, one shown at a time with its specification sheet and
+// The garage: six trains on a turntable, one shown at a time with its data sheet and
 // title; owned trains can be driven, locked ones bought with coins (train 2 is offered for a
 // share instead). Ownership and the selection live only in the stored settings.
 //
@@ -30,7 +30,7 @@ class TrainSelection : public engine::Behaviour {
     engine::Ref<engine::Text> MoneyAvailText;
     /// Price in coins per train (index train − 1), 6 entries.
     std::vector<int> TrainPrices;
-    /// Per train: the model, the specification sheet, the title (6 entries each).
+    /// Per train: the model, the data sheet, the title (6 entries each).
     std::vector<engine::Ref<engine::GameObject>> AllTrains;
     std::vector<engine::Ref<engine::GameObject>> AllSpecs;
     std::vector<engine::Ref<engine::GameObject>> AllTitles;

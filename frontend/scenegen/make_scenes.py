@@ -288,9 +288,9 @@ def garage_scene():
     turntable = obj("Turntable", mesh("models/garage_turntable"), [obj("Trains", [], trains),
                                       obj("Focus", [], position=(0, 1.1, 0))],
                     position=(0, 0, 0))
-    specs, titles = [], []
+    sheets, titles = [], []
     for i, (spd, pwr, coaches) in enumerate(TRAIN_SPECS):
-        specs.append(panel("Spec%d" % (i + 1), [
+        sheets.append(panel("Sheet%d" % (i + 1), [
             label("Heading", "SPECIFICATIONS", pos=(0, 95), size=(300, 40), font=24, color=GOLD,
                   key="GARAGE_SPECIFICATIONS"),
             label("Speed", "Top speed   %s" % spd, pos=(0, 40), size=(300, 40), font=22, align=3),
@@ -316,7 +316,7 @@ def garage_scene():
     ])
     canvas = overlay_canvas(G, [
         obj("Titles", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], titles),
-        obj("Specs", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], specs),
+        obj("Sheets", [rect(stretch=(0, 0, 1, 1), size=(0, 0))], sheets),
         panel("MoneyPanel", [
             ui("Coin", rect((0, 0.5), (30, 0), (40, 40)), image((1, 1, 1, 1), sprite="ui/coin.png", raycast=False)),
             ui("MoneyAvailText", rect((0, 0.5), (130, 0), (150, 50)), text("0", 32, GOLD, 5)),
@@ -350,7 +350,7 @@ def garage_scene():
         Buy=ref(G + "/Buy"), Play=ref(G + "/Play"), PriceText=ref(G + "/PriceText"),
         MoneyAvailText=ref(G + "/MoneyPanel/MoneyAvailText"), TrainPrices=TRAIN_PRICES,
         AllTrains=[ref("Turntable/Trains/Train%d" % (i + 1)) for i in range(6)],
-        AllSpecs=[ref(G + "/Specs/Spec%d" % (i + 1)) for i in range(6)],
+        AllSpecs=[ref(G + "/Sheets/Sheet%d" % (i + 1)) for i in range(6)],
         AllTitles=[ref(G + "/Titles/Title%d" % (i + 1)) for i in range(6)],
         Nextbtn=ref(G + "/Nextbtn"), Prevbtn=ref(G + "/Prevbtn"), AllButtons=buttons,
         Cam=ref("Main Camera"), ShareToUnlock=ref(G + "/ShareToUnlock"), Particle=ref("Particle"))])
