@@ -1,6 +1,7 @@
 #include "levelrun/LevelBuilder.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
@@ -682,8 +683,9 @@ bool ReadRoster(Context& cx, json& roster) {
     if (!engine::Paths::ReadFile(engine::Paths::ContentFile(kRoster), text))
         return cx.Fail("trains",
                        std::string("the train roster ") + kRoster + " is missing from content");
-    roster = json::parse(text, nullptr, false);
-    if (roster.is_discarded() || !roster.contains("trains") || !roster["trains"].is_array() ||
+    std::string why;
+    if (!engine::JsonReader::Parse(text, kRoster, roster, why)) return cx.Fail("trains", why);
+    if (!roster.is_object() || !roster.contains("trains") || !roster["trains"].is_array() ||
         roster["trains"].empty())
         return cx.Fail("trains", std::string(kRoster) +
                                      " must be {\"trains\":[{...}, ...]} with one entry per train");
@@ -737,14 +739,15 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
     trains = json{{"name", "Trains"}, {"children", json::array()}};
     refs = json::array();
     for (size_t i = 0; i < roster["trains"].size(); ++i) {
-        const json& t = roster["trains"][i];
+        json& t = roster["trains"][i];
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
         const std::string name = "Train" + std::to_string(i + 1);
-        json sets = t.value("set", json::array());
+        // The roster is read for this build only: its values move into the scene, uncopied.
+        json sets = t.contains("set") ? std::move(t["set"]) : json::array();
         for (const json& s : extraSets)
             sets.push_back(s);
-        json coachSets = t.value("coachSet", json::array());
+        json coachSets = t.contains("coachSet") ? std::move(t["coachSet"]) : json::array();
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
         if (!model.empty() && MeshExists(model))
@@ -768,7 +771,7 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
                          {"active", false},
                          {"position", Vec(pose.position)},
                          {"euler", json::array({0, pose.heading, 0})},
-                         {"set", sets},
+                         {"set", std::move(sets)},
                          {"children", json::array()}};
         const int coaches = t.value("coaches", 0);
         const float spacing = t.value("coachSpacing", 18.0f);
@@ -831,9 +834,10 @@ LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
 bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, Line& line,
                              std::string& error) {
     Context cx{label, {}};
-    json route = json::parse(text, nullptr, false);
-    if (route.is_discarded() || !route.is_object()) {
-        error = label + ": not valid JSON (check brackets, commas and quotes)";
+    json route;
+    if (!engine::JsonReader::Parse(text, label, route, error)) return false;
+    if (!route.is_object()) {
+        error = label + ": expected a JSON object {\"track\": [...], ...}";
         return false;
     }
     try {
@@ -865,9 +869,10 @@ bool LevelBuilder::Build(const std::string& text, const std::string& label, std:
 bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                               std::string& sceneJson, std::string& error) {
     Context cx{label, {}};
-    json route = json::parse(text, nullptr, false);
-    if (route.is_discarded() || !route.is_object()) {
-        error = label + ": not valid JSON (check brackets, commas and quotes)";
+    json route;
+    if (!engine::JsonReader::Parse(text, label, route, error)) return false;
+    if (!route.is_object()) {
+        error = label + ": expected a JSON object {\"track\": [...], ...}";
         return false;
     }
     Line line;
@@ -920,8 +925,8 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                            json{{"type", "TrainController"},
                                 {"field", "maxXP"},
                                 {"value", ObjectivesTable::Get().maxXP}}})}};
-    objects.push_back(gm);
-    objects.push_back(trains);
+    objects.push_back(std::move(gm));
+    objects.push_back(std::move(trains));
     objects.push_back(TrackObjects(line));
     if (route.value("ground", true)) objects.push_back(GroundObjects(line));
 
@@ -953,7 +958,7 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                 error = cx.error;
                 return false;
             }
-            objects.push_back(obj);
+            objects.push_back(std::move(obj));
         }
     }
     if (route.contains("objects")) {
@@ -961,10 +966,12 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             error = label + ": objects: expected an array of scene objects";
             return false;
         }
-        for (const json& o : route["objects"])
-            objects.push_back(o);
+        for (json& o : route["objects"])
+            objects.push_back(std::move(o));
     }
-    sceneJson = json{{"objects", objects}}.dump();
+    json scene = json::object();
+    scene["objects"] = std::move(objects);
+    sceneJson = scene.dump();
     return true;
 }
 

@@ -585,7 +585,7 @@ const bool registered = [] {
         else
             Autopilot::instance().Disable();
         return ScenarioReply{};
-    });
+    }, "autopilot on | autopilot off");
     ScenarioExtensions::RegisterAccessor("autopilot.outcome", [](const ScenarioArgs&, Value& out) {
         out = Value(Autopilot::instance().outcome());
         return ScenarioReply{};
