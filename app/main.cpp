@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
+        std::fputs(trainsim::ScenarioRunner::CommandsUsage().c_str(), stdout);
         return 0;
     }
     if (cl.autopilot && !engine::ScenarioExtensions::autopilot()) {

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -50,6 +51,8 @@ void Engine::RemoveSystem(System* s) {
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
+    ENGINE_ASSERT(fn, "Engine::PostToMainThread needs a function to call");
+    if (!fn) return;
     auto& w = World::Get();
     std::lock_guard lock(w.mainQueueMu);
     w.mainQueue.push_back(std::move(fn));

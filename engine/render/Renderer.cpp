@@ -372,6 +372,8 @@ struct State {
     bool usingFbo = false;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboW = 0, fboH = 0;
+    bool overlaysShown = true;
+    int shotW = 0, shotH = 0;
 };
 State& S() {
     // Never destroyed: GPU copies held by assets may be released during static destruction,
@@ -1046,12 +1048,50 @@ void Renderer::RenderFrame() {
     Camera::AllEnabled(s.cameras);
     for (Camera* c : s.cameras)
         DrawCamera(c);
+    if (!s.overlaysShown) return;
     Draw2D::Clear();
     for (auto& o : s.overlays)
         o.fn();
     Flush2D(w, h);
     Draw2D::Clear();
     DebugPanel::Draw();
+}
+
+void Renderer::SetOverlaysShown(bool shown) {
+    S().overlaysShown = shown;
+}
+
+void Renderer::SetScreenshotSize(int w, int h) {
+    S().shotW = std::max(w, 0);
+    S().shotH = std::max(h, 0);
+}
+
+void Renderer::screenshotSize(int& w, int& h) {
+    w = S().shotW;
+    h = S().shotH;
+}
+
+void Renderer::BoxDownscale(const std::vector<uint8_t>& src, int sw, int sh,
+                            std::vector<uint8_t>& dst, int dw, int dh) {
+    dst.assign(static_cast<size_t>(std::max(dw, 0)) * std::max(dh, 0) * 4, 0);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
+        src.size() < static_cast<size_t>(sw) * sh * 4)
+        return;
+    for (int y = 0; y < dh; ++y) {
+        int y0 = y * sh / dh, y1 = std::max((y + 1) * sh / dh, y0 + 1);
+        for (int x = 0; x < dw; ++x) {
+            int x0 = x * sw / dw, x1 = std::max((x + 1) * sw / dw, x0 + 1);
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += src[(static_cast<size_t>(yy) * sw + xx) * 4 + c];
+            uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c)
+                dst[(static_cast<size_t>(y) * dw + x) * 4 + c] =
+                    static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
 }
 
 namespace {

@@ -231,6 +231,13 @@ class SdlVideoBackend : public VideoBackend {
             error = "cannot read the frame back from the GPU";
             return false;
         }
+        int pw = 0, ph = 0;
+        Renderer::screenshotSize(pw, ph);
+        if (pw > 0 && ph > 0 && (pw != w || ph != h)) {
+            std::vector<uint8_t> small;
+            Renderer::BoxDownscale(rgba, w, h, small, pw, ph);
+            return Renderer::WritePng(path, small, pw, ph, error);
+        }
         return Renderer::WritePng(path, rgba, w, h, error);
     }
 
