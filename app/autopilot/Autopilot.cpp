@@ -22,6 +22,7 @@
 #include "levelrun/GameTypes.h"
 #include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/prompts/OpenPromptButton.h"
 #include "levelrun/TrainSelfControll.h"
 #include "levelrun/stations/ParkTriggers.h"
 #include "levelrun/stations/ParkingSpot.h"
@@ -237,7 +238,16 @@ void Autopilot::OnLateFrame() {
         Horn(false);
         return;
     }
-    if (Time::timeScale() == 0) return; // paused, or a prompt holds the game
+    if (Time::timeScale() == 0) {
+        // Paused, or a tip holds the game: a player reads it and taps its button.
+        GameObject* tip = OpenPromptButton();
+        if (tip && finger_ == Finger::Free && fingerFrames_ >= 1 && !clickPending_) {
+            Log::Info("autopilot: tapping " + tip->name + " of the tip " +
+                      (tip->parentObject() ? tip->parentObject()->name : std::string()));
+            Click(tip);
+        }
+        return;
+    }
 
     PressDoorButton(*tc);
     if (tc->inAction || !Shown(tc->HUD)) {

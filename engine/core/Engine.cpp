@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -51,6 +52,8 @@ void Engine::RemoveSystem(System* s) {
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
+    ENGINE_ASSERT(fn, "Engine::PostToMainThread needs a function to call");
+    if (!fn) return;
     auto& w = World::Get();
     std::lock_guard lock(w.mainQueueMu);
     w.mainQueue.push_back(std::move(fn));
