@@ -16,6 +16,7 @@ void Frames(double seconds, double busyMs) {
 
 TEST(RenderScale, AutomaticStepsDownWhenSlowAndBackUpWithHeadroom) {
     RenderScale::Reset();
+    RenderScale::SetSetting(0); // automatic, whatever an earlier test stored
     RenderScale::SetAutoAllowed(true);
     EXPECT_FLOAT_EQ(RenderScale::current(), 1.0f);
     Frames(0.9, 20); // under a second of slow frames changes nothing
@@ -37,6 +38,7 @@ TEST(RenderScale, AutomaticStepsDownWhenSlowAndBackUpWithHeadroom) {
 
 TEST(RenderScale, OffscreenAndFixedSettingsDoNotMove) {
     RenderScale::Reset();
+    RenderScale::SetSetting(0);
     RenderScale::SetAutoAllowed(false); // offscreen output: pictures stay the same
     Frames(5, 40);
     EXPECT_FLOAT_EQ(RenderScale::current(), 1.0f);
@@ -51,6 +53,7 @@ TEST(RenderScale, OffscreenAndFixedSettingsDoNotMove) {
         RenderScale::SetSetting(c.asked);
         EXPECT_EQ(RenderScale::setting(), c.stored) << c.asked;
     }
+    RenderScale::SetSetting(0);
     RenderScale::Reset();
 }
 
