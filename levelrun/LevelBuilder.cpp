@@ -603,6 +603,63 @@ bool EmitBarricade(const json& f, const LevelBuilder::Line& line, const std::str
     return true;
 }
 
+// ---- tutorial prompts -------------------------------------------------------------------------
+// A `prompt` without components of its own is a trigger volume over the line, `length` metres
+// long (default 10), that opens the prompt named by `kind` as the engine passes: a HelpEnabler
+// kind (swipe, brake, camera, turn, combo1, combo2, horn, signal), the in-cab brake or turn
+// prompt (cabBrake, cabTurn), or `custom`, which hides the objects listed in `disable` and then
+// shows those in `enable` (object paths as in scene references).
+
+bool EmitPrompt(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "Prompt", cx, out);
+    static const std::map<std::string, int> kHelpTypes = {
+        {"swipe", 0},  {"brake", 1},  {"camera", 2}, {"turn", 3},
+        {"combo1", 4}, {"combo2", 5}, {"horn", 6},   {"signal", 7}};
+    const std::string kind =
+        f.contains("kind") && f["kind"].is_string() ? f["kind"].get<std::string>() : "";
+    float length = 10;
+    if (!Number(f, "length", length, cx, where, false)) return false;
+    if (length < 2 || length > 200) return cx.Fail(where, "field 'length' must be 2 to 200 m");
+    if (!RuleObject(f, line, where, ("Prompt_" + kind).c_str(), cx, out)) return false;
+    json handler;
+    if (auto it = kHelpTypes.find(kind); it != kHelpTypes.end()) {
+        handler = json{{"type", "HelpEnabler"}, {"fields", {{"Type", it->second}}}};
+        if (kind == "combo1")
+            handler["fields"]["ComboObj1"] = json{{"ref", "GameManager/Canvas/ComboHelp1"}};
+        if (kind == "combo2")
+            handler["fields"]["ComboObj2"] = json{{"ref", "GameManager/Canvas/ComboHelp2"}};
+    } else if (kind == "cabBrake") {
+        handler = json{{"type", "BreakHelpTrigger"}};
+    } else if (kind == "cabTurn") {
+        handler = json{{"type", "TurnHelpTrigger"}};
+    } else if (kind == "custom") {
+        json fields = json::object();
+        for (auto [key, field] :
+             {std::pair{"enable", "objsToEnable"}, std::pair{"disable", "objsToDisable"}}) {
+            json refs = json::array();
+            if (f.contains(key)) {
+                if (!f[key].is_array())
+                    return cx.Fail(where, std::string("field '") + key +
+                                              "': expected a list of object paths");
+                for (const json& path : f[key]) {
+                    if (!path.is_string())
+                        return cx.Fail(where, std::string("field '") + key +
+                                                  "': expected a list of object paths");
+                    refs.push_back(json{{"ref", path}});
+                }
+            }
+            fields[field] = refs;
+        }
+        handler = json{{"type", "CustomEnabler"}, {"fields", fields}};
+    } else {
+        return cx.Fail(where, "field 'kind': expected one of swipe, brake, camera, turn, combo1, "
+                              "combo2, horn, signal, cabBrake, cabTurn, custom");
+    }
+    out["components"] = json::array({TriggerBox(8, 6, length), handler});
+    return true;
+}
+
 const std::map<std::string, Emitter>& Emitters() {
     static const std::map<std::string, Emitter> table = [] {
         std::map<std::string, Emitter> m;
@@ -625,7 +682,7 @@ const std::map<std::string, Emitter>& Emitters() {
         m["ai"] = plain("AITraffic");
         m["savePoint"] = EmitSavePoint;
         m["barricade"] = EmitBarricade;
-        m["prompt"] = plain("Prompt");
+        m["prompt"] = EmitPrompt;
         m["object"] = plain("Object");
         return m;
     }();

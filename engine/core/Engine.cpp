@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTiming.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -50,6 +52,8 @@ void Engine::RemoveSystem(System* s) {
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
+    ENGINE_ASSERT(fn, "Engine::PostToMainThread needs a function to call");
+    if (!fn) return;
     auto& w = World::Get();
     std::lock_guard lock(w.mainQueueMu);
     w.mainQueue.push_back(std::move(fn));
@@ -77,6 +81,8 @@ void Engine::Frame(double realDt) {
     w.unscaledDeltaTime = static_cast<float>(realDt);
     const double capped = std::min<double>(realDt, w.maximumDeltaTime);
     const double scaled = capped * w.timeScale;
+    FrameTiming::BeginFrame();
+    const double frameStartMs = FrameTiming::NowMs();
 
     {
         std::vector<std::function<void()>> q;
@@ -90,6 +96,8 @@ void Engine::Frame(double realDt) {
     w.RunPendingStarts();
 
     // 1. Fixed steps on scaled time.
+    const double physicsStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Update, physicsStartMs - frameStartMs);
     w.accumulator += scaled;
     const double step = Time::fixedDeltaTime();
     int steps = 0;
@@ -105,6 +113,8 @@ void Engine::Frame(double realDt) {
     }
     if (steps == w.maxFixedSteps && w.accumulator > step) w.accumulator = step;
     w.Compact();
+    const double updateStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Physics, updateStartMs - physicsStartMs);
 
     // 2. Input.
     w.time += scaled;
@@ -124,11 +134,16 @@ void Engine::Frame(double realDt) {
     for (size_t i = 0; i < w.updateList.size(); ++i)
         if (Behaviour* b = w.updateList[i]; b && b->started_) b->LateUpdate();
     for (System* s : w.systems) s->OnLateFrame();
+    // The renderer books its own time (submit, raster); the rest of the frame is update.
+    const double renderStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Update, renderStartMs - updateStartMs);
     for (System* s : w.systems) s->OnRender();
+    const double renderEndMs = FrameTiming::NowMs();
 
     // 5. End of frame.
     w.ProcessDestroys();
     w.Compact();
+    FrameTiming::Add(FrameTiming::Update, FrameTiming::NowMs() - renderEndMs);
     for (System* s : w.systems) s->OnEndFrame();
     if (w.loadRequested) {
         w.DoSceneLoad();

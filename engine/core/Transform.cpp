@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -8,6 +9,11 @@
 #include <algorithm>
 
 namespace engine {
+
+Transform* Transform::GetChild(int i) const {
+    ENGINE_ASSERT(i >= 0 && i < childCount(), "Transform::GetChild index out of range");
+    return i >= 0 && i < childCount() ? children_[i] : nullptr;
+}
 
 void Transform::MarkDirty() {
     dirty_ = true;

@@ -2,6 +2,7 @@
 // trigger and collision callbacks built from Bullet's contact manifolds.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -1235,6 +1236,7 @@ void PhysicsWorld::WakeUp(Rigidbody* rb) {
 
 void PhysicsWorld::Step(float dt) {
     State& s = S();
+    ENGINE_ASSERT(!s.stepping, "Physics::Simulate called from a physics callback");
     if (s.stepping) {
         Log::Error("Physics::Simulate called from a physics callback; ignored");
         return;
