@@ -2,7 +2,7 @@
 # Builds the fuzz targets and runs them all, at most 6 at once.
 #
 #   scripts/fuzz.sh            every target to one million inputs
-#   scripts/fuzz.sh SECONDS    every target for SECONDS seconds instead
+#   scripts/fuzz.sh SECONDS    the same, but no target runs longer than SECONDS seconds
 #
 # The targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer) build with clang
 # in their own folder, build-fuzz/; see docs/reliability.md. Each target's corpus lives in
@@ -45,7 +45,7 @@ run_one() {
     [ -n "$f" ] && [ -f "$f" ] && cp -n "$f" "$corpus/seed-$(basename "$f")"
   done < "$B/fuzz-seeds/$name.txt"
   local limit=(-runs=1000000)
-  [ -n "$seconds" ] && limit=(-max_total_time="$seconds")
+  [ -n "$seconds" ] && limit+=(-max_total_time="$seconds")
   local start=$SECONDS
   set +e
   TMPDIR=$B/tmp "$B/fuzz_bin/fuzz_$name" "${limit[@]}" -timeout=30 -rss_limit_mb=3072 \
@@ -68,7 +68,7 @@ for t in $targets; do
 done
 
 rm -f "$B"/logs/*.result
-echo "Running $(echo "$targets" | wc -w) fuzz targets, $jobs at once, each ${seconds:+for $seconds s}${seconds:-to 1000000 inputs}..."
+echo "Running $(echo "$targets" | wc -w) fuzz targets, $jobs at once, each to 1000000 inputs${seconds:+ or $seconds s}..."
 printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$B" "$seconds"
 rm -rf "$B/tmp"/trainsim-fuzz-*
 
