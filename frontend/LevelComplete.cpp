@@ -81,10 +81,10 @@ void LevelComplete::Start() {
     }
     ProgressKeys::AddToBalance(reward);
 
-    StarsArray = PrefsArray::GetIntArray("StarsSaved");
+    StarsArray = ProgressKeys::ReadStarTable();
     if (static_cast<int>(StarsArray.size()) < kStarSlots) StarsArray.resize(kStarSlots, 0);
     if (slot >= 0 && slot < static_cast<int>(StarsArray.size()) &&
-        ProgressKeys::StarsOf(StarsArray[slot]) < starsCollected)
+        StarsArray[slot] < starsCollected)
         StarsArray[slot] = starsCollected;
     PrefsArray::SetIntArray("StarsSaved", StarsArray);
 

@@ -46,7 +46,7 @@ void LevelSelection::Awake() {
     LevelsUnlocked = ProgressKeys::ReadLevelsUnlocked();
     LevelToGo = std::clamp(LevelsUnlocked, 1, kLevelCount);
 
-    StarsArray = PrefsArray::GetIntArray("StarsSaved");
+    StarsArray = ProgressKeys::ReadStarTable();
     if (StarsArray.empty()) {
         StarsArray.assign(kStarSlots, 0);
         PrefsArray::SetIntArray("StarsSaved", StarsArray);
@@ -66,7 +66,7 @@ void LevelSelection::Awake() {
             b->LevelNum = i + 1;
             b->unLocked = LevelsUnlocked >= b->LevelNum;
             if (b->FlareEffect) b->FlareEffect->SetActive(LevelsUnlocked == b->LevelNum);
-            b->starsGot = i < static_cast<int>(StarsArray.size()) ? ProgressKeys::StarsOf(StarsArray[i]) : 0;
+            b->starsGot = i < static_cast<int>(StarsArray.size()) ? StarsArray[i] : 0;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
+#include "persistence/PrefsArray.h"
 
 #include <algorithm>
 #include <limits>
@@ -75,6 +76,13 @@ bool ProgressKeys::IsPresent(std::string key) {
 
 int ProgressKeys::StarsOf(int stored) {
     return std::clamp(stored, 0, 3);
+}
+
+std::vector<int> ProgressKeys::ReadStarTable() {
+    std::vector<int> stars = PrefsArray::GetIntArray(std::string(StarsSaved));
+    for (int& s : stars)
+        s = StarsOf(s);
+    return stars;
 }
 
 int ProgressKeys::ReadLevelsUnlocked() {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// How a stored key's value is kept.
 enum class StoredType : int { Int = 0, String = 1, IntArray = 2 };
@@ -88,6 +89,9 @@ class ProgressKeys {
 
     /// A star-table element as a star count 0 to 3 (7 reads as 3, -2 as 0).
     static int StarsOf(int stored);
+    /// The star table (`StarsSaved`) with every element clamped by StarsOf; empty when absent
+    /// or rejected (see PrefsArray::GetIntArray).
+    static std::vector<int> ReadStarTable();
     /// `LevelsUnlocked` within 1 to 21 (21 once level 20 is completed): absent, 0 or negative
     /// read as 1, so level 1 is always open; anything above 21 reads as 21.
     static int ReadLevelsUnlocked();
