@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTiming.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/Input.h"
@@ -95,6 +96,8 @@ void Engine::Frame(double realDt) {
     w.unscaledDeltaTime = static_cast<float>(realDt);
     const double capped = std::min<double>(realDt, w.maximumDeltaTime);
     const double scaled = capped * w.timeScale;
+    FrameTiming::BeginFrame();
+    const double frameStartMs = FrameTiming::NowMs();
 
     {
         std::vector<std::function<void()>> q;
@@ -108,6 +111,8 @@ void Engine::Frame(double realDt) {
     w.RunPendingStarts();
 
     // 1. Fixed steps on scaled time.
+    const double physicsStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Update, physicsStartMs - frameStartMs);
     w.accumulator += scaled;
     const double step = Time::fixedDeltaTime();
     int steps = 0;
@@ -123,6 +128,8 @@ void Engine::Frame(double realDt) {
     }
     if (steps == w.maxFixedSteps && w.accumulator > step) w.accumulator = step;
     w.Compact();
+    const double updateStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Physics, updateStartMs - physicsStartMs);
 
     // 2. Input.
     w.time += scaled;
@@ -142,11 +149,16 @@ void Engine::Frame(double realDt) {
     for (size_t i = 0; i < w.updateList.size(); ++i)
         if (Behaviour* b = w.updateList[i]; b && b->started_) b->LateUpdate();
     for (System* s : w.systems) s->OnLateFrame();
+    // The renderer books its own time (submit, raster); the rest of the frame is update.
+    const double renderStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Update, renderStartMs - updateStartMs);
     for (System* s : w.systems) s->OnRender();
+    const double renderEndMs = FrameTiming::NowMs();
 
     // 5. End of frame.
     w.ProcessDestroys();
     w.Compact();
+    FrameTiming::Add(FrameTiming::Update, FrameTiming::NowMs() - renderEndMs);
     for (System* s : w.systems) s->OnEndFrame();
     if (w.loadRequested) {
         w.DoSceneLoad();
