@@ -60,24 +60,6 @@ bool IsName(const ScriptToken& t) {
     return IsText(t) || t.kind == TK::Number;
 }
 
-// Commands whose subsystem comes in a later build; a module registers them through
-// engine::ScenarioExtensions. Until then they answer "not available yet".
-struct LateCommand {
-    const char* name;
-    const char* what;
-};
-constexpr LateCommand kLateCommands[] = {
-    {"network", "network (the start-up reachability check)"},
-    {"server", "server (the services' server address)"},
-    {"sdk", "sdk (the vendor SDK stand-ins)"},
-};
-
-const char* LateWhat(std::string_view name) {
-    for (const auto& l : kLateCommands)
-        if (name == l.name) return l.what;
-    return nullptr;
-}
-
 /// `until EXPR within S`: the index of "within", or the token count.
 size_t WithinAt(const Tokens& t) {
     if (t.size() >= 4 && t[t.size() - 2].IsWord("within")) return t.size() - 2;
@@ -344,8 +326,6 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
         }
         return FromReply((*ext)(args));
     }
-    if (const char* what = LateWhat(c))
-        return Err(K::NotAvailable, std::string("not available yet: ") + what);
 
     if (c == "load") return Load(t);
     if (c == "frames") {
