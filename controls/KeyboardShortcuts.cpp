@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIDrawList.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/prompts/OpenPromptButton.h"
 
 using namespace engine;
 
@@ -23,7 +24,8 @@ constexpr KeyboardShortcuts::Binding kBindings[] = {
     {"W / Up", "Throttle up (hold)"}, {"S / Down", "Throttle down (hold)"},
     {"Space", "Brake (hold)"},        {"H", "Horn (hold)"},
     {"D", "Open / close the doors"},  {"C", "Next camera view"},
-    {"P / Esc", "Pause / resume"},    {"F1 / ?", "Show / hide these keys"},
+    {"P / Esc", "Pause / resume"},    {"Enter", "Close a tip / next page"},
+    {"F1 / ?", "Show / hide these keys"},
 };
 
 enum Mode { kNone = 0, kSlider = 1, kLever = 2, kLeverless = 3 };
@@ -197,6 +199,23 @@ void KeyboardShortcuts::StopThrottle(bool lift) {
     if (mode != kNone && lift) Lift(kTapPointer);
 }
 
+bool KeyboardShortcuts::PressCabBrake() {
+    // In the driver's seat the on-screen brake is hidden: the key pulls the cab's handle, and
+    // its release (a lift) lets go as a finger's does.
+    TrainController* tc = Controller();
+    if (!tc || tc->CurCamView != CamView::DriveView || Paused(tc)) return false;
+    for (Break3D* b : FindObjectsOfType<Break3D>())
+        if (b->isActiveAndEnabled()) {
+            b->Press();
+            return true;
+        }
+    return false;
+}
+
+void KeyboardShortcuts::ConfirmPrompt() {
+    Tap(OpenPromptButton());
+}
+
 void KeyboardShortcuts::ToggleHelp() {
     if (!help) help = Ref<HelpOverlay>(GetComponent<HelpOverlay>());
     if (HelpOverlay* h = help.live()) h->Toggle();
@@ -204,6 +223,7 @@ void KeyboardShortcuts::ToggleHelp() {
 
 void KeyboardShortcuts::Update() {
     if (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::Slash)) ToggleHelp();
+    if (Input::GetKeyDown(KeyCode::Return)) ConfirmPrompt();
 
     // Pause first: a resume in this frame lets the other keys of the frame act.
     if (Down(KeyCode::P, KeyCode::Escape)) {
@@ -214,7 +234,7 @@ void KeyboardShortcuts::Update() {
     }
 
     if (Input::GetKeyDown(KeyCode::Space) && !brakeHeld)
-        brakeHeld = Hold(brakeButton.live(), kBrakePointer);
+        brakeHeld = Hold(brakeButton.live(), kBrakePointer) || PressCabBrake();
     if (Input::GetKeyUp(KeyCode::Space) && brakeHeld) {
         brakeHeld = false;
         Lift(kBrakePointer);

@@ -74,6 +74,10 @@ class KeyboardShortcuts : public engine::Behaviour {
 
     /// Shows or hides the key list (F1 / ?).
     void ToggleHelp();
+    /// Return: taps the close button of an open prompt, or the next button of a multi-page one.
+    void ConfirmPrompt();
+    /// Space in the driver's seat: a press on the cab's brake handle; false when there is none.
+    bool PressCabBrake();
 
     /// Simulated pointer ids (the event system keeps ids from 100 apart from fingers).
     static constexpr int kBrakePointer = 100;

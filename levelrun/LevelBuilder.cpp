@@ -1,6 +1,7 @@
 #include "levelrun/LevelBuilder.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
@@ -589,6 +590,63 @@ bool EmitBarricade(const json& f, const LevelBuilder::Line& line, const std::str
     return true;
 }
 
+// ---- tutorial prompts -------------------------------------------------------------------------
+// A `prompt` without components of its own is a trigger volume over the line, `length` metres
+// long (default 10), that opens the prompt named by `kind` as the engine passes: a HelpEnabler
+// kind (swipe, brake, camera, turn, combo1, combo2, horn, signal), the in-cab brake or turn
+// prompt (cabBrake, cabTurn), or `custom`, which hides the objects listed in `disable` and then
+// shows those in `enable` (object paths as in scene references).
+
+bool EmitPrompt(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "Prompt", cx, out);
+    static const std::map<std::string, int> kHelpTypes = {
+        {"swipe", 0},  {"brake", 1},  {"camera", 2}, {"turn", 3},
+        {"combo1", 4}, {"combo2", 5}, {"horn", 6},   {"signal", 7}};
+    const std::string kind =
+        f.contains("kind") && f["kind"].is_string() ? f["kind"].get<std::string>() : "";
+    float length = 10;
+    if (!Number(f, "length", length, cx, where, false)) return false;
+    if (length < 2 || length > 200) return cx.Fail(where, "field 'length' must be 2 to 200 m");
+    if (!RuleObject(f, line, where, ("Prompt_" + kind).c_str(), cx, out)) return false;
+    json handler;
+    if (auto it = kHelpTypes.find(kind); it != kHelpTypes.end()) {
+        handler = json{{"type", "HelpEnabler"}, {"fields", {{"Type", it->second}}}};
+        if (kind == "combo1")
+            handler["fields"]["ComboObj1"] = json{{"ref", "GameManager/Canvas/ComboHelp1"}};
+        if (kind == "combo2")
+            handler["fields"]["ComboObj2"] = json{{"ref", "GameManager/Canvas/ComboHelp2"}};
+    } else if (kind == "cabBrake") {
+        handler = json{{"type", "BreakHelpTrigger"}};
+    } else if (kind == "cabTurn") {
+        handler = json{{"type", "TurnHelpTrigger"}};
+    } else if (kind == "custom") {
+        json fields = json::object();
+        for (auto [key, field] :
+             {std::pair{"enable", "objsToEnable"}, std::pair{"disable", "objsToDisable"}}) {
+            json refs = json::array();
+            if (f.contains(key)) {
+                if (!f[key].is_array())
+                    return cx.Fail(where, std::string("field '") + key +
+                                              "': expected a list of object paths");
+                for (const json& path : f[key]) {
+                    if (!path.is_string())
+                        return cx.Fail(where, std::string("field '") + key +
+                                                  "': expected a list of object paths");
+                    refs.push_back(json{{"ref", path}});
+                }
+            }
+            fields[field] = refs;
+        }
+        handler = json{{"type", "CustomEnabler"}, {"fields", fields}};
+    } else {
+        return cx.Fail(where, "field 'kind': expected one of swipe, brake, camera, turn, combo1, "
+                              "combo2, horn, signal, cabBrake, cabTurn, custom");
+    }
+    out["components"] = json::array({TriggerBox(8, 6, length), handler});
+    return true;
+}
+
 const std::map<std::string, Emitter>& Emitters() {
     static const std::map<std::string, Emitter> table = [] {
         std::map<std::string, Emitter> m;
@@ -611,7 +669,7 @@ const std::map<std::string, Emitter>& Emitters() {
         m["ai"] = plain("AITraffic");
         m["savePoint"] = EmitSavePoint;
         m["barricade"] = EmitBarricade;
-        m["prompt"] = plain("Prompt");
+        m["prompt"] = EmitPrompt;
         m["object"] = plain("Object");
         return m;
     }();
@@ -625,8 +683,9 @@ bool ReadRoster(Context& cx, json& roster) {
     if (!engine::Paths::ReadFile(engine::Paths::ContentFile(kRoster), text))
         return cx.Fail("trains",
                        std::string("the train roster ") + kRoster + " is missing from content");
-    roster = json::parse(text, nullptr, false);
-    if (roster.is_discarded() || !roster.contains("trains") || !roster["trains"].is_array() ||
+    std::string why;
+    if (!engine::JsonReader::Parse(text, kRoster, roster, why)) return cx.Fail("trains", why);
+    if (!roster.is_object() || !roster.contains("trains") || !roster["trains"].is_array() ||
         roster["trains"].empty())
         return cx.Fail("trains", std::string(kRoster) +
                                      " must be {\"trains\":[{...}, ...]} with one entry per train");
@@ -680,14 +739,15 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
     trains = json{{"name", "Trains"}, {"children", json::array()}};
     refs = json::array();
     for (size_t i = 0; i < roster["trains"].size(); ++i) {
-        const json& t = roster["trains"][i];
+        json& t = roster["trains"][i];
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
         const std::string name = "Train" + std::to_string(i + 1);
-        json sets = t.value("set", json::array());
+        // The roster is read for this build only: its values move into the scene, uncopied.
+        json sets = t.contains("set") ? std::move(t["set"]) : json::array();
         for (const json& s : extraSets)
             sets.push_back(s);
-        json coachSets = t.value("coachSet", json::array());
+        json coachSets = t.contains("coachSet") ? std::move(t["coachSet"]) : json::array();
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
         if (!model.empty() && MeshExists(model))
@@ -711,7 +771,7 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
                          {"active", false},
                          {"position", Vec(pose.position)},
                          {"euler", json::array({0, pose.heading, 0})},
-                         {"set", sets},
+                         {"set", std::move(sets)},
                          {"children", json::array()}};
         const int coaches = t.value("coaches", 0);
         const float spacing = t.value("coachSpacing", 18.0f);
@@ -774,9 +834,10 @@ LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
 bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, Line& line,
                              std::string& error) {
     Context cx{label, {}};
-    json route = json::parse(text, nullptr, false);
-    if (route.is_discarded() || !route.is_object()) {
-        error = label + ": not valid JSON (check brackets, commas and quotes)";
+    json route;
+    if (!engine::JsonReader::Parse(text, label, route, error)) return false;
+    if (!route.is_object()) {
+        error = label + ": expected a JSON object {\"track\": [...], ...}";
         return false;
     }
     try {
@@ -808,9 +869,10 @@ bool LevelBuilder::Build(const std::string& text, const std::string& label, std:
 bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                               std::string& sceneJson, std::string& error) {
     Context cx{label, {}};
-    json route = json::parse(text, nullptr, false);
-    if (route.is_discarded() || !route.is_object()) {
-        error = label + ": not valid JSON (check brackets, commas and quotes)";
+    json route;
+    if (!engine::JsonReader::Parse(text, label, route, error)) return false;
+    if (!route.is_object()) {
+        error = label + ": expected a JSON object {\"track\": [...], ...}";
         return false;
     }
     Line line;
@@ -863,8 +925,8 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                            json{{"type", "TrainController"},
                                 {"field", "maxXP"},
                                 {"value", ObjectivesTable::Get().maxXP}}})}};
-    objects.push_back(gm);
-    objects.push_back(trains);
+    objects.push_back(std::move(gm));
+    objects.push_back(std::move(trains));
     objects.push_back(TrackObjects(line));
     if (route.value("ground", true)) objects.push_back(GroundObjects(line));
 
@@ -896,7 +958,7 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                 error = cx.error;
                 return false;
             }
-            objects.push_back(obj);
+            objects.push_back(std::move(obj));
         }
     }
     if (route.contains("objects")) {
@@ -904,10 +966,12 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             error = label + ": objects: expected an array of scene objects";
             return false;
         }
-        for (const json& o : route["objects"])
-            objects.push_back(o);
+        for (json& o : route["objects"])
+            objects.push_back(std::move(o));
     }
-    sceneJson = json{{"objects", objects}}.dump();
+    json scene = json::object();
+    scene["objects"] = std::move(objects);
+    sceneJson = scene.dump();
     return true;
 }
 
