@@ -7,7 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <algorithm>
 
@@ -57,6 +57,21 @@ void Engine::PostToMainThread(std::function<void()> fn) {
     auto& w = World::Get();
     std::lock_guard lock(w.mainQueueMu);
     w.mainQueue.push_back(std::move(fn));
+}
+
+void Engine::RunOnGUI() {
+    // Index loop: a pass may enable or disable behaviours (disabled ones leave a null slot
+    // until the list is compacted).
+    World& w = World::Get();
+    auto& list = w.updateList;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!w.pendingStart.empty() &&
+            std::find(w.pendingStart.begin(), w.pendingStart.end(), b) != w.pendingStart.end())
+            continue;
+        b->OnGUI();
+    }
 }
 
 static std::function<std::unique_ptr<VideoBackend>()>& VideoFactory() {

@@ -1,6 +1,6 @@
 // The physics world: colliders and free bodies in Bullet, the rail solver's step, and the
 // trigger and collision callbacks built from Bullet's contact manifolds.
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/RailGraph.h"
+#include "engine/physics/internal/RailGraph.h"
 #include "engine/physics/RailTrain.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackPiece.h"

@@ -1,5 +1,7 @@
-// Scenery for the scenery sets: trees, buildings, line-side things (fences, poles, lamps, walls,
-// hedges) and ground tiles. Roots and foundations at the origin, +Z forward, metres. Surfaces
+// Scenery for the scenery sets (content/levels/settings.json names them): trees, buildings,
+// line-side things (fences, poles, lamps, walls, hedges), a ground tile per set, water, banks for
+// cuttings, a bridge, and the halo models levels switch on at night (lamp_glow, window_glow_*,
+// drawn with the unlit "materials/glow"). Roots and foundations at the origin, +Z forward, metres. Surfaces
 // carry their detail pattern (grass, bark, brick, tiles, ...) and windows and lamps glow at night.
 #include "engine/render/meshes/ModelLibrary.h"
 #include "engine/render/meshes/ModelParts.h"
@@ -288,12 +290,66 @@ const bool kRegistered = [] {
         for (float x : {-0.75f, -0.25f, 0.25f, 0.75f})
             b.Cylinder({x, 8.45f, 0}, 0.05f, 0.18f, MeshBuilder::Axis::Y, 5);
     });
-    ModelLibrary::Register("models/lamp_post", [](MeshBuilder& b) { // 6 m, arm over +X
+    // A street lamp 5 m high, its head over +X at 1.1 m (models/lamp_glow is its halo).
+    ModelLibrary::Register("models/lamp_post", [](MeshBuilder& b) {
         b.SetSurface(Surface::Plain).SetColor(Rgb(56, 60, 66));
-        b.Cylinder({0, 3, 0}, 0.09f, 6, MeshBuilder::Axis::Y, 6);
-        b.Box({0.5f, 5.95f, 0}, {1.1f, 0.08f, 0.08f});
-        b.Box({1.0f, 5.85f, 0}, {0.5f, 0.15f, 0.3f});
-        b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 236, 190)).Box({1.0f, 5.76f, 0}, {0.4f, 0.04f, 0.24f});
+        b.Cylinder({0, 2.5f, 0}, 0.08f, 5, MeshBuilder::Axis::Y, 6);
+        b.Box({0.6f, 5.0f, 0}, {1.3f, 0.1f, 0.12f});
+        b.Box({1.1f, 4.95f, 0}, {0.5f, 0.16f, 0.32f});
+        b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 236, 190)).Box({1.1f, 4.86f, 0}, {0.4f, 0.04f, 0.26f});
+    });
+    ModelLibrary::Register("models/lamp_glow", [](MeshBuilder& b) {
+        b.SetColor(Rgb(255, 220, 140)).Sphere({1.1f, 4.75f, 0}, 0.32f, 6);
+    });
+    // Lit panes for models/building (9 x 7 m, 6 m walls) and models/building_tall
+    // (12 x 10 x 18 m), just outside the walls, for levels that switch them with the night.
+    ModelLibrary::Register("models/window_glow_house", [](MeshBuilder& b) {
+        b.SetColor(Rgb(255, 214, 120));
+        for (float s : {-1.0f, 1.0f})
+            for (float x : {-3.0f, 0.0f, 3.0f})
+                for (float y : {1.7f, 4.3f})
+                    b.Box({x, y, s * 3.58f}, {1.0f, 1.0f, 0.04f});
+    });
+    ModelLibrary::Register("models/window_glow_tall", [](MeshBuilder& b) {
+        b.SetColor(Rgb(255, 220, 130));
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c)
+                if ((r * 3 + c) % 4 != 1) // some flats stay dark
+                    for (float s : {-1.0f, 1.0f})
+                        b.Box({-4.5f + c * 3.0f, 1.87f + r * 3.4f, s * 5.07f}, {1.5f, 1.5f, 0.04f});
+    });
+    // An earth bank 100 m long along Z, 12 m high, rising away from the line (+X side): two
+    // banks either side of the line make a cutting.
+    ModelLibrary::Register("models/cutting_bank", [](MeshBuilder& b) {
+        b.SetSurface(Surface::Grass);
+        for (int i = 0; i < 10; ++i) {
+            const float z0 = -50 + i * 10.0f, z1 = z0 + 10;
+            b.SetColor(Color::Lerp(Rgb(126, 110, 76), Rgb(104, 124, 70), (i % 3) * 0.5f));
+            b.Quad({0, 0, z0}, {0, 0, z1}, {14, 12, z1}, {14, 12, z0});
+            b.SetColor(Rgb(96, 124, 64));
+            b.Quad({14, 12, z0}, {14, 12, z1}, {24, 12, z1}, {24, 12, z0});
+        }
+        b.SetSurface(Surface::Gravel).SetColor(Rgb(120, 112, 96));
+        for (int i = 0; i < 8; ++i) // rocks showing through the slope
+            b.Sphere({4.0f + 6.0f * ((i * 37) % 10) / 10.0f, 4.0f + (i % 3) * 2.5f, -45 + i * 12.0f}, 1.2f, 4);
+    });
+    // A river bridge: deck 40 m along Z with railings, on two piers down to the water 8 m
+    // below rail top.
+    ModelLibrary::Register("models/bridge", [](MeshBuilder& b) {
+        b.SetSurface(Surface::Concrete).SetColor(Rgb(150, 144, 136)).Box({0, -0.9f, 0}, {6, 0.8f, 40});
+        b.SetSurface(Surface::Plain).SetColor(Rgb(70, 90, 80));
+        for (float x : {-2.9f, 2.9f}) {
+            b.Box({x, 0.6f, 0}, {0.1f, 0.1f, 40});
+            b.Box({x, 0.1f, 0}, {0.08f, 0.08f, 40});
+            for (float z = -19; z <= 19; z += 2)
+                b.Box({x, 0.1f, z}, {0.08f, 1.0f, 0.08f});
+        }
+        b.SetSurface(Surface::Brick).SetColor(Rgb(150, 136, 120));
+        for (float z : {-12.0f, 12.0f}) {
+            b.Box({0, -5, z}, {4.5f, 8, 3});
+            b.Box({0, -1.5f, z}, {5.5f, 0.6f, 3.6f}); // pier caps
+        }
+        b.SetSurface(Surface::Plain);
     });
     // Ground: 100 x 100 m centred on the origin at y = 0.
     ModelLibrary::Register("models/terrain_tile", [](MeshBuilder& b) {
@@ -308,6 +364,24 @@ const bool kRegistered = [] {
     ModelLibrary::Register("models/sand_tile", [](MeshBuilder& b) {
         GroundTile(b, Rgb(214, 196, 150), Rgb(228, 212, 170), Surface::Grass);
     });
+    // One ground per scenery set (content/levels/settings.json names them).
+    const struct {
+        const char* name;
+        Color a, b;
+        Surface s;
+    } grounds[] = {
+        {"models/ground_fields", Rgb(112, 150, 62), Rgb(150, 160, 70), Surface::Grass},
+        {"models/ground_forest", Rgb(52, 96, 44), Rgb(74, 110, 50), Surface::Grass},
+        {"models/ground_town", Rgb(104, 120, 84), Rgb(128, 128, 116), Surface::Grass},
+        {"models/ground_hills", Rgb(120, 128, 70), Rgb(140, 118, 78), Surface::Grass},
+        {"models/ground_coast", Rgb(206, 190, 140), Rgb(180, 170, 120), Surface::Grass},
+        {"models/ground_snow", Rgb(236, 240, 246), Rgb(214, 222, 234), Surface::Concrete},
+    };
+    for (const auto& g : grounds) {
+        const Color a = g.a, c = g.b;
+        const Surface sf = g.s;
+        ModelLibrary::Register(g.name, [a, c, sf](MeshBuilder& b) { GroundTile(b, a, c, sf); });
+    }
     ModelLibrary::Register("models/water_tile", [](MeshBuilder& b) {
         GroundTile(b, Rgb(46, 92, 130), Rgb(60, 110, 150), Surface::Plain);
     });
