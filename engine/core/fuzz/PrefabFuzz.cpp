@@ -2,7 +2,7 @@
 // prefab reader, the instance renaming and the overrides all see it.
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 #include "engine/core/testing/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // Scene files: any bytes build a scene or end in one error line, never a crash.
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 #include "engine/core/testing/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
