@@ -1,13 +1,22 @@
 #include "frontend/StoreLink.h"
 
 #include "engine/core/Log.h"
+#include "frontend/PluginHub.h"
 
 #include <string>
 
+namespace {
+void Open(const std::string& url) {
+    // The plug-in hub opens links through the platform; without it the link is only logged.
+    if (PluginHub::Exists()) PluginHub::Call("OpenURL", url);
+    else engine::Log::Info("Open URL " + url);
+}
+} // namespace
+
 void StoreLink::OpenAppPage(std::string_view packageId) {
-    engine::Log::Info("Open URL market://details?id=" + std::string(packageId));
+    Open("market://details?id=" + std::string(packageId));
 }
 
 void StoreLink::OpenPublisherSearch(std::string_view publisher) {
-    engine::Log::Info("Open URL market://search?q=pub:" + std::string(publisher));
+    Open("market://search?q=pub:" + std::string(publisher));
 }

@@ -9,7 +9,7 @@ void AdNetworkHandler::Attach(AdOrchestration* ads, StandInAdNetwork* sdk) {
 }
 
 void AdNetworkHandler::Record(const std::string& call) const {
-    if (sdk_) sdk_->Record(sdk_->name() + "." + call);
+    if (sdk_) sdk_->Record(call);
 }
 
 ENGINE_REGISTER_TYPE(AdNetworkHandler, engine::Behaviour) {}

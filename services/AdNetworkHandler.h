@@ -22,7 +22,7 @@ class AdNetworkHandler : public engine::Behaviour, public AdNetworkAdapter {
     bool isInitialized() const { return initialized_; }
 
   protected:
-    /// Counts a call of this network's SDK for `sdk.calls` ("VUNGLE.LoadInterstitial").
+    /// Records a call of this network's SDK for `sdk.calls` ("VUNGLE.LoadAd.SKIP").
     void Record(const std::string& call) const;
     AdOrchestration* ads_ = nullptr;
     StandInAdNetwork* sdk_ = nullptr;

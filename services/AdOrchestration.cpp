@@ -37,6 +37,12 @@ void AdOrchestration::Configure(const AdPlan& plan) {
     lastShown_ = plan.AdToAdDelay;
 }
 
+void AdOrchestration::UpdatePlan(const AdPlan& plan) {
+    std::lock_guard lock(mu_);
+    plan_ = plan;
+    configured_ = true;
+}
+
 bool AdOrchestration::configured() const {
     std::lock_guard lock(mu_);
     return configured_;

@@ -83,6 +83,8 @@ class AdOrchestration {
     /// Adopts the document's lists and delays; `lastShown` starts at AdToAdDelay so that the
     /// first AdMob request passes.
     void Configure(const AdPlan& plan);
+    /// Adopts changed lists and delays without restarting the ad-to-ad delay.
+    void UpdatePlan(const AdPlan& plan);
     bool configured() const;
     AdPlan plan() const;
     /// `adapter` serves its network's code; null removes it. Not owned; must outlive its use.

@@ -1,15 +1,39 @@
 #include "services/sdk/StandInAdNetwork.h"
 
 #include "engine/core/Log.h"
+#include "services/sdk/StandIn.h"
 
 #include <algorithm>
 
+namespace {
+std::mutex& RegistryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<StandInAdNetwork*>& Registry() {
+    static std::vector<StandInAdNetwork*> all;
+    return all;
+}
+} // namespace
+
 StandInAdNetwork::StandInAdNetwork(std::string name, CallbackThread thread)
-    : name_(std::move(name)), thread_(thread) {
+    : name_(std::move(name)), thread_(thread), standIn_(sdk::StandIns::Get(name_)) {
     if (thread_ == CallbackThread::Worker) worker_ = std::thread([this] { WorkerLoop(); });
+    std::lock_guard l(RegistryMutex());
+    Registry().push_back(this);
+}
+
+std::vector<StandInAdNetwork*> StandInAdNetwork::All() {
+    std::lock_guard l(RegistryMutex());
+    return Registry();
 }
 
 StandInAdNetwork::~StandInAdNetwork() {
+    {
+        std::lock_guard l(RegistryMutex());
+        auto& all = Registry();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
     {
         std::lock_guard l(workMu_);
         stop_ = true;
@@ -19,24 +43,20 @@ StandInAdNetwork::~StandInAdNetwork() {
 }
 
 void StandInAdNetwork::SetFill(bool fill) {
-    std::lock_guard l(mu_);
-    fill_ = fill;
+    standIn_.SetFill(fill);
 }
 void StandInAdNetwork::SetLatency(double seconds) {
-    std::lock_guard l(mu_);
-    latency_ = std::max(0.0, seconds);
+    standIn_.SetLatency(static_cast<float>(std::max(0.0, seconds)));
 }
 void StandInAdNetwork::SetShowSeconds(double seconds) {
     std::lock_guard l(mu_);
     showSeconds_ = std::max(0.0, seconds);
 }
 bool StandInAdNetwork::fill() const {
-    std::lock_guard l(mu_);
-    return fill_;
+    return standIn_.fills();
 }
 double StandInAdNetwork::latency() const {
-    std::lock_guard l(mu_);
-    return latency_;
+    return standIn_.latency();
 }
 
 void StandInAdNetwork::Schedule(double delay, std::function<void()> fn) {
@@ -49,13 +69,14 @@ void StandInAdNetwork::Post(double delay, std::function<void()> fn) {
 }
 
 void StandInAdNetwork::Load(const std::string& unit, std::function<void(bool)> done) {
+    const bool filled = standIn_.fills();
+    const double latency = standIn_.latency();
     std::lock_guard l(mu_);
     auto& waiting = loading_[unit];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return; // that unit's load is under way already
     // The outcome is fixed when the load starts, as a real network decides at its auction.
-    const bool filled = fill_;
-    Schedule(latency_, [this, unit, filled] {
+    Schedule(latency, [this, unit, filled] {
         std::vector<std::function<void(bool)>> answer;
         {
             std::lock_guard l2(mu_);
@@ -80,7 +101,10 @@ bool StandInAdNetwork::Show(const std::string& unit, std::function<void(bool)> e
     if (it == loaded_.end() || !it->second) return false;
     it->second = false;
     engine::Log::Info(name_ + " stand-in: showing " + unit);
-    onScreenEnded_ = std::move(ended);
+    // A callback-less show still counts as on screen until it ends.
+    onScreenEnded_ = ended ? std::move(ended) : [](bool) {};
+    showingUnit_ = unit;
+    showEnds_ = now_ + showSeconds_;
     const unsigned long long serial = ++showSerial_;
     Schedule(showSeconds_, [this, serial] {
         std::function<void(bool)> end;
@@ -88,6 +112,7 @@ bool StandInAdNetwork::Show(const std::string& unit, std::function<void(bool)> e
             std::lock_guard l2(mu_);
             if (serial != showSerial_ || !onScreenEnded_) return; // closed early meanwhile
             end.swap(onScreenEnded_);
+            showingUnit_.clear();
         }
         end(true);
     });
@@ -99,6 +124,7 @@ void StandInAdNetwork::CloseEarly() {
     {
         std::lock_guard l(mu_);
         end.swap(onScreenEnded_);
+        showingUnit_.clear();
         ++showSerial_;
     }
     if (end) Deliver([end] { end(false); });
@@ -107,6 +133,16 @@ void StandInAdNetwork::CloseEarly() {
 bool StandInAdNetwork::showing() const {
     std::lock_guard l(mu_);
     return static_cast<bool>(onScreenEnded_);
+}
+
+std::string StandInAdNetwork::showingUnit() const {
+    std::lock_guard l(mu_);
+    return onScreenEnded_ ? showingUnit_ : std::string();
+}
+
+double StandInAdNetwork::showingSecondsLeft() const {
+    std::lock_guard l(mu_);
+    return onScreenEnded_ ? std::max(0.0, showEnds_ - now_) : 0.0;
 }
 
 void StandInAdNetwork::Tick(double now) {
@@ -158,12 +194,9 @@ void StandInAdNetwork::Flush() {
 }
 
 void StandInAdNetwork::Record(const std::string& call) {
-    std::lock_guard l(mu_);
-    ++calls_[call];
+    standIn_.Record(call);
 }
 
 int StandInAdNetwork::calls(const std::string& call) const {
-    std::lock_guard l(mu_);
-    auto it = calls_.find(call);
-    return it == calls_.end() ? 0 : it->second;
+    return sdk::StandIns::Calls(name_ + "." + call);
 }

@@ -1,13 +1,13 @@
 #pragma once
-// A desktop stand-in for one advertising network's SDK. It fills or fails every load, after a
-// latency in seconds of the game's real-time clock (the runner's simulated clock when
-// headless, so scripts are deterministic), and answers on the main thread or on its own
-// worker thread, as the real SDK it stands for would. A shown advert stays on screen for
-// `showSeconds`; with fill, a rewarded video plays to its end by itself, and the player may
-// close an advert early (CloseEarly). Every call is counted by name for the scenario
-// accessor `sdk.calls`.
+// A desktop stand-in for one advertising network's SDK, over the network's sdk::StandIn
+// (its settings and call record). It fills or fails every load, after a latency in seconds of
+// the game's real-time clock (the runner's simulated clock when headless, so scripts are
+// deterministic), and answers on the main thread or on its own worker thread, as the real SDK
+// it stands for would. A shown advert stays on screen for `showSeconds`; with fill, a rewarded
+// video plays to its end by itself, and the player may close an advert early (CloseEarly).
 //
-// Scripts steer it with `sdk NETWORK fill`, `sdk NETWORK fail`, `sdk NETWORK latency SECONDS`.
+// Scripts steer it with `sdk NETWORK fill`, `sdk NETWORK fail`, `sdk NETWORK latency SECONDS`
+// and count its calls with `sdk.calls NETWORK.Call` (the adapters name the calls).
 // Defaults: fill, latency 0.5 s, shows of 1 s.
 //
 // Threads: Load/Show/IsLoaded/CloseEarly/settings may be called from any thread; Tick from
@@ -23,11 +23,15 @@
 #include <thread>
 #include <vector>
 
+namespace sdk {
+class StandIn;
+}
+
 class StandInAdNetwork {
   public:
     enum class CallbackThread { Main, Worker };
 
-    /// `name` is the network's member name ("ADMOB"), used in logs and call names.
+    /// `name` is the network's member name ("ADMOB"): its sdk::StandIn, logs and call names.
     StandInAdNetwork(std::string name, CallbackThread thread);
     ~StandInAdNetwork();
     StandInAdNetwork(const StandInAdNetwork&) = delete;
@@ -54,6 +58,11 @@ class StandInAdNetwork {
     void CloseEarly();
     /// True while an advert of this network is on screen.
     bool showing() const;
+    /// The unit on screen ("" when none) and the seconds it has left.
+    std::string showingUnit() const;
+    double showingSecondsLeft() const;
+    /// Every network alive now (for the on-screen panel).
+    static std::vector<StandInAdNetwork*> All();
     /// Runs `fn` on the callback thread after `delay` seconds (network events that follow no
     /// load, such as a server-side reward validation).
     void Post(double delay, std::function<void()> fn);
@@ -63,9 +72,9 @@ class StandInAdNetwork {
     /// Waits until the worker has run everything handed to it (tests and scripts).
     void Flush();
 
-    /// Counts a call under `call` (the adapters name their SDK calls: "LoadInterstitial").
+    /// Records a call of this network ("LoadInterstitial", counted as "ADMOB.LoadInterstitial").
     void Record(const std::string& call);
-    /// How many times `call` was recorded.
+    /// How many times this network recorded `call`.
     int calls(const std::string& call) const;
 
   private:
@@ -79,17 +88,17 @@ class StandInAdNetwork {
 
     const std::string name_;
     const CallbackThread thread_;
+    sdk::StandIn& standIn_;
     mutable std::mutex mu_;
-    bool fill_ = true;
-    double latency_ = 0.5;
     double showSeconds_ = 1.0;
     double now_ = 0;
     std::vector<Event> events_;
     std::map<std::string, std::vector<std::function<void(bool)>>> loading_;
     std::map<std::string, bool> loaded_;
     std::function<void(bool)> onScreenEnded_;
+    std::string showingUnit_;
+    double showEnds_ = 0;
     unsigned long long showSerial_ = 0;
-    std::map<std::string, int> calls_;
 
     std::mutex workMu_;
     std::condition_variable workCv_;

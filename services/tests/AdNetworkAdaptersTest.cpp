@@ -7,6 +7,7 @@
 #include "services/FacebookAdsHandler.h"
 #include "services/IronSourceHandler.h"
 #include "services/VungleAdHandler_Trelvo.h"
+#include "services/sdk/StandIn.h"
 #include "services/sdk/StandInAdNetwork.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ struct Rig {
     double now = 0;
 
     Rig(ADS code, Thread thread, bool fill = true) {
+        sdk::StandIns::Reset();
         sdk = std::make_unique<StandInAdNetwork>(AdsName(code), thread);
         sdk->SetFill(fill);
         switch (code) {
@@ -175,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AdmobDelay, AGameRequestInsideTheAdToAdDelayPassesToTheNextNetwork) {
+    sdk::StandIns::Reset();
     Host host;
     AdOrchestration ads{host};
     StandInAdNetwork admobSdk("ADMOB", Thread::Main), vungleSdk("VUNGLE", Thread::Main);
@@ -208,12 +211,13 @@ TEST(AdmobDelay, AGameRequestInsideTheAdToAdDelayPassesToTheNextNetwork) {
     ads.ShowInterstialAd();
     run(9);
     ads.RequestInterstitial();
-    EXPECT_EQ(admobSdk.calls("ADMOB.LoadInterstitial"), 1) << "inside the delay: no AdMob load";
+    EXPECT_EQ(admobSdk.calls("LoadInterstitial"), 1) << "inside the delay: no AdMob load";
     run(1);
     EXPECT_EQ(ads.LoadedAd(), ADS::VUNGLE);
 }
 
 TEST(StandInAdNetwork, AnswersAfterItsLatencyOnTheWorkerThreadAndMergesRepeatedLoads) {
+    sdk::StandIns::Reset();
     StandInAdNetwork net("ADMOB", Thread::Worker);
     net.SetLatency(2.0);
     std::mutex mu;
