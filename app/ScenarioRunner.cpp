@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <istream>
+#include <map>
 
 namespace trainsim {
 
@@ -58,24 +59,6 @@ bool IsText(const ScriptToken& t) {
 /// A key or name: words, strings, and numbers written as words (`prefs delete 7`).
 bool IsName(const ScriptToken& t) {
     return IsText(t) || t.kind == TK::Number;
-}
-
-// Commands whose subsystem comes in a later build; a module registers them through
-// engine::ScenarioExtensions. Until then they answer "not available yet".
-struct LateCommand {
-    const char* name;
-    const char* what;
-};
-constexpr LateCommand kLateCommands[] = {
-    {"network", "network (the start-up reachability check)"},
-    {"server", "server (the services' server address)"},
-    {"sdk", "sdk (the vendor SDK stand-ins)"},
-};
-
-const char* LateWhat(std::string_view name) {
-    for (const auto& l : kLateCommands)
-        if (name == l.name) return l.what;
-    return nullptr;
 }
 
 /// `until EXPR within S`: the index of "within", or the token count.
@@ -126,6 +109,44 @@ ScriptError ObjectOf(const ScriptToken& t, engine::GameObject*& go) {
     return {};
 }
 
+ScriptError CheckMessage(const Tokens& t, const ScenarioRunner::Command& c) {
+    if (t.size() < 3 || t.size() > 4 || !IsText(t[1]) || !IsText(t[2]))
+        return Syntax(std::string("usage: ") + c.usage);
+    return {};
+}
+
+/// `send` (the object's components) or `broadcast` (and every object below it).
+ScriptError Message(const Tokens& t, bool broadcast) {
+    engine::GameObject* go = nullptr;
+    if (auto e = ObjectOf(t[1], go)) return e;
+    Value arg;
+    if (t.size() == 4)
+        if (auto e = Accessor::TokenValue(t[3], arg)) return e;
+    if (broadcast)
+        go->BroadcastMessage(t[2].text, arg);
+    else
+        go->SendMessage(t[2].text, arg);
+    return {};
+}
+
+ScriptError Press(const Tokens& t) {
+    engine::GameObject* go = nullptr;
+    if (auto e = ObjectOf(t[1], go)) return e;
+    // The control's own Press: buttons click, toggles flip, dropdowns open or close.
+    if (!engine::TypeRegistry::Find("Button"))
+        return Err(K::NotAvailable, "not available yet: press (UI buttons)");
+    for (const auto& comp : go->components()) {
+        const engine::TypeInfo* type = engine::TypeRegistry::TypeOf(comp.get());
+        const engine::MethodInfo* press = type ? type->FindMethod("Press") : nullptr;
+        if (press && !press->isStatic && press->params.empty()) {
+            press->invoke(comp.get(), {});
+            return {};
+        }
+    }
+    return Err(K::Unknown,
+               "object '" + t[1].text + "' has no control to press (Button, Toggle, Dropdown)");
+}
+
 } // namespace
 
 ScenarioRunner::ScenarioRunner(int fps) : dt_(1.0 / (fps > 0 ? fps : 60)) {}
@@ -136,118 +157,254 @@ void ScenarioRunner::Frame() {
     engine::Engine::Frame(dt_);
 }
 
-// ---- checking ---------------------------------------------------------------------------------
+// ---- the commands -----------------------------------------------------------------------------
+
+namespace {
+using Command = ScenarioRunner::Command;
+
+ScriptError BadUsage(const Command& c) {
+    return Syntax(std::string("usage: ") + c.usage);
+}
+ScriptError AnyShape(const Tokens&, const Command&) {
+    return {};
+}
+ScriptError NoArguments(const Tokens& t, const Command& c) {
+    if (t.size() != 1) return Syntax(std::string(c.name) + " takes no arguments");
+    return {};
+}
+} // namespace
+
+std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() {
+    // Each row: name, usage, check, run. The runs are lambdas of this member function, so they
+    // reach the runner's private steps.
+    static const Command kCommands[] = {
+        {"load", "load SCENE [or SCENE...]",
+         [](const Tokens& t, const Command& c) {
+             // load A or B or C: the first of them that is in the build list.
+             const size_t n = t.size();
+             bool ok = n >= 2 && n % 2 == 0;
+             for (size_t i = 1; ok && i < n; i += 2)
+                 ok = IsName(t[i]) && (i + 1 == n || t[i + 1].IsWord("or"));
+             return ok ? ScriptError{} : BadUsage(c);
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Load(t); }},
+        {"frames", "frames N (0 <= N <= 1000000000)",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() != 2 || !IsInt(t[1]) || t[1].number < 0 || t[1].number > 1e9)
+                 return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner& r, const Tokens& t) {
+             for (int i = 0; i < static_cast<int>(t[1].number); ++i)
+                 r.Frame();
+             return ScriptError{};
+         }},
+        {"run", "run SECONDS (0 to 10000000)",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() != 2 || !IsNumber(t[1]) || t[1].number < 0 || t[1].number > 1e7)
+                 return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner& r, const Tokens& t) {
+             const long n = std::lround(std::ceil(t[1].number / r.dt_ - 1e-6));
+             for (long i = 0; i < n; ++i)
+                 r.Frame();
+             return ScriptError{};
+         }},
+        {"until", "until EXPR [within SECONDS]",
+         [](const Tokens& t, const Command& c) {
+             const size_t n = t.size(), w = WithinAt(t);
+             if (w != n && (!IsNumber(t[n - 1]) || t[n - 1].number < 0)) return BadUsage(c);
+             ScriptExpression expr;
+             std::string err;
+             if (!ScriptExpression::Parse(std::span(t).subspan(1, w - 1), expr, err))
+                 return Syntax(err);
+             return ScriptError{};
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Until(t); }},
+        {"expect", "expect EXPR",
+         [](const Tokens& t, const Command&) {
+             ScriptExpression expr;
+             std::string err;
+             if (!ScriptExpression::Parse(std::span(t).subspan(1), expr, err)) return Syntax(err);
+             return ScriptError{};
+         },
+         [](ScenarioRunner&, const Tokens& t) {
+             ScriptExpression expr;
+             std::string err;
+             ScriptExpression::Parse(std::span(t).subspan(1), expr, err);
+             bool holds;
+             std::string actual;
+             if (auto e = expr.Evaluate(holds, actual)) return e;
+             if (!holds) return Err(K::Failed, actual);
+             return ScriptError{};
+         }},
+        {"set", "set ACCESSOR VALUE",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() < 3 || t[1].kind != TK::Word) return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner&, const Tokens& t) {
+             Value v;
+             if (auto e = Accessor::TokenValue(t.back(), v)) return e;
+             return Accessor::Write(std::span(t).subspan(1, t.size() - 2), v);
+         }},
+        {"call", "call OBJ:Comp.Method [ARG...] or call Class::Method [ARG...]",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() < 2 || t[1].kind != TK::Word) return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Call(t); }},
+        {"send", "send OBJ Message [ARG]", CheckMessage,
+         [](ScenarioRunner&, const Tokens& t) { return Message(t, false); }},
+        {"broadcast", "broadcast OBJ Message [ARG]", CheckMessage,
+         [](ScenarioRunner&, const Tokens& t) { return Message(t, true); }},
+        {"press", "press OBJ",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() != 2 || !IsText(t[1])) return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner&, const Tokens& t) { return Press(t); }},
+        {"touch",
+         "touch down|move X Y [ID], touch down|move at OBJ [ID], touch move by DX DY [ID], "
+         "touch up [ID]",
+         [](const Tokens& t, const Command& c) {
+             const size_t n = t.size();
+             auto optId = [&](size_t at) { return n == at || (n == at + 1 && IsInt(t[at])); };
+             bool ok = false;
+             if (n >= 2 && (t[1].IsWord("down") || t[1].IsWord("move"))) {
+                 if (n >= 3 && t[2].IsWord("at"))
+                     ok = n >= 4 && IsText(t[3]) && optId(4);
+                 else if (n >= 3 && t[2].IsWord("by"))
+                     ok = t[1].IsWord("move") && n >= 5 && IsNumber(t[3]) && IsNumber(t[4]) &&
+                          optId(5);
+                 else
+                     ok = n >= 4 && IsNumber(t[2]) && IsNumber(t[3]) && optId(4);
+             } else if (n >= 2 && t[1].IsWord("up")) {
+                 ok = optId(2);
+             }
+             return ok ? ScriptError{} : BadUsage(c);
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Touch(t); }},
+        {"key", "key down KEY, key up KEY",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() != 3 || !(t[1].IsWord("down") || t[1].IsWord("up")) || !IsName(t[2]))
+                 return BadUsage(c);
+             if (engine::Input::KeyFromName(t[2].text) == engine::KeyCode::None)
+                 return Err(K::Unknown,
+                            "unknown key '" + t[2].text +
+                                "' (Tab, Escape, Space, Return, letters, digits, F1..F12)");
+             return ScriptError{};
+         },
+         [](ScenarioRunner&, const Tokens& t) {
+             engine::Input::InjectKey(engine::Input::KeyFromName(t[2].text),
+                                      t[1].IsWord("down"));
+             return ScriptError{};
+         }},
+        {"prefs",
+         "prefs set-int KEY N | set-float KEY X | set-string KEY \"S\" | delete KEY | clear",
+         [](const Tokens& t, const Command& c) {
+             const size_t n = t.size();
+             bool ok = n >= 2 &&
+                       ((t[1].IsWord("set-int") && n == 4 && IsName(t[2]) && IsInt(t[3])) ||
+                        (t[1].IsWord("set-float") && n == 4 && IsName(t[2]) && IsNumber(t[3])) ||
+                        (t[1].IsWord("set-string") && n == 4 && IsName(t[2]) && IsName(t[3])) ||
+                        (t[1].IsWord("delete") && n == 3 && IsName(t[2])) ||
+                        (t[1].IsWord("clear") && n == 2));
+             return ok ? ScriptError{} : BadUsage(c);
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Prefs(t); }},
+        {"clock",
+         "clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES (-1440 to 1440) | "
+         "clock advance SECONDS",
+         [](const Tokens& t, const Command& c) {
+             double tmp;
+             bool ok = t.size() == 3 &&
+                       ((t[1].IsWord("utc") && IsText(t[2]) &&
+                         engine::Clock::ParseIso8601(t[2].text, tmp)) ||
+                        (t[1].IsWord("zone") && IsInt(t[2]) && std::fabs(t[2].number) <= 1440) ||
+                        (t[1].IsWord("advance") && IsNumber(t[2])));
+             return ok ? ScriptError{} : BadUsage(c);
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.ClockOrDevice(t); }},
+        {"device",
+         "device language \"French\" | device arch \"ARM\" | device installed \"com.example.app\"",
+         [](const Tokens& t, const Command& c) {
+             bool ok = t.size() == 3 &&
+                       (t[1].IsWord("language") || t[1].IsWord("arch") ||
+                        t[1].IsWord("installed")) &&
+                       IsName(t[2]);
+             return ok ? ScriptError{} : BadUsage(c);
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.ClockOrDevice(t); }},
+        {"background", "background", NoArguments,
+         [](ScenarioRunner&, const Tokens&) {
+             engine::Application::SetPaused(true);
+             return ScriptError{};
+         }},
+        {"foreground", "foreground", NoArguments,
+         [](ScenarioRunner&, const Tokens&) {
+             engine::Application::SetPaused(false);
+             return ScriptError{};
+         }},
+        {"log", "log mark",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() != 2 || !t[1].IsWord("mark")) return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner&, const Tokens&) {
+             engine::Log::Mark();
+             return ScriptError{};
+         }},
+        {"dump", "dump ACCESSOR or dump OBJ",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() < 2) return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Dump(t); }},
+        {"screenshot", "screenshot FILE",
+         [](const Tokens& t, const Command& c) {
+             if (t.size() != 2 || !IsName(t[1])) return BadUsage(c);
+             return ScriptError{};
+         },
+         [](ScenarioRunner& r, const Tokens& t) { return r.Screenshot(t); }},
+        {"echo", "echo TEXT", AnyShape,
+         [](ScenarioRunner&, const Tokens& t) {
+             Out(Join(t, 1));
+             return ScriptError{};
+         }},
+    };
+    return kCommands;
+}
+
+const ScenarioRunner::Command* ScenarioRunner::Find(std::string_view name) {
+    for (const Command& c : Commands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string ScenarioRunner::CommandsUsage() {
+    std::map<std::string, std::string, std::less<>> lines;
+    for (const Command& c : Commands())
+        lines[c.name] = c.usage;
+    // A module's command replaces a built-in one of the same name, and so does its usage.
+    for (const auto& name : engine::ScenarioExtensions::CommandNames()) {
+        std::string_view usage = engine::ScenarioExtensions::CommandUsage(name);
+        if (!usage.empty() || !lines.count(name)) lines[name] = usage.empty() ? name : usage;
+    }
+    std::string text = "Script commands (one a line; see docs/scenarios.md):\n";
+    for (const auto& [name, usage] : lines)
+        text += "  " + usage + "\n";
+    return text;
+}
 
 ScriptError ScenarioRunner::Check(const Tokens& t) {
     if (t.empty()) return {};
     if (t[0].kind != TK::Word) return Syntax("'" + t[0].text + "' is not a command");
-    const std::string& c = t[0].text;
-    const size_t n = t.size();
-    if (engine::ScenarioExtensions::FindCommand(c)) return {};
-    std::string err;
-    ScriptExpression expr;
-    if (c == "load") {
-        // load A or B or C: the first of them that is in the build list.
-        bool ok = n >= 2 && n % 2 == 0;
-        for (size_t i = 1; ok && i < n; i += 2)
-            ok = IsName(t[i]) && (i + 1 == n || t[i + 1].IsWord("or"));
-        if (!ok) return Syntax("usage: load SCENE [or SCENE...]");
-    } else if (c == "frames") {
-        if (n != 2 || !IsInt(t[1]) || t[1].number < 0 || t[1].number > 1e9)
-            return Syntax("usage: frames N (0 <= N <= 1000000000)");
-    } else if (c == "run") {
-        if (n != 2 || !IsNumber(t[1]) || t[1].number < 0 || t[1].number > 1e7)
-            return Syntax("usage: run SECONDS (0 to 10000000)");
-    } else if (c == "until") {
-        size_t w = WithinAt(t);
-        if (w != n && (!IsNumber(t[n - 1]) || t[n - 1].number < 0))
-            return Syntax("usage: until EXPR [within SECONDS]");
-        if (!ScriptExpression::Parse(std::span(t).subspan(1, w - 1), expr, err)) return Syntax(err);
-    } else if (c == "expect") {
-        if (!ScriptExpression::Parse(std::span(t).subspan(1), expr, err)) return Syntax(err);
-    } else if (c == "set") {
-        if (n < 3 || t[1].kind != TK::Word) return Syntax("usage: set ACCESSOR VALUE");
-    } else if (c == "call") {
-        if (n < 2 || t[1].kind != TK::Word)
-            return Syntax("usage: call OBJ:Comp.Method [ARG...] or call Class::Method [ARG...]");
-    } else if (c == "send" || c == "broadcast") {
-        if (n < 3 || n > 4 || !IsText(t[1]) || !IsText(t[2]))
-            return Syntax("usage: " + c + " OBJ Message [ARG]");
-    } else if (c == "press") {
-        if (n != 2 || !IsText(t[1])) return Syntax("usage: press OBJ");
-    } else if (c == "touch") {
-        auto optId = [&](size_t at) { return n == at || (n == at + 1 && IsInt(t[at])); };
-        bool ok = false;
-        if (n >= 2 && (t[1].IsWord("down") || t[1].IsWord("move"))) {
-            if (n >= 3 && t[2].IsWord("at"))
-                ok = n >= 4 && IsText(t[3]) && optId(4);
-            else if (n >= 3 && t[2].IsWord("by"))
-                ok = t[1].IsWord("move") && n >= 5 && IsNumber(t[3]) && IsNumber(t[4]) && optId(5);
-            else
-                ok = n >= 4 && IsNumber(t[2]) && IsNumber(t[3]) && optId(4);
-        } else if (n >= 2 && t[1].IsWord("up")) {
-            ok = optId(2);
-        }
-        if (!ok)
-            return Syntax("usage: touch down|move X Y [ID], touch down|move at OBJ [ID], "
-                          "touch move by DX DY [ID], touch up [ID]");
-    } else if (c == "key") {
-        if (n != 3 || !(t[1].IsWord("down") || t[1].IsWord("up")) || !IsName(t[2]))
-            return Syntax("usage: key down KEY, key up KEY");
-        if (engine::Input::KeyFromName(t[2].text) == engine::KeyCode::None)
-            return Err(K::Unknown, "unknown key '" + t[2].text +
-                                       "' (Tab, Escape, Space, Return, letters, digits, F1..F12)");
-    } else if (c == "prefs") {
-        bool ok =
-            n >= 2 &&
-            ((t[1].IsWord("set-int") && n == 4 && IsName(t[2]) && IsInt(t[3])) ||
-             (t[1].IsWord("set-float") && n == 4 && IsName(t[2]) && IsNumber(t[3])) ||
-             (t[1].IsWord("set-string") && n == 4 && IsName(t[2]) && IsName(t[3])) ||
-             (t[1].IsWord("delete") && n == 3 && IsName(t[2])) || (t[1].IsWord("clear") && n == 2));
-        if (!ok)
-            return Syntax("usage: prefs set-int KEY N | set-float KEY X | set-string KEY \"S\" | "
-                          "delete KEY | clear");
-    } else if (c == "clock") {
-        double tmp;
-        bool ok =
-            n == 3 &&
-            ((t[1].IsWord("utc") && IsText(t[2]) && engine::Clock::ParseIso8601(t[2].text, tmp)) ||
-             (t[1].IsWord("zone") && IsInt(t[2]) && std::fabs(t[2].number) <= 1440) ||
-             (t[1].IsWord("advance") && IsNumber(t[2])));
-        if (!ok)
-            return Syntax("usage: clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES "
-                          "(-1440 to 1440) | clock advance SECONDS");
-    } else if (c == "device") {
-        bool ok = n == 3 &&
-                  (t[1].IsWord("language") || t[1].IsWord("arch") || t[1].IsWord("installed")) &&
-                  IsName(t[2]);
-        if (!ok)
-            return Syntax("usage: device language \"French\" | device arch \"ARM\" | "
-                          "device installed \"com.example.app\"");
-    } else if (c == "network") {
-        if (n != 2 || !(t[1].IsWord("online") || t[1].IsWord("offline")))
-            return Syntax("usage: network online | network offline");
-    } else if (c == "server") {
-        if (n != 2 || !IsText(t[1])) return Syntax("usage: server URL");
-    } else if (c == "sdk") {
-        bool ok = n >= 3 && IsText(t[1]) &&
-                  ((n == 3 && (t[2].IsWord("fill") || t[2].IsWord("fail"))) ||
-                   (n == 4 && t[2].IsWord("latency") && IsNumber(t[3]) && t[3].number >= 0));
-        if (!ok) return Syntax("usage: sdk NETWORK fill | fail | latency SECONDS");
-    } else if (c == "background" || c == "foreground") {
-        if (n != 1) return Syntax(c + " takes no arguments");
-    } else if (c == "log") {
-        if (n != 2 || !t[1].IsWord("mark")) return Syntax("usage: log mark");
-    } else if (c == "dump") {
-        if (n < 2) return Syntax("usage: dump ACCESSOR or dump OBJ");
-    } else if (c == "screenshot") {
-        if (n != 2 || !IsName(t[1])) return Syntax("usage: screenshot FILE");
-    } else if (c == "echo") {
-        // anything
-    } else {
-        return Syntax("unknown command '" + c + "'");
-    }
-    return {};
+    // A module's handler checks its own words when it runs.
+    if (engine::ScenarioExtensions::FindCommand(t[0].text)) return {};
+    if (const Command* c = Find(t[0].text)) return c->check(t, *c);
+    return Syntax("unknown command '" + t[0].text + "' (trainsim --help lists the commands)");
 }
 
 // ---- running ----------------------------------------------------------------------------------
@@ -344,88 +501,7 @@ ScriptError ScenarioRunner::Execute(const Tokens& t) {
         }
         return FromReply((*ext)(args));
     }
-    if (const char* what = LateWhat(c))
-        return Err(K::NotAvailable, std::string("not available yet: ") + what);
-
-    if (c == "load") return Load(t);
-    if (c == "frames") {
-        for (int i = 0; i < static_cast<int>(t[1].number); ++i)
-            Frame();
-        return {};
-    }
-    if (c == "run") {
-        const long n = std::lround(std::ceil(t[1].number / dt_ - 1e-6));
-        for (long i = 0; i < n; ++i)
-            Frame();
-        return {};
-    }
-    if (c == "until") return Until(t);
-    if (c == "expect") {
-        ScriptExpression expr;
-        std::string err;
-        ScriptExpression::Parse(std::span(t).subspan(1), expr, err);
-        bool holds;
-        std::string actual;
-        if (auto e = expr.Evaluate(holds, actual)) return e;
-        if (!holds) return Err(K::Failed, actual);
-        return {};
-    }
-    if (c == "set") {
-        Value v;
-        if (auto e = Accessor::TokenValue(t.back(), v)) return e;
-        return Accessor::Write(std::span(t).subspan(1, t.size() - 2), v);
-    }
-    if (c == "call") return Call(t);
-    if (c == "send" || c == "broadcast") {
-        engine::GameObject* go = nullptr;
-        if (auto e = ObjectOf(t[1], go)) return e;
-        Value arg;
-        if (t.size() == 4)
-            if (auto e = Accessor::TokenValue(t[3], arg)) return e;
-        if (c == "send")
-            go->SendMessage(t[2].text, arg);
-        else
-            go->BroadcastMessage(t[2].text, arg);
-        return {};
-    }
-    if (c == "press") {
-        engine::GameObject* go = nullptr;
-        if (auto e = ObjectOf(t[1], go)) return e;
-        // The control's own Press: buttons click, toggles flip, dropdowns open or close.
-        if (!engine::TypeRegistry::Find("Button"))
-            return Err(K::NotAvailable, "not available yet: press (UI buttons)");
-        for (const auto& comp : go->components()) {
-            const engine::TypeInfo* type = engine::TypeRegistry::TypeOf(comp.get());
-            const engine::MethodInfo* press = type ? type->FindMethod("Press") : nullptr;
-            if (press && !press->isStatic && press->params.empty()) {
-                press->invoke(comp.get(), {});
-                return {};
-            }
-        }
-        return Err(K::Unknown,
-                   "object '" + t[1].text + "' has no control to press (Button, Toggle, Dropdown)");
-    }
-    if (c == "touch") return Touch(t);
-    if (c == "key") {
-        engine::Input::InjectKey(engine::Input::KeyFromName(t[2].text), t[1].IsWord("down"));
-        return {};
-    }
-    if (c == "prefs") return Prefs(t);
-    if (c == "clock" || c == "device") return ClockOrDevice(t);
-    if (c == "background" || c == "foreground") {
-        engine::Application::SetPaused(c == "background");
-        return {};
-    }
-    if (c == "log") {
-        engine::Log::Mark();
-        return {};
-    }
-    if (c == "dump") return Dump(t);
-    if (c == "screenshot") return Screenshot(t);
-    if (c == "echo") {
-        Out(Join(t, 1));
-        return {};
-    }
+    if (const Command* cmd = Find(c)) return cmd->run(*this, t);
     return Syntax("unknown command '" + c + "'");
 }
 

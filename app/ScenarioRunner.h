@@ -11,6 +11,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,24 @@ class ScenarioRunner {
     /// Plays one line; -1 to go on, otherwise the exit status.
     int RunLine(int lineNumber, std::string_view line);
 
+    /// One command of the script language. The table of them (Commands()) is the one place a
+    /// command is spelled: its name, its usage text (also the error for a malformed line, after
+    /// "usage: "), the check of its shape before the script runs, and what it does.
+    struct Command {
+        const char* name;
+        const char* usage;
+        /// Null when the shape is right; `self` gives the usage for the error.
+        ScriptError (*check)(const std::vector<ScriptToken>& t, const Command& self);
+        /// Runs a line that passed `check`; `t[0]` is the name.
+        ScriptError (*run)(ScenarioRunner& r, const std::vector<ScriptToken>& t);
+    };
+    /// The built-in commands, in the order the usage text lists them. Commands that modules
+    /// register through engine::ScenarioExtensions come first when a name is in both.
+    static std::span<const Command> Commands();
+    /// The usage text of every command, built-in and registered by modules: a heading line,
+    /// then one indented line per command, sorted by name.
+    static std::string CommandsUsage();
+
     /// Checks a tokenised command's shape without running it.
     static ScriptError Check(const std::vector<ScriptToken>& tokens);
     /// Runs one frame of 1/fps seconds.
@@ -47,6 +66,8 @@ class ScenarioRunner {
 
   private:
     ScriptError Execute(const std::vector<ScriptToken>& t);
+    /// The table row named `name`, or null.
+    static const Command* Find(std::string_view name);
     ScriptError Load(const std::vector<ScriptToken>& t);
     ScriptError Until(const std::vector<ScriptToken>& t);
     ScriptError Call(const std::vector<ScriptToken>& t);

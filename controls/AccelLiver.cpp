@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Slider.h"
 #include "levelrun/NumberText.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -57,14 +58,58 @@ void AccelLiver::RepositionLiver() {
     enabled = true;
 }
 
+void AccelLiver::FollowSlider(TrainController& tc) {
+    Slider* slider = tc.AccelSlider.live();
+    if (tc.CurCamView != CamView::cabinView || !slider) {
+        if (dragging) dragging = false;
+        return;
+    }
+    const float h = static_cast<float>(Screen::height());
+    if (Input::GetMouseButtonDown(0) &&
+        ControlLinks::PointerHits(ControlLinks::CabPressCamera(Cam.live(), &tc),
+                                  gameObject()->name)) {
+        direction = 0;
+        dragging = true;
+        firstPos = curPos = Input::mousePosition().y / h;
+        if (tc.Breaking) tc.Breaking = false;
+        TrainController::mouseOverUI = true;
+    } else if (Input::GetMouseButton(0) && dragging) {
+        curPos = Input::mousePosition().y / h;
+        direction = curPos - firstPos;
+        firstPos = Mathf::Lerp(firstPos, curPos, 0.001f);
+    }
+    if (Input::GetMouseButtonUp(0) && dragging) {
+        direction = 0;
+        dragging = false;
+        TrainController::mouseOverUI = false;
+    }
+    if (dragging && max != min) {
+        const float step = speed / (max - min) * (slider->maxValue - slider->minValue);
+        if (direction > 0.02f)
+            slider->SetValue(slider->value + step);
+        else if (direction < -0.02f)
+            slider->SetValue(slider->value - step);
+    }
+    // The lever stands at the slider's throttle.
+    const float goalAngle = ClampAngle(slider->value * (max - min), min, max);
+    if (goalAngle != rotationX) {
+        rotationX = goalAngle;
+        transform()->setLocalRotation(originalRotation *
+                                      Quaternion::AngleAxis(rotationX, Vector3::right()));
+    }
+}
+
 void AccelLiver::Update() {
-    if (!enabled) return;
     TrainController* tc = Controller.live();
     if (!tc) {
         // The lever may wake before the level's "GameManager" exists; look again.
         Controller = Ref<TrainController>(ControlLinks::GameManagerController());
         tc = Controller.live();
         if (!tc) return;
+    }
+    if (!enabled) {
+        FollowSlider(*tc);
+        return;
     }
     if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
     if (dragging) {

@@ -7,6 +7,10 @@
 // the gap per frame. The throttle is the lever angle ÷ (`max` − `min`). An applied brake returns
 // the lever to rest and holds the throttle at 0; grabbing the lever releases the brake. The
 // static `enabled` flag (shared by every lever) is set by the level controller in DriveView.
+//
+// In the cab view (cabinView) the lever is on screen too while the throttle slider is the
+// control: the lever shows the slider's throttle, and a drag on it (through the camera
+// showing the cab) moves the slider at the lever's rate.
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -33,6 +37,8 @@ class AccelLiver : public engine::Behaviour {
     void Update() override;
     /// Puts the lever at once at the angle of the controller's `Accel` and enables it.
     void RepositionLiver();
+    /// The cab view's share (see above); called by Update while the lever is not enabled.
+    void FollowSlider(TrainController& tc);
     /// `angle` modulo 360 (keeping its sign), clamped to `min`..`max`.
     static float ClampAngle(float angle, float min, float max);
 };

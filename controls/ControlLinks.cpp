@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/physics/Collider.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "levelrun/TrainController.h"
 
@@ -17,6 +17,11 @@ TrainController* ControlLinks::GameManagerController() {
 Camera* ControlLinks::DriverCamera() {
     GameObject* g = GameObject::FindWithTag("DriverCam");
     return g ? g->GetComponent<Camera>() : nullptr;
+}
+
+Camera* ControlLinks::CabPressCamera(const Camera* cab, const TrainController* tc) {
+    if (tc && tc->CurCamView == CamView::cabinView) return Camera::main();
+    return const_cast<Camera*>(cab);
 }
 
 bool ControlLinks::PointerHits(const Camera* cam, const std::string& name) {

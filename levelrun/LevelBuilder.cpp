@@ -1,15 +1,20 @@
 #include "levelrun/LevelBuilder.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
+#include "levelrun/LevelJunction.h"
+#include "levelrun/LevelSetting.h"
+#include "levelrun/LevelTraffic.h"
 #include "levelrun/ObjectivesTable.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -156,24 +161,36 @@ json Renderer(const std::string& model) {
 }
 
 // Track pieces: one object per route piece sample run, with the centre line in local space.
-json TrackObjects(const LevelBuilder::Line& line) {
+// A piece ends at every junction's points; the piece after them is the junction's main branch,
+// named after it and given the collider its junction switches.
+json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunction::Break>& breaks) {
+    std::map<size_t, std::string> mains;
+    for (const auto& b : breaks) {
+        const auto it = std::lower_bound(line.distance.begin(), line.distance.end(), b.at - 2.5f);
+        if (it != line.distance.end()) mains[static_cast<size_t>(it - line.distance.begin())] = b.name;
+    }
     json track = json{{"name", "Track"}, {"children", json::array()}};
     const bool physics = Registered("TrackPiece");
     const bool render = MeshExists("models/track_straight");
     // Pieces of at most 20 samples keep colliders and culling local.
     const size_t per = 20;
     int index = 0;
-    for (size_t a = 0; a + 1 < line.samples.size(); a += per) {
-        const size_t b = std::min(a + per, line.samples.size() - 1);
+    for (size_t a = 0, b = 0; a + 1 < line.samples.size(); a = b) {
+        b = std::min(a + per, line.samples.size() - 1);
+        if (auto next = mains.upper_bound(a); next != mains.end() && next->first < b) b = next->first;
         const LevelBuilder::Pose& o = line.samples[a];
-        json piece = json{{"name", "Piece" + std::to_string(index++)},
+        const auto main = mains.find(a);
+        json piece = json{{"name", main != mains.end() ? main->second + "Main"
+                                                       : "Piece" + std::to_string(index)},
                           {"position", Vec(o.position)},
                           {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
         for (size_t k = a; k <= b; ++k)
             points.push_back(Vec(inv * (line.samples[k].position - o.position)));
+        ++index;
         piece["euler"] = json::array({0, o.heading, 0});
+        if (main != mains.end()) piece["children"].push_back(LevelJunction::MainBed());
         json comps = json::array();
         if (physics)
             comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
@@ -502,6 +519,13 @@ bool EmitXP(const json& f, const LevelBuilder::Line& line, const std::string& wh
     return true;
 }
 
+// A lamp of the signal head, in its colour.
+json Lamp(const char* name, float height, const char* material) {
+    json o = ModelChild(name, {3, height, -0.19f}, {}, "models/signal_lamp");
+    if (!o["components"].empty()) o["components"][0]["fields"]["material"] = material;
+    return o;
+}
+
 // A signal beside the line with its red and green lamps, a gate arm raised at 90 degrees and
 // the fine trigger 15 m ahead, off until the signal turns red.
 bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string& where,
@@ -522,10 +546,11 @@ bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string
     fine["components"] = json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}});
     for (const json& c :
          {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
-          ModelChild("Red", {3, 4.8f, -0.19f}, {}, "models/signal_lamp"),
-          ModelChild("Green", {3, 4.0f, -0.19f}, {}, "models/signal_lamp"),
+          Lamp("Red", 4.8f, "materials/lamp_red"), Lamp("Green", 4.0f, "materials/lamp_green"),
           ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"), fine})
         out["children"].push_back(c);
+    std::string err;
+    if (!LevelTraffic::SignalTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
 }
 
@@ -560,6 +585,8 @@ bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::stri
                {"components",
                 json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}})
         out["children"].push_back(c);
+    std::string err;
+    if (!LevelTraffic::CrossingTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
 }
 
@@ -589,6 +616,63 @@ bool EmitBarricade(const json& f, const LevelBuilder::Line& line, const std::str
     return true;
 }
 
+// ---- tutorial prompts -------------------------------------------------------------------------
+// A `prompt` without components of its own is a trigger volume over the line, `length` metres
+// long (default 10), that opens the prompt named by `kind` as the engine passes: a HelpEnabler
+// kind (swipe, brake, camera, turn, combo1, combo2, horn, signal), the in-cab brake or turn
+// prompt (cabBrake, cabTurn), or `custom`, which hides the objects listed in `disable` and then
+// shows those in `enable` (object paths as in scene references).
+
+bool EmitPrompt(const json& f, const LevelBuilder::Line& line, const std::string& where,
+                Context& cx, json& out) {
+    if (OwnComponents(f)) return FeatureObject(f, line, where, "Prompt", cx, out);
+    static const std::map<std::string, int> kHelpTypes = {
+        {"swipe", 0},  {"brake", 1},  {"camera", 2}, {"turn", 3},
+        {"combo1", 4}, {"combo2", 5}, {"horn", 6},   {"signal", 7}};
+    const std::string kind =
+        f.contains("kind") && f["kind"].is_string() ? f["kind"].get<std::string>() : "";
+    float length = 10;
+    if (!Number(f, "length", length, cx, where, false)) return false;
+    if (length < 2 || length > 200) return cx.Fail(where, "field 'length' must be 2 to 200 m");
+    if (!RuleObject(f, line, where, ("Prompt_" + kind).c_str(), cx, out)) return false;
+    json handler;
+    if (auto it = kHelpTypes.find(kind); it != kHelpTypes.end()) {
+        handler = json{{"type", "HelpEnabler"}, {"fields", {{"Type", it->second}}}};
+        if (kind == "combo1")
+            handler["fields"]["ComboObj1"] = json{{"ref", "GameManager/Canvas/ComboHelp1"}};
+        if (kind == "combo2")
+            handler["fields"]["ComboObj2"] = json{{"ref", "GameManager/Canvas/ComboHelp2"}};
+    } else if (kind == "cabBrake") {
+        handler = json{{"type", "BreakHelpTrigger"}};
+    } else if (kind == "cabTurn") {
+        handler = json{{"type", "TurnHelpTrigger"}};
+    } else if (kind == "custom") {
+        json fields = json::object();
+        for (auto [key, field] :
+             {std::pair{"enable", "objsToEnable"}, std::pair{"disable", "objsToDisable"}}) {
+            json refs = json::array();
+            if (f.contains(key)) {
+                if (!f[key].is_array())
+                    return cx.Fail(where, std::string("field '") + key +
+                                              "': expected a list of object paths");
+                for (const json& path : f[key]) {
+                    if (!path.is_string())
+                        return cx.Fail(where, std::string("field '") + key +
+                                                  "': expected a list of object paths");
+                    refs.push_back(json{{"ref", path}});
+                }
+            }
+            fields[field] = refs;
+        }
+        handler = json{{"type", "CustomEnabler"}, {"fields", fields}};
+    } else {
+        return cx.Fail(where, "field 'kind': expected one of swipe, brake, camera, turn, combo1, "
+                              "combo2, horn, signal, cabBrake, cabTurn, custom");
+    }
+    out["components"] = json::array({TriggerBox(8, 6, length), handler});
+    return true;
+}
+
 const std::map<std::string, Emitter>& Emitters() {
     static const std::map<std::string, Emitter> table = [] {
         std::map<std::string, Emitter> m;
@@ -607,11 +691,23 @@ const std::map<std::string, Emitter>& Emitters() {
         m["crossing"] = EmitCrossing;
         // Features whose behaviour comes from components named in the route until their
         // rooms give them their own emitters.
-        m["junction"] = plain("Junction");
+        // Own-side emitters for the composite features (levelrun/Level*.cpp).
+        auto own = [](auto fn, const char* defName) {
+            return [fn, defName](const json& f, const LevelBuilder::Line& l, const std::string& w,
+                                 Context& cx, json& out) {
+                if (OwnComponents(f)) return FeatureObject(f, l, w, defName, cx, out);
+                std::string err;
+                return fn(f, l, err, out) || cx.Fail(w, err);
+            };
+        };
+        m["junction"] = own(LevelJunction::Emit, "Junction");
+        m["pedestrians"] = own(LevelTraffic::Pedestrians, "People");
+        m["cutting"] = own(LevelSetting::Cutting, "Cutting");
+        m["bridge"] = own(LevelSetting::Bridge, "Bridge");
         m["ai"] = plain("AITraffic");
         m["savePoint"] = EmitSavePoint;
         m["barricade"] = EmitBarricade;
-        m["prompt"] = plain("Prompt");
+        m["prompt"] = EmitPrompt;
         m["object"] = plain("Object");
         return m;
     }();
@@ -625,8 +721,9 @@ bool ReadRoster(Context& cx, json& roster) {
     if (!engine::Paths::ReadFile(engine::Paths::ContentFile(kRoster), text))
         return cx.Fail("trains",
                        std::string("the train roster ") + kRoster + " is missing from content");
-    roster = json::parse(text, nullptr, false);
-    if (roster.is_discarded() || !roster.contains("trains") || !roster["trains"].is_array() ||
+    std::string why;
+    if (!engine::JsonReader::Parse(text, kRoster, roster, why)) return cx.Fail("trains", why);
+    if (!roster.is_object() || !roster.contains("trains") || !roster["trains"].is_array() ||
         roster["trains"].empty())
         return cx.Fail("trains", std::string(kRoster) +
                                      " must be {\"trains\":[{...}, ...]} with one entry per train");
@@ -680,14 +777,15 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
     trains = json{{"name", "Trains"}, {"children", json::array()}};
     refs = json::array();
     for (size_t i = 0; i < roster["trains"].size(); ++i) {
-        const json& t = roster["trains"][i];
+        json& t = roster["trains"][i];
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
         const std::string name = "Train" + std::to_string(i + 1);
-        json sets = t.value("set", json::array());
+        // The roster is read for this build only: its values move into the scene, uncopied.
+        json sets = t.contains("set") ? std::move(t["set"]) : json::array();
         for (const json& s : extraSets)
             sets.push_back(s);
-        json coachSets = t.value("coachSet", json::array());
+        json coachSets = t.contains("coachSet") ? std::move(t["coachSet"]) : json::array();
         const std::string model = t.value("model", std::string());
         const std::string coachModel = t.value("coachModel", std::string());
         if (!model.empty() && MeshExists(model))
@@ -711,7 +809,7 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
                          {"active", false},
                          {"position", Vec(pose.position)},
                          {"euler", json::array({0, pose.heading, 0})},
-                         {"set", sets},
+                         {"set", std::move(sets)},
                          {"children", json::array()}};
         const int coaches = t.value("coaches", 0);
         const float spacing = t.value("coachSpacing", 18.0f);
@@ -774,9 +872,10 @@ LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
 bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, Line& line,
                              std::string& error) {
     Context cx{label, {}};
-    json route = json::parse(text, nullptr, false);
-    if (route.is_discarded() || !route.is_object()) {
-        error = label + ": not valid JSON (check brackets, commas and quotes)";
+    json route;
+    if (!engine::JsonReader::Parse(text, label, route, error)) return false;
+    if (!route.is_object()) {
+        error = label + ": expected a JSON object {\"track\": [...], ...}";
         return false;
     }
     try {
@@ -808,9 +907,10 @@ bool LevelBuilder::Build(const std::string& text, const std::string& label, std:
 bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                               std::string& sceneJson, std::string& error) {
     Context cx{label, {}};
-    json route = json::parse(text, nullptr, false);
-    if (route.is_discarded() || !route.is_object()) {
-        error = label + ": not valid JSON (check brackets, commas and quotes)";
+    json route;
+    if (!engine::JsonReader::Parse(text, label, route, error)) return false;
+    if (!route.is_object()) {
+        error = label + ": expected a JSON object {\"track\": [...], ...}";
         return false;
     }
     Line line;
@@ -863,10 +963,38 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                            json{{"type", "TrainController"},
                                 {"field", "maxXP"},
                                 {"value", ObjectivesTable::Get().maxXP}}})}};
-    objects.push_back(gm);
-    objects.push_back(trains);
-    objects.push_back(TrackObjects(line));
-    if (route.value("ground", true)) objects.push_back(GroundObjects(line));
+    // Long levels with save points offer the save-point panel after a crash.
+    if (route.contains("features") && route["features"].is_array())
+        for (const json& f : route["features"])
+            if (f.is_object() && f.value("type", json()) == "savePoint") {
+                gm["components"] = json::array({json{{"type", "SavePanelOffer"}}});
+                break;
+            }
+    objects.push_back(std::move(gm));
+    objects.push_back(std::move(trains));
+    const json noFeatures = json::array();
+    const json& featureList =
+        route.contains("features") && route["features"].is_array() ? route["features"] : noFeatures;
+    objects.push_back(TrackObjects(line, LevelJunction::Breaks(featureList)));
+    if (route.value("ground", true) && !LevelSetting::HasScenery(route))
+        objects.push_back(GroundObjects(line));
+    {
+        // Scenery keeps clear of spurs, AI crossings, road crossings and bridges.
+        LevelSetting::ClearRanges clear;
+        for (const json& f : featureList) {
+            if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
+            const float at = f["at"].get<float>();
+            const json type = f.value("type", json());
+            if (type == "junction") clear.push_back({at - 10, at + LevelJunction::SpurLength(f) + 10});
+            if (type == "signal" && f.contains("ai")) clear.push_back({at + 25, at + 65});
+            if (type == "crossing" || type == "bridge") clear.push_back({at - 25, at + 25});
+        }
+        std::string err;
+        if (!LevelSetting::Emit(route, line, clear, err, objects)) {
+            error = label + ": " + err;
+            return false;
+        }
+    }
 
     if (route.contains("features")) {
         const json& features = route["features"];
@@ -896,7 +1024,7 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                 error = cx.error;
                 return false;
             }
-            objects.push_back(obj);
+            objects.push_back(std::move(obj));
         }
     }
     if (route.contains("objects")) {
@@ -904,10 +1032,12 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             error = label + ": objects: expected an array of scene objects";
             return false;
         }
-        for (const json& o : route["objects"])
-            objects.push_back(o);
+        for (json& o : route["objects"])
+            objects.push_back(std::move(o));
     }
-    sceneJson = json{{"objects", objects}}.dump();
+    json scene = json::object();
+    scene["objects"] = std::move(objects);
+    sceneJson = scene.dump();
     return true;
 }
 

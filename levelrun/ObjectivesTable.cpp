@@ -1,5 +1,6 @@
 #include "levelrun/ObjectivesTable.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -43,8 +44,9 @@ bool ReadColumn(const nlohmann::json& doc, const char* key, const std::string& l
 
 bool ObjectivesTable::Parse(const std::string& text, const std::string& label, ObjectivesTable& out,
                             std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (!engine::JsonReader::Parse(text, label, doc, error)) return false;
+    if (!doc.is_object()) {
         error = label + ": not a JSON object; expected {\"maxXP\":[...],\"TotalTime\":[...],"
                         "\"TotalStops\":[...]}";
         return false;

@@ -7,8 +7,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libbullet-dev libcurl4-openssl-dev
   libsdl2-dev libopenal-dev libimgui-dev libstb-dev libpng-dev zlib1g-dev
-  libegl-dev libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  libegl-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
+  fonts-droid-fallback
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

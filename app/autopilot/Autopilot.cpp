@@ -1,5 +1,6 @@
 #include "app/autopilot/Autopilot.h"
 
+#include "app/autopilot/AutopilotHands.h"
 #include "app/autopilot/DrivePlan.h"
 #include "controls/AccelLiver.h"
 #include "controls/Break3D.h"
@@ -22,9 +23,11 @@
 #include "levelrun/GameTypes.h"
 #include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
+#include "levelrun/prompts/OpenPromptButton.h"
 #include "levelrun/TrainSelfControll.h"
 #include "levelrun/stations/ParkTriggers.h"
 #include "levelrun/stations/ParkingSpot.h"
+#include "levelrun/trackrules/Signal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +46,7 @@ constexpr float kDoorDelay = 0.8f;  // seconds a player takes to tap a button th
 constexpr float kNoDoorButton = 10; // seconds of a station sequence without a door button
 constexpr float kLookAhead = 400;   // metres: speed zones seen ahead
 constexpr float kZoneLead = 15;     // metres from a speed zone's centre to where it begins
+constexpr float kSignalStand = 6;   // metres short of a red signal's mast to stand
 
 std::string Fmt(const char* format, auto... args) {
     char buf[256];
@@ -134,6 +138,9 @@ void Autopilot::OnShutdown() {
     stops_.clear();
     crossings_.clear();
     speedZones_.clear();
+    signals_.clear();
+    arrowSeen_[0] = arrowSeen_[1] = false;
+    holding_ = false;
 }
 
 void Autopilot::OnSceneChanged(Scene* scene) {
@@ -143,8 +150,8 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     if (finger_ != Finger::Free && Input::IsFingerDown(kFinger)) Input::InjectTouchUp(kFinger);
     finger_ = Finger::Free;
     fingerFrames_ = 1;
-    if (hornHeld_) EventSystem::SimulateRelease(kHornPointer);
-    if (clickPending_) EventSystem::SimulateRelease(kClickPointer);
+    if (hornHeld_) AutopilotHands::Release(kHornPointer);
+    if (clickPending_) AutopilotHands::Release(kClickPointer);
     hornHeld_ = clickPending_ = braking_ = false;
     surveyed_ = false;
     controller_.reset();
@@ -157,6 +164,9 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     stops_.clear();
     crossings_.clear();
     speedZones_.clear();
+    signals_.clear();
+    arrowSeen_[0] = arrowSeen_[1] = false;
+    holding_ = false;
     stopIndex_ = brakeLogged_ = -1;
     leverFailed_ = announcedFinal_ = false;
     doorSeen_ = hiddenDoorSeen_ = waitingSince_ = -1;
@@ -200,7 +210,7 @@ void Autopilot::OnLateFrame() {
     sceneTime_ += dt;
     ++fingerFrames_;
     if (clickPending_) {
-        EventSystem::SimulateRelease(kClickPointer);
+        AutopilotHands::Release(kClickPointer);
         clickPending_ = false;
     }
     if (finger_ == Finger::Tap && fingerFrames_ >= 1) LiftFinger();
@@ -237,7 +247,16 @@ void Autopilot::OnLateFrame() {
         Horn(false);
         return;
     }
-    if (Time::timeScale() == 0) return; // paused, or a prompt holds the game
+    if (Time::timeScale() == 0) {
+        // Paused, or a tip holds the game: a player reads it and taps its button.
+        GameObject* tip = OpenPromptButton();
+        if (tip && finger_ == Finger::Free && fingerFrames_ >= 1 && !clickPending_) {
+            Log::Info("autopilot: tapping " + tip->name + " of the tip " +
+                      (tip->parentObject() ? tip->parentObject()->name : std::string()));
+            Click(tip);
+        }
+        return;
+    }
 
     PressDoorButton(*tc);
     if (tc->inAction || !Shown(tc->HUD)) {
@@ -297,6 +316,8 @@ void Autopilot::Survey(TrainController& tc) {
     if (Scene* scene = SceneManager::GetActiveScene())
         for (const auto& g : scene->objects())
             if (g->name == "HornZoneMain") crossings_.push_back({Ref<GameObject>(g.get()), 0});
+    for (Signal* sig : FindObjectsOfType<Signal>(false))
+        signals_.push_back({Ref<GameObject>(sig->gameObject()), sig->RedLight});
     for (GameObject* g : GameObject::FindGameObjectsWithTag("SpeedZone")) {
         Zone z{Ref<GameObject>(g), 0};
         if (ReadIntField(g, "SpeedZone", "Limit", z.limit)) speedZones_.push_back(z);
@@ -333,7 +354,7 @@ void Autopilot::PressDoorButton(TrainController& tc) {
         if (sceneTime_ - hiddenDoorSeen_ >= 2 * kDoorDelay) {
             Log::Warning("autopilot: the door button is shown under the hidden HUD; pressing it "
                          "anyway (keep the door button outside the HUD panel)");
-            if (auto* b = door->GetComponent<Button>()) b->onClick.Invoke(b);
+            AutopilotHands::Click(door->GetComponent<Button>());
             hiddenDoorSeen_ = -1;
         }
         return;
@@ -349,7 +370,7 @@ void Autopilot::PressDoorButton(TrainController& tc) {
     if (sceneTime_ - waitingSince_ > kNoDoorButton) {
         Log::Warning("autopilot: no door button 10 s into the station sequence; showing it (the "
                      "pickup camera path should send \"ShowDoorButton\" to \"GameManager\")");
-        tc.ShowDoorButton();
+        AutopilotHands::Send(tc.gameObject(), "ShowDoorButton");
         waitingSince_ = -1;
     }
 }
@@ -403,6 +424,21 @@ void Autopilot::Drive(TrainController& tc) {
             in.nextLimit = static_cast<float>(z.limit);
         }
     }
+    // A red signal ahead: stand short of it until it turns green (its fine trigger lies 10 m
+    // beyond the mast).
+    bool red = false;
+    for (const SignalAhead& sg : signals_) {
+        if (!sg.object || !Shown(sg.red)) continue;
+        const float a = Ahead(sg.object->transform()->position()) - kSignalStand;
+        if (a > -kSignalStand + 1 && a < kLookAhead && a < in.holdDistance) {
+            in.holdDistance = std::max(0.0f, a);
+            red = true;
+        }
+    }
+    if (red != holding_)
+        Log::Info(red ? Fmt("autopilot: red signal ahead; stopping short of it (%.0f m)", in.holdDistance)
+                      : std::string("autopilot: the signal is green; driving on"));
+    holding_ = red;
     const DriveCommand cmd = PlanDrive(in);
 
     if (next != stopIndex_ && next >= 0) {
@@ -420,6 +456,19 @@ void Autopilot::Drive(TrainController& tc) {
     }
     Brake(cmd.brake);
     if (!cmd.brake) Throttle(tc, cmd.throttle);
+
+    // Junctions: the HUD arrow shows the side of the line; ask for it as the turn buttons do
+    // (the lever reset past the points clears the request).
+    for (int side = 0; side < 2; ++side) {
+        const bool shown = side < static_cast<int>(tc.TurnIndicators.size()) &&
+                           Shown(tc.TurnIndicators[side]);
+        if (shown && !arrowSeen_[side]) {
+            Log::Info(side == 0 ? "autopilot: junction ahead; switching left"
+                                : "autopilot: junction ahead; switching right");
+            tc.turnLeft(side == 0);
+        }
+        arrowSeen_[side] = shown;
+    }
 
     // Level crossings: the horn from shortly before the crossing's zone until it is done.
     int horn = -1;
@@ -458,7 +507,7 @@ void Autopilot::Click(GameObject* button) {
         return;
     }
     if (finger_ != Finger::Free) LiftFinger();
-    EventSystem::SimulatePress(button, kClickPointer);
+    AutopilotHands::Press(button, kClickPointer);
     clickPending_ = true;
 }
 
@@ -494,7 +543,7 @@ void Autopilot::Throttle(TrainController& tc, float value) {
         Slider* slider = tc.AccelSlider.live();
         if (slider && slider->gameObject()->activeInHierarchy() &&
             std::fabs(slider->value - value) > 0.02f)
-            slider->SetValue(value);
+            AutopilotHands::SetSliderValue(slider, value);
         return;
     }
     // The cab view: the throttle lever, a rate control held with the finger above or below
@@ -548,9 +597,9 @@ void Autopilot::Horn(bool on) {
     GameObject* button = hornButton_.live();
     if (on) {
         if (!button || !button->activeInHierarchy()) return;
-        EventSystem::SimulatePress(button, kHornPointer);
+        AutopilotHands::Press(button, kHornPointer);
     } else {
-        EventSystem::SimulateRelease(kHornPointer);
+        AutopilotHands::Release(kHornPointer);
     }
     hornHeld_ = on;
 }
@@ -575,7 +624,7 @@ const bool registered = [] {
         else
             Autopilot::instance().Disable();
         return ScenarioReply{};
-    });
+    }, "autopilot on | autopilot off");
     ScenarioExtensions::RegisterAccessor("autopilot.outcome", [](const ScenarioArgs&, Value& out) {
         out = Value(Autopilot::instance().outcome());
         return ScenarioReply{};

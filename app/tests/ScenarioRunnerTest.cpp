@@ -10,6 +10,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,13 +82,6 @@ TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
         {"expect Probe#0.active == true", "after '#' comes the occurrence, 1 or more"},
         {"expect A//B.active == true", "is not an object path"},
         {"load ScenarioTest\nexpect Group/Child#9.active == true", "no object 'Group/Child#9'"},
-        {"network online", "not available yet: network"},
-        {"server http://127.0.0.1:8080/", "not available yet: server"},
-        {"sdk admob fill", "not available yet: sdk"},
-        {"sdk admob latency 0.5", "not available yet: sdk"},
-        {"expect toast.count == 0", "not available yet: toast.count"},
-        {"expect toast.last == \"\"", "not available yet: toast.last"},
-        {"expect sdk.calls ShowInterstitial == 0", "not available yet: sdk.calls"},
         {"network sideways", "usage: network online"},
         {"clock utc \"soon\"", "usage: clock utc"},
         {"load ScenarioTest\nscreenshot /nonexistent-folder/shot.png",
@@ -140,6 +136,56 @@ TEST_F(ScenarioRunnerTest, ModulesRegisterCommandsAndAccessors) {
     EXPECT_EQ(Run("honk \"long\" 3\nexpect honks == 1\nhonk x\n", out), 2);
     EXPECT_NE(out.find("line 3: error: usage: honk NAME TIMES"), std::string::npos) << out;
     EXPECT_EQ(calls, 2);
+}
+
+/// The first word of every `code` span in the first column of the Commands table of
+/// docs/scenarios.md.
+std::set<std::string> DocumentedCommands(const std::string& path) {
+    std::ifstream in(path);
+    std::set<std::string> names;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) inTable = line == "## Commands";
+        if (!inTable || line.rfind("| `", 0) != 0) continue;
+        std::string cell = line.substr(1, line.find('|', 1) - 1);
+        for (size_t open = cell.find('`'); open != std::string::npos;) {
+            size_t close = cell.find('`', open + 1);
+            if (close == std::string::npos) break;
+            std::istringstream words(cell.substr(open + 1, close - open - 1));
+            std::string first;
+            words >> first;
+            names.insert(first);
+            open = cell.find('`', close + 1);
+        }
+    }
+    return names;
+}
+
+TEST(ScenarioCommands, TheTableTheModulesAndTheDocsNameTheSameCommands) {
+    const auto documented = DocumentedCommands(TRAINSIM_SOURCE_DIR "/docs/scenarios.md");
+    ASSERT_FALSE(documented.empty()) << "no Commands table in docs/scenarios.md";
+    std::set<std::string> known;
+    for (const auto& c : trainsim::ScenarioRunner::Commands()) {
+        known.insert(c.name);
+        EXPECT_TRUE(documented.count(c.name)) << c.name << " has no row in docs/scenarios.md";
+    }
+    const std::string usage = trainsim::ScenarioRunner::CommandsUsage();
+    for (const auto& name : engine::ScenarioExtensions::CommandNames()) {
+        known.insert(name);
+        std::string_view line = engine::ScenarioExtensions::CommandUsage(name);
+        if (line.empty()) continue; // registered by a test, not a module
+        EXPECT_TRUE(documented.count(name)) << name << " has no row in docs/scenarios.md";
+        EXPECT_NE(usage.find("  " + std::string(line) + "\n"), std::string::npos) << usage;
+    }
+    for (const auto& name : documented)
+        EXPECT_TRUE(known.count(name)) << "docs/scenarios.md documents '" << name
+                                       << "', which no table row or module provides";
+    for (const auto& c : trainsim::ScenarioRunner::Commands()) {
+        if (!engine::ScenarioExtensions::FindCommand(c.name)) {
+            EXPECT_NE(usage.find("  " + std::string(c.usage) + "\n"), std::string::npos) << usage;
+        }
+    }
 }
 
 #ifdef TRAINSIM_EXE

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -24,9 +25,15 @@ int AnimatorController::StateIndex(const std::string& n) const {
 
 bool AnimatorController::Parse(const std::string& text, AnimatorController& out, std::string& error) {
     using json = nlohmann::json;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not valid JSON";
+    json j;
+    std::string why;
+    if (!JsonReader::Parse(text, "animator", j, why)) {
+        // The caller names the file; keep only the reason.
+        error = why.substr(std::string("animator: ").size());
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "not a JSON object";
         return false;
     }
     auto num = [](const json& v, float d) { return v.is_number() ? v.get<float>() : d; };

@@ -55,7 +55,9 @@ class ScenarioExtensions {
     using Autopilot = std::function<bool(std::string& error)>;
 
     /// Registering a name again replaces the earlier handler (a later module takes over).
-    static void RegisterCommand(std::string name, Command fn);
+    /// `usage` is the command's line in the runner's usage text (`trainsim --help`), e.g.
+    /// "network online | network offline"; empty lists the bare name.
+    static void RegisterCommand(std::string name, Command fn, std::string usage = {});
     static void RegisterAccessor(std::string name, Accessor fn);
     static void RegisterAutopilot(Autopilot fn);
 
@@ -63,6 +65,9 @@ class ScenarioExtensions {
     static const Command* FindCommand(std::string_view name);
     static const Accessor* FindAccessor(std::string_view name);
     static const Autopilot* autopilot();
+    /// The registered command names, sorted, and a command's usage ("" when it has none).
+    static std::vector<std::string> CommandNames();
+    static std::string_view CommandUsage(std::string_view name);
 };
 
 } // namespace engine

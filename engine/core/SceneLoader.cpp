@@ -12,12 +12,13 @@
 // comes later in the file. A reference names an object of the same file (a prefab's own
 // references stay inside the prefab). Asset references are content-relative strings.
 #include "engine/core/Asset.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,10 @@ struct Builder {
     std::vector<PendingField> pending;
     std::map<std::string, std::unique_ptr<json>> prefabCache;
     int prefabDepth = 0;
+    // Objects open inside each other (prefab instances included). The JSON nesting limit
+    // bounds it per file; this bounds it across nested prefabs and generated scenes too.
+    int objectDepth = 0;
+    static constexpr int kObjectDepthLimit = 256;
 
     bool Fail(const std::string& msg) {
         if (error.empty()) error = file + ": " + msg;
@@ -148,6 +153,16 @@ struct Builder {
             Fail(pre + "an object entry must be a JSON object");
             return nullptr;
         }
+        if (objectDepth >= kObjectDepthLimit) {
+            Fail(pre + "field 'children': objects nest deeper than " +
+                 std::to_string(kObjectDepthLimit) + " levels; flatten the hierarchy");
+            return nullptr;
+        }
+        struct DepthGuard {
+            int& d;
+            explicit DepthGuard(int& depth) : d(++depth) {}
+            ~DepthGuard() { --d; }
+        } guard(objectDepth);
         if (o.contains("prefab")) return BuildPrefabInstance(o, scene, parent, scope, parentPath);
         if (!o.contains("name") || !o["name"].is_string()) {
             Fail(pre + "an object needs a string field 'name'");
@@ -180,9 +195,10 @@ struct Builder {
             Fail(where + ": prefab '" + path + "' not found under the content folder");
             return nullptr;
         }
-        auto j = std::make_unique<json>(json::parse(text, nullptr, false));
-        if (j->is_discarded()) {
-            Fail(where + ": prefab '" + path + "' is not valid JSON");
+        auto j = std::make_unique<json>();
+        std::string why;
+        if (!JsonReader::Parse(text, path, *j, why)) {
+            Fail(where + ": prefab " + why);
             return nullptr;
         }
         if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array() ||
@@ -492,12 +508,9 @@ void Discard(Scene& scene) {
 } // namespace
 
 bool SceneLoader::LoadTextInto(Scene& scene, const std::string& text, const std::string& fileLabel,
-                               std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = fileLabel + ": not valid JSON (check brackets, commas and quotes)";
-        return false;
-    }
+                               std::string& error, int depthLimit) {
+    json doc;
+    if (!JsonReader::Parse(text, fileLabel, doc, error, depthLimit)) return false;
     Builder b;
     b.file = fileLabel;
     if (!b.BuildFile(scene, doc, nullptr)) {
@@ -516,6 +529,8 @@ bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& er
             error = rel + ": " + err;
             return false;
         }
+        // A scene source checked the nesting of its own inputs and wraps them in a few levels.
+        return LoadTextInto(scene, text, rel, error, 2 * JsonReader::kDepthLimit);
     } else if (!Paths::ReadFile(Paths::ContentFile(rel), text)) {
         error = rel + ": file not found under the content folder " + Paths::content();
         return false;
@@ -529,9 +544,10 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& rel) {
         Log::Error(rel + ": prefab not found under the content folder " + Paths::content());
         return nullptr;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(rel + ": not valid JSON (check brackets, commas and quotes)");
+    json doc;
+    std::string why;
+    if (!JsonReader::Parse(text, rel, doc, why)) {
+        Log::Error(why);
         return nullptr;
     }
     // Built apart, then moved in, so no hook runs before every field is set.

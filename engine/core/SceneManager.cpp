@@ -1,8 +1,9 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,8 +82,13 @@ bool SceneManager::LoadBuildList() {
                      "; no scenes can be loaded by name");
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    nlohmann::json j;
+    std::string why;
+    if (!JsonReader::Parse(text, "scenes/build.json", j, why)) {
+        Log::Error(why);
+        return false;
+    }
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         Log::Error("scenes/build.json: malformed; expected {\"scenes\": [{\"name\", \"file\"}]}");
         return false;
     }

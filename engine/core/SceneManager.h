@@ -7,6 +7,8 @@
 // Files ending in ".scene.json" or ".prefab.json" are loaded directly; other extensions go
 // through a registered source that turns the file into scene JSON text (the level builder
 // registers one for route files).
+#include "engine/core/JsonReader.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,8 +65,10 @@ public:
     /// Builds the objects of a scene file into `scene` (not woken). On error returns false,
     /// leaves `scene` empty and sets `error` to one line naming the file, object and field.
     static bool LoadInto(Scene& scene, const std::string& contentRelPath, std::string& error);
+    /// The same for text already read; `depthLimit` bounds how deeply its arrays and objects
+    /// nest (see JsonReader).
     static bool LoadTextInto(Scene& scene, const std::string& text, const std::string& fileLabel,
-                             std::string& error);
+                             std::string& error, int depthLimit = JsonReader::kDepthLimit);
     /// Instantiates a prefab file (content-relative path, e.g. "prefabs/Train.prefab.json") as a
     /// new root object of the active scene, awake if active. Null with a logged error on failure.
     static GameObject* InstantiatePrefab(const std::string& contentRelPath);

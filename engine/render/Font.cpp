@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-constexpr int kAtlasW = 1024, kAtlasH = 1024;
+// The lower 1024 rows (in stb's top-first order) hold the ranges baked at load; the rest is
+// filled on demand with characters from the fallback face.
+constexpr int kAtlasW = 1024, kAtlasH = 2048, kPackedH = 1024;
 constexpr float kBakeSizes[] = {22.0f, 64.0f};
 struct Range {
     int first, count;
@@ -23,11 +25,52 @@ constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x370, 144}, {0x400, 96}};
 struct Font::Bake {
     float size = 0;
     std::vector<std::pair<uint32_t, Glyph>> glyphs; // sorted by code point
+    std::vector<std::pair<uint32_t, Glyph>> extra;  // from the fallback face, sorted
     const Glyph* question = nullptr;
+};
+
+struct Font::Fallback {
+    std::shared_ptr<const std::string> bytes; // stbtt_fontinfo points into these
+    stbtt_fontinfo info{};
+    int x = 0, y = kPackedH, rowH = 0; // shelf packer, stb's top-first rows
+    int baked = 0;
+    bool warnedFull = false;
+    void Reset() {
+        x = 0;
+        y = kPackedH;
+        rowH = 0;
+        baked = 0;
+    }
 };
 
 Font::Font() = default;
 Font::~Font() = default;
+
+bool Font::SetFallback(std::shared_ptr<const std::string> ttf, std::string& error) {
+    if (!ttf) {
+        error = "no font bytes";
+        return false;
+    }
+    auto fb = std::make_unique<Fallback>();
+    fb->bytes = std::move(ttf);
+    const auto* data = reinterpret_cast<const unsigned char*>(fb->bytes->data());
+    if (fb->bytes->size() < 12 ||
+        !stbtt_InitFont(&fb->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        error = "not a TrueType font";
+        return false;
+    }
+    fallback_ = std::move(fb);
+    for (auto& b : bakes_) b->extra.clear();
+    return true;
+}
+
+bool Font::hasFallback() const {
+    return fallback_ != nullptr;
+}
+
+int Font::fallbackGlyphCount() const {
+    return fallback_ ? fallback_->baked : 0;
+}
 
 bool Font::Load(const std::string& ttf, std::string& error) {
     const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
@@ -51,12 +94,13 @@ bool Font::Load(const std::string& ttf, std::string& error) {
     std::vector<uint8_t> top(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
 
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, top.data(), kAtlasW, kAtlasH, 0, 1, nullptr)) {
+    if (!stbtt_PackBegin(&pc, top.data(), kAtlasW, kPackedH, 0, 1, nullptr)) {
         error = "cannot start the glyph atlas";
         return false;
     }
     stbtt_PackSetOversampling(&pc, 1, 1);
     bakes_.clear();
+    if (fallback_) fallback_->Reset();
     bool ok = true;
     for (float size : kBakeSizes) {
         auto bake = std::make_unique<Bake>();
@@ -103,7 +147,8 @@ bool Font::Load(const std::string& ttf, std::string& error) {
 
 const Font::Glyph* Font::Find(uint32_t cp, float size, float& scale) const {
     if (bakes_.empty()) return nullptr;
-    const Bake* b = bakes_.back().get();
+    // Bakes are owned through pointers, so a const font can still add fallback glyphs.
+    Bake* b = bakes_.back().get();
     for (auto& k : bakes_)
         if (size <= k->size * 1.25f) {
             b = k.get();
@@ -113,7 +158,63 @@ const Font::Glyph* Font::Find(uint32_t cp, float size, float& scale) const {
     auto it = std::lower_bound(b->glyphs.begin(), b->glyphs.end(), cp,
                                [](auto& p, uint32_t c) { return p.first < c; });
     if (it != b->glyphs.end() && it->first == cp) return &it->second;
-    return b->question;
+    if (!fallback_ || cp < 0x80) return b->question;
+    auto& extra = b->extra;
+    auto ex = std::lower_bound(extra.begin(), extra.end(), cp,
+                               [](auto& p, uint32_t c) { return p.first < c; });
+    if (ex != extra.end() && ex->first == cp) return &ex->second;
+    return BakeFallback(*b, cp);
+}
+
+const Font::Glyph* Font::BakeFallback(Bake& bake, uint32_t cp) const {
+    Fallback& fb = *fallback_;
+    // A character neither face has is remembered as the question mark, so it is looked up
+    // once, not every frame.
+    Glyph g = bake.question ? *bake.question : Glyph{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int index = stbtt_FindGlyphIndex(&fb.info, static_cast<int>(cp));
+    if (index != 0) {
+        float scale = stbtt_ScaleForPixelHeight(&fb.info, bake.size);
+        int ix0, iy0, ix1, iy1, adv, lsb;
+        stbtt_GetGlyphBitmapBox(&fb.info, index, scale, scale, &ix0, &iy0, &ix1, &iy1);
+        stbtt_GetGlyphHMetrics(&fb.info, index, &adv, &lsb);
+        int w = ix1 - ix0, h = iy1 - iy0;
+        if (fb.x + w + 1 > kAtlasW) {
+            fb.x = 0;
+            fb.y += fb.rowH + 1;
+            fb.rowH = 0;
+        }
+        if (w > kAtlasW || fb.y + h > kAtlasH) {
+            if (!fb.warnedFull)
+                Log::Warning("font atlas is full; further fallback characters show as '?'");
+            fb.warnedFull = true;
+        } else {
+            std::vector<unsigned char> bitmap(static_cast<size_t>(std::max(w * h, 1)));
+            if (w > 0 && h > 0)
+                stbtt_MakeGlyphBitmap(&fb.info, bitmap.data(), w, h, w, scale, scale, index);
+            // The atlas is stored bottom row first.
+            for (int row = 0; row < h; ++row)
+                std::copy_n(&bitmap[static_cast<size_t>(row) * w], w,
+                            &atlas_->pixels[static_cast<size_t>(kAtlasH - 1 - (fb.y + row)) *
+                                                kAtlasW +
+                                            fb.x]);
+            g.x0 = static_cast<float>(ix0);
+            g.x1 = static_cast<float>(ix1);
+            g.y0 = static_cast<float>(-iy1);
+            g.y1 = static_cast<float>(-iy0);
+            g.u0 = fb.x / float(kAtlasW);
+            g.u1 = (fb.x + w) / float(kAtlasW);
+            g.v0 = 1.0f - (fb.y + h) / float(kAtlasH);
+            g.v1 = 1.0f - fb.y / float(kAtlasH);
+            g.advance = adv * scale;
+            fb.x += w + 1;
+            fb.rowH = std::max(fb.rowH, h);
+            ++fb.baked;
+            atlas_->Apply();
+        }
+    }
+    auto at = std::lower_bound(bake.extra.begin(), bake.extra.end(), cp,
+                               [](auto& p, uint32_t c) { return p.first < c; });
+    return &bake.extra.insert(at, {cp, g})->second;
 }
 
 float Font::LineHeight(float size) const {
@@ -181,10 +282,42 @@ std::shared_ptr<Asset> LoadFont(const std::string& name) {
                    "; ship a .ttf file under content/fonts");
         return nullptr;
     }
+    if (auto fallback = Font::SystemFallback()) {
+        if (!f->SetFallback(std::move(fallback), error))
+            Log::Warning("Font '" + name + "': the fallback face is " + error);
+    }
     return f;
 }
 const bool kLoader = (Assets::RegisterLoader(typeid(Font), LoadFont), true);
 } // namespace
+
+std::shared_ptr<const std::string> Font::SystemFallback() {
+    static std::shared_ptr<const std::string> bytes;
+    static std::string dir;
+    static bool looked = false;
+    if (looked && dir == Paths::content()) return bytes;
+    looked = true;
+    dir = Paths::content();
+    bytes.reset();
+    // A fixed list, not a setting: content never chooses which file is read.
+    const std::string candidates[] = {
+        Paths::ContentFile("fonts/Fallback.ttf"),
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+        "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    };
+    for (const std::string& path : candidates) {
+        std::string data;
+        if (Paths::ReadFile(path, data) && data.size() >= 12) {
+            bytes = std::make_shared<const std::string>(std::move(data));
+            return bytes;
+        }
+    }
+    Log::Warning("no fallback font for Chinese and other scripts: install Debian's "
+                 "fonts-droid-fallback (scripts/deps.sh does) or ship content/fonts/Fallback.ttf");
+    return bytes;
+}
 
 Font* Font::Default() {
     // Held here too, so clearing the asset cache does not pull the font from under the UI.

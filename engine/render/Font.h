@@ -5,6 +5,10 @@
 // content/fonts/DejaVuSans.ttf). Glyphs of Latin (Basic, Latin-1, Extended-A), Greek and
 // Cyrillic are baked at two sizes into one single-channel atlas; text is laid out at any pixel
 // size from the nearer bake. Layout is in pixels, y up, starting at the baseline.
+//
+// Characters the face lacks (Chinese, Japanese, Korean, ...) come from a fallback face when
+// one is attached: each is rasterised the first time layout meets it, into the atlas's upper
+// half, and kept. Fonts loaded by name attach SystemFallback().
 #include "engine/core/Asset.h"
 #include "engine/core/Camera.h"
 #include "engine/render/Texture.h"
@@ -29,6 +33,17 @@ class Font : public Asset {
     ~Font() override;
     /// Reads a .ttf file's bytes and bakes the atlas; false with `error` when unusable.
     bool Load(const std::string& ttfBytes, std::string& error);
+    /// Attaches a second face for the characters this one lacks; the font shares the bytes.
+    /// False with `error` (and nothing attached) when they are not a TrueType font.
+    bool SetFallback(std::shared_ptr<const std::string> ttfBytes, std::string& error);
+    /// The fallback face's bytes for every font loaded by name: content/fonts/Fallback.ttf
+    /// when shipped, else the first of a fixed list of system CJK faces (Debian's
+    /// fonts-droid-fallback first); null when there is none. Read once.
+    static std::shared_ptr<const std::string> SystemFallback();
+    /// A fallback face is attached.
+    bool hasFallback() const;
+    /// Characters baked from the fallback face so far (each bake size counts once).
+    int fallbackGlyphCount() const;
 
     /// Distance between baselines at `pixelSize`.
     float LineHeight(float pixelSize) const;
@@ -61,7 +76,10 @@ class Font : public Asset {
 
   private:
     struct Bake;
+    struct Fallback;
+    const Glyph* BakeFallback(Bake& bake, uint32_t codepoint) const;
     std::vector<std::unique_ptr<Bake>> bakes_;
+    std::unique_ptr<Fallback> fallback_;
     std::shared_ptr<Texture> atlas_;
     float ascent_ = 0.8f, lineGap_ = 1.2f; // per pixel of size
 };

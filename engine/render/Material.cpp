@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TypeRegistry.h"
@@ -116,8 +117,14 @@ ShaderKind ShaderFromName(const std::string& s, bool& ok) {
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& file,
                                           std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string why;
+    if (!JsonReader::CheckDepth(text, JsonReader::kDepthLimit, why)) {
+        error = file + ": " + why;
+        return nullptr;
+    }
+    JsonReader::Parse(text, file, j, why);
+    if (!j.is_object()) {
         error = file + ": not a JSON object; a material file looks like {\"shader\": \"Lit\", "
                        "\"color\": [1, 1, 1, 1]}";
         return nullptr;

@@ -78,6 +78,18 @@ class Renderer {
 
     /// The last rendered frame as RGBA rows, top row first, alpha forced opaque.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Screenshots (the video backend's) at `w` x `h` instead of the screen's size, box-filtered
+    /// down; 0 x 0 (the default) keeps the screen's size.
+    static void SetScreenshotSize(int w, int h);
+    /// The size SetScreenshotSize asked for (0 x 0: none).
+    static void screenshotSize(int& w, int& h);
+    /// Averages `src` (sw x sh RGBA rows) into `dst` of dw x dh: each output pixel is the mean of
+    /// the source pixels its area covers (whole pixels, so a whole fraction gives exact boxes).
+    static void BoxDownscale(const std::vector<uint8_t>& src, int sw, int sh,
+                             std::vector<uint8_t>& dst, int dw, int dh);
+    /// While false, RenderFrame draws the cameras only (no UI or HUD overlays); default true.
+    static void SetOverlaysShown(bool shown);
+
     /// Encodes RGBA rows (top first) as a PNG file; false with `error` when it cannot write.
     static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
                          int height, std::string& error);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RailTrain.h"
@@ -57,16 +58,13 @@ BoxCollider* Visitor(const std::string& name) {
     return go->AddComponent<BoxCollider>();
 }
 
-class Traffic : public ::testing::Test {
+class Traffic : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-traffic-tests";
-        ASSERT_TRUE(Engine::Init(cfg));
+        EngineFixture::SetUp();
         Prefs::DeleteAll();
         Time::setTimeScale(1);
     }
-    void TearDown() override { Engine::Shutdown(); }
 };
 
 /// The scene of one AI train volume: a hidden AI train with one frozen wheel, a second train,
@@ -318,16 +316,18 @@ TEST_F(Traffic, HiddenTrainsAndTheDummyRemovalVolume) {
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
 
-    GameObject* dummy = GameObject::Create("Dummy");
+    // Held through a Ref: once the engine has destroyed the dummy, nothing else keeps its
+    // memory (the removal volume's own reference is released with it).
+    Ref<GameObject> dummy(GameObject::Create("Dummy"));
     auto* destroyer = dummy->AddComponent<DummyTrainDestroyer>();
-    destroyer->Train = Ref<GameObject>(dummy);
+    destroyer->Train = dummy;
     destroyer->OnTriggerEnter(*Visitor("EngineCollider"));
     destroyer->OnTriggerEnter(*Visitor("AIFront"));
     Engine::Frame(1.0 / 60);
-    ASSERT_TRUE(dummy->alive());
+    ASSERT_TRUE(dummy.alive());
     destroyer->OnTriggerEnter(*Visitor("DummyDestroyer"));
     Engine::Frame(1.0 / 60);
-    EXPECT_FALSE(dummy->alive());
+    EXPECT_FALSE(dummy.alive());
 }
 
 TEST_F(Traffic, CarsWaitAtTheirFirstPointUntilReleasedAndRestartWhenReleasedAgain) {

@@ -2,6 +2,8 @@
 // fonts and UTF-8 text, unknown model names, and PNG writing errors.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -14,15 +16,13 @@ using namespace engine;
 
 namespace {
 
-class RenderContent : public ::testing::Test {
+class RenderContent : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
+        engine::EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-        cfg.dataDir = "/tmp/trainsim-render-tests";
-        Engine::Init(cfg);
+        StartEngine(cfg);
     }
-    void TearDown() override { Engine::Shutdown(); }
 };
 
 TEST(Material, ParsesEveryFieldOfAMaterialFile) {
@@ -137,6 +137,43 @@ TEST_F(RenderContent, FontMeasuresAndDecodesUtf8Safely) {
             got.push_back(Font::NextCodepoint(c.bytes, i));
         EXPECT_EQ(got, c.cps);
     }
+}
+
+TEST_F(RenderContent, CharactersTheFaceLacksComeFromTheFallbackOnce) {
+    std::string bytes;
+    ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::ContentFile("fonts/DejaVuSans.ttf"), bytes));
+    Font plain;
+    std::string error;
+    ASSERT_TRUE(plain.Load(bytes, error)) << error;
+    const std::string chinese = "\xE5\xBC\x80\xE5\xA7\x8B"; // two ideographs
+    float q = plain.LineWidth("?", 30);
+    // Without a fallback an ideograph draws as '?'.
+    EXPECT_NEAR(plain.LineWidth(chinese, 30), 2 * q, 1e-3f);
+    auto fallback = Font::SystemFallback();
+    ASSERT_TRUE(fallback) << "scripts/deps.sh installs fonts-droid-fallback";
+    ASSERT_TRUE(plain.SetFallback(fallback, error)) << error;
+    uint32_t revision = plain.atlas().revision;
+    // Ideographs are square and wider than '?'; each is baked once per bake size.
+    EXPECT_GT(plain.LineWidth(chinese, 30), 2.5f * q);
+    int baked = plain.fallbackGlyphCount();
+    EXPECT_EQ(baked, 2);
+    EXPECT_NE(plain.atlas().revision, revision);
+    plain.LineWidth(chinese + chinese, 30);
+    EXPECT_EQ(plain.fallbackGlyphCount(), baked);
+    // A character neither face has stays '?' and is not looked up again.
+    EXPECT_NEAR(plain.LineWidth("\xF3\xA0\x80\x80", 30), q, 1e-3f);
+    EXPECT_EQ(plain.fallbackGlyphCount(), baked);
+    int glyphs = 0;
+    plain.LayoutLine(chinese, 30, {0, 0}, [&](const engine::GlyphQuad& g) {
+        ++glyphs;
+        EXPECT_GT(g.rect.width, 10.0f);
+        EXPECT_GT(g.uv.y, 0.0f);
+        EXPECT_LE(g.uv.y + g.uv.height, 0.5f + 1e-6f) << "fallback glyphs sit in the upper half";
+    });
+    EXPECT_EQ(glyphs, 2);
+    // Bytes that are not a font are refused and leave the font as it was.
+    EXPECT_FALSE(plain.SetFallback(std::make_shared<const std::string>("not a font"), error));
+    EXPECT_TRUE(plain.hasFallback());
 }
 
 TEST(Renderer, WritingAPngToAMissingFolderSaysSo) {
