@@ -22,8 +22,15 @@
 #include "services/ExitWebPage.h"
 #include "services/TrelvoLibHandler_Trelvo.h"
 #include "services/VungleAdHandler_Trelvo.h"
+#include "services/AnalyticsTrackers.h"
+#include "services/FacebookHandler_Trelvo.h"
+#include "services/LoginHandler.h"
+#include "services/TrackInstallsHandler.h"
+#include "services/TrelvoAdHandler_Trelvo.h"
+#include "services/TwitterHandler.h"
 #include "services/sdk/StandInAdNetwork.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -73,6 +80,11 @@ StandInAdNetwork& Network(ADS code) {
     return *n;
 }
 
+template <class H> H* Need(GameObject* go) {
+    H* h = go->GetComponent<H>();
+    return h ? h : go->AddComponent<H>();
+}
+
 template <class H> H* AdapterOn(GameObject* go, ADS code) {
     H* h = go->GetComponent<H>();
     if (!h) h = go->AddComponent<H>();
@@ -109,9 +121,19 @@ void PluginManager::EnsureAdverts() {
     if (advertsReady_) return;
     advertsReady_ = true;
     GameObject* go = gameObject();
-    if (!go->GetComponent<BridgeManager_Trelvo>()) go->AddComponent<BridgeManager_Trelvo>();
-    if (!go->GetComponent<StandInAdPanel>()) go->AddComponent<StandInAdPanel>();
-    if (!go->GetComponent<ExitWebPage>()) go->AddComponent<ExitWebPage>();
+    // The handlers the start-up scene should carry; made here when it does not.
+    Need<BridgeManager_Trelvo>(go);
+    Need<StandInAdPanel>(go);
+    Need<ExitWebPage>(go);
+    Need<TrelvoAdHandler_Trelvo>(go);
+    Need<AnalyticsHandler_Trelvo>(go);
+    Need<CrashlyticsHandler_Trelvo>(go);
+    Need<EngineAnalyticsHandler_Trelvo>(go);
+    Need<GameAnalytics_Handler_Trelvo>(go);
+    Need<FacebookHandler_Trelvo>(go);
+    Need<TwitterHandler>(go);
+    Need<LoginHandler>(go);
+    Need<TrackInstallsHandler>(go);
     ScenePrompts::Install();
     auto* admob = AdapterOn<AdmobHandler_Trelvo>(go, ADS::ADMOB);
     if (admob->InterstitialAdID.empty()) admob->InterstitialAdID = "interstitial";
@@ -159,8 +181,32 @@ void PluginManager::AdvertsTick() {
 
 void PluginManager::InitializeAdNetworks() {
     EnsureAdverts();
-    for (ADS c : {ADS::IRONSOURCE, ADS::VUNGLE, ADS::FACEBOOK, ADS::APPLOVIN})
+    auto init = [](ADS c) {
         if (auto* h = dynamic_cast<AdNetworkHandler*>(Ads().adapter(c))) h->Initialize();
+    };
+    init(ADS::IRONSOURCE);
+    init(ADS::VUNGLE);
+    Ref<FacebookHandler_Trelvo> social(FacebookHandler_Trelvo::Instance);
+    MainThread::Call([social] {
+        if (FacebookHandler_Trelvo* f = social.live()) f->Initialize();
+    });
+    init(ADS::FACEBOOK);
+    init(ADS::APPLOVIN);
+    if (TrackInstallsHandler* t = TrackInstallsHandler::Instance.live())
+        t->StartCoroutine(t->Initialize());
+    ServerDataHandler* data = ServerDataHandler::Instance.live();
+    if (data && data->BaseData && !data->BaseData->MenuAds.empty() &&
+        data->BaseData->MenuAds[0] == ADS::TRELVO) {
+        const auto& inter = data->BaseData->InterstitialAds;
+        if (std::find(inter.begin(), inter.end(), ADS::ADMOB) != inter.end()) init(ADS::ADMOB);
+    }
+}
+
+void PluginManager::StartTrelvoAd() {
+    EnsureAdverts();
+    if (TrelvoAdHandler_Trelvo* t = TrelvoAdHandler_Trelvo::Instance.live())
+        t->StartCoroutine(t->Initialize());
+    else OnTrelvoAdLoaded();
 }
 
 void PluginManager::InitializeMenuAdmob() {

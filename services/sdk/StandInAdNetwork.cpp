@@ -157,6 +157,10 @@ void StandInAdNetwork::Tick(double now) {
         events_.erase(it, events_.end());
     }
     for (auto& fn : due) Deliver(std::move(fn));
+    // The worker still answers on its own thread, but the frame waits for it: the game's clock
+    // (simulated when headless) must not run ahead of answers that are due, or a scripted run
+    // would see them at a different frame each time.
+    if (!due.empty()) Flush();
 }
 
 void StandInAdNetwork::Deliver(std::function<void()> fn) {

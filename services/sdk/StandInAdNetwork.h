@@ -12,8 +12,10 @@
 //
 // Threads: Load/Show/IsLoaded/CloseEarly/settings may be called from any thread; Tick from
 // the main thread once per frame releases the events that are due, running main-thread
-// callbacks inside Tick and handing worker-thread ones to the worker. Callbacks run without
-// the network's lock held, so they may call back into the network.
+// callbacks inside Tick and handing worker-thread ones to the worker, then waiting until the
+// worker has run them (so answers land at the same frame in every run). Callbacks run without
+// the network's lock held, so they may call back into the network; they must not wait for the
+// main thread.
 #include <condition_variable>
 #include <deque>
 #include <functional>
