@@ -40,8 +40,9 @@ class BridgeManager_Trelvo : public engine::Behaviour {
     /// fulfilled (TrainStatus2 = 1), which the garage shows at once.
     static void OnNativeShareDone();
 
-    // Hooks the game may fill; empty here.
+    // Hooks the game may fill; empty here but for the share (train 2's offer).
     void OnNoRewardedVideoAdsFound() {}
     void OnFacebookShare(int signIn);
-    void OnSignInEvent(bool ok) {}
+    /// The games-service sign-in ended (true: signed in) or the player signed out (false).
+    static void OnSignInEvent(bool signedIn) {}
 };

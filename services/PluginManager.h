@@ -83,6 +83,17 @@ class PluginManager : public engine::Behaviour {
     /// This app's store page.
     void RateUS();
 
+    // ---- games service ----
+    void ShowLeaderboard();
+    void ShowAcheivments();
+    void UnlockAchievment(std::string id);
+    void PushScoreToLeaderboard(std::string id, int score);
+    /// Signed in: signs out; otherwise signs in.
+    void GoogleSignIn();
+    void GoogleSignInOnStart();
+    void OnSignIn(bool success);
+    void OnSignOut(bool success);
+
     // ==== ADVERTS: adverts (PluginManagerAdverts.cpp), prompts, sharing, sign-in and the exit
     // page's answers (PluginManagerPrompts.cpp) ====
     void RequestInterstitial();
