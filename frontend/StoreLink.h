@@ -6,7 +6,7 @@
 
 /// Opens app-store links.
 struct StoreLink {
-    /// "market://details?id=" + package id.
+    /// "market://details?id=" + package id (percent-encoded, as every value below).
     static void OpenAppPage(std::string_view packageId);
     /// "market://search?q=pub:" + publisher name.
     static void OpenPublisherSearch(std::string_view publisher);

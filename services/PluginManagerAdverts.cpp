@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 using namespace engine;
 
@@ -46,7 +48,21 @@ class HubAdHost : public AdHost {
         if (TrelvoLibHandler_Trelvo* b = TrelvoLibHandler_Trelvo::Instance.live()) b->ShowToast(text);
         else Log::Info("Toast: " + text);
     }
-    void RunOnMainThread(std::function<void()> fn) override { MainThread::Call(std::move(fn)); }
+    /// A queue of its own, drained every frame by AdvertsTick: the dispatcher runs every 0.01 s
+    /// of game time, which never passes at time scale 0, and the payout of a video watched in a
+    /// paused game is what sets the time going again.
+    void RunOnMainThread(std::function<void()> fn) override {
+        std::lock_guard l(mu_);
+        queue_.push_back(std::move(fn));
+    }
+    void Drain() {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard l(mu_);
+            now.swap(queue_);
+        }
+        for (auto& fn : now) fn();
+    }
     void NoRewardedVideoAdsFound() override {
         if (BridgeManager_Trelvo* b = BridgeManager_Trelvo::Instance.live()) b->OnNoRewardedVideoAdsFound();
     }
@@ -57,6 +73,10 @@ class HubAdHost : public AdHost {
             placement, [this](const std::string& t) { Toast(t); });
     }
     void RewardVideoMiddleClosed() override { PluginManager::Ads().RequestRewardedVideoAd(); }
+
+  private:
+    std::mutex mu_;
+    std::vector<std::function<void()>> queue_;
 };
 
 HubAdHost& Host() {
@@ -177,6 +197,7 @@ void PluginManager::AdvertsTick() {
     const double now = Time::realtimeSinceStartup();
     Ads().Tick(Time::deltaTime(), now);
     for (int c = 1; c <= 6; ++c) Network(static_cast<ADS>(c)).Tick(now);
+    Host().Drain();
 }
 
 void PluginManager::InitializeAdNetworks() {
@@ -234,19 +255,21 @@ void PluginManager::ShowInterstialAd() {
 
 void PluginManager::ShowLevelCompletedInterstitialAd() {
     SetReachedPage(static_cast<int>(Page::Level_Completed), 0);
+    RefreshAdPlan();
     if (!isInternetAvailable) return;
     Invoke("ShowInterstialAd", Ads().plan().LevelCompletedDelay);
 }
 
 void PluginManager::ShowLevelFailedInterstitialAd() {
     SetReachedPage(static_cast<int>(Page::Level_Failed), 0);
-    EnsureAdverts();
+    RefreshAdPlan();
     if (Ads().LevelFailedMoment() && isInternetAvailable)
         Invoke("ShowInterstialAd", Ads().plan().LevelFailedDelay);
 }
 
 void PluginManager::ShowPauseToHomeInterstitalAd() {
     SetReachedPage(static_cast<int>(Page::Pause_To_Home), 0);
+    RefreshAdPlan();
     if (!isInternetAvailable) return;
     Invoke("ShowInterstialAd", Ads().plan().LevelCompletedDelay);
 }

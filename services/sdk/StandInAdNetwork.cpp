@@ -96,6 +96,13 @@ bool StandInAdNetwork::IsLoaded(const std::string& unit) const {
 }
 
 bool StandInAdNetwork::Show(const std::string& unit, std::function<void(bool)> ended) {
+    // One advert on screen at a time, across networks, as on a device.
+    for (StandInAdNetwork* other : All())
+        if (other->showing()) {
+            engine::Log::Info(name_ + " stand-in: " + unit + " not shown, " + other->name() +
+                              " has an advert on screen");
+            return false;
+        }
     std::unique_lock l(mu_);
     auto it = loaded_.find(unit);
     if (it == loaded_.end() || !it->second) return false;

@@ -53,7 +53,8 @@ class StandInAdNetwork {
     void Load(const std::string& unit, std::function<void(bool filled)> done);
     /// A load of `unit` filled and has not been shown since.
     bool IsLoaded(const std::string& unit) const;
-    /// Shows the loaded advert of `unit`: false (and nothing shown) when none is loaded. After
+    /// Shows the loaded advert of `unit`: false (and nothing shown) when none is loaded or an
+    /// advert of any network is on screen already. After
     /// `showSeconds` the advert ends by itself: `ended(true)`, a complete view. CloseEarly
     /// ends the advert on screen at once with `ended(false)`.
     bool Show(const std::string& unit, std::function<void(bool completed)> ended);
