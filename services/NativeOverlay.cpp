@@ -50,6 +50,7 @@ void NativeOverlay::OnGUI() {
     if (!toastText.empty() && Time::realtimeSinceStartup() < toastUntil) {
         const Rect r{w * 0.2f, h * 0.82f, w * 0.6f, h * 0.08f};
         GUI::Box(r);
+        GUI::Box(r);
         GUI::Label(r, toastText, centred);
     }
     if (loadingShown) {
@@ -64,7 +65,9 @@ void NativeOverlay::OnGUI() {
     }
     if (dialogShown) {
         const Rect panel{w * 0.2f, h * 0.25f, w * 0.6f, h * 0.5f};
-        GUI::Box(panel);
+        // A box is see-through; three make the dialog stand out from the screen below it.
+        for (int i = 0; i < 3; ++i)
+            GUI::Box(panel);
         GUI::Label({panel.x, panel.y, panel.width, panel.height * 0.2f}, dialogTitle, centred);
         // Native dialogs break lines where the documents write "&#10;".
         std::string msg = dialogMessage;
