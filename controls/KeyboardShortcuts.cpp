@@ -21,10 +21,15 @@ using namespace engine;
 namespace {
 
 constexpr KeyboardShortcuts::Binding kBindings[] = {
-    {"W / Up", "Throttle up (hold)"}, {"S / Down", "Throttle down (hold)"},
-    {"Space", "Brake (hold)"},        {"H", "Horn (hold)"},
-    {"D", "Open / close the doors"},  {"C", "Next camera view"},
-    {"P / Esc", "Pause / resume"},    {"Enter", "Close a tip / next page"},
+    {"W / Up", "Throttle up (hold)"},
+    {"S / Down", "Throttle down (hold)"},
+    {"Space", "Brake (hold)"},
+    {"H", "Horn (hold)"},
+    {"D", "Open / close the doors"},
+    {"C", "Next camera view"},
+    {"P / Esc", "Pause / resume"},
+    {"Enter", "Close a tip / next page"},
+    {"R", "Restart the level (after an overshoot)"},
     {"F1 / ?", "Show / hide these keys"},
 };
 
@@ -213,7 +218,9 @@ bool KeyboardShortcuts::PressCabBrake() {
 }
 
 void KeyboardShortcuts::ConfirmPrompt() {
-    Tap(OpenPromptButton());
+    if (GameObject* b = OpenPromptButton()) return Tap(b);
+    // The save-point panel (an overshoot): its first button.
+    if (TrainController* tc = Controller()) Tap(Child(tc->SavePannel, "StartButton"));
 }
 
 void KeyboardShortcuts::ToggleHelp() {
@@ -224,6 +231,8 @@ void KeyboardShortcuts::ToggleHelp() {
 void KeyboardShortcuts::Update() {
     if (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::Slash)) ToggleHelp();
     if (Input::GetKeyDown(KeyCode::Return)) ConfirmPrompt();
+    if (Input::GetKeyDown(KeyCode::R))
+        if (TrainController* tc = Controller()) Tap(Child(tc->SavePannel, "RestartButton"));
 
     // Pause first: a resume in this frame lets the other keys of the frame act.
     if (Down(KeyCode::P, KeyCode::Escape)) {
