@@ -717,9 +717,10 @@ json CueSets(const json& route, const LevelBuilder::Line& line) {
         for (const json& f : route["features"]) {
             if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
             const std::string type =
-                f.value("type", json()).is_string() ? f["type"].get<std::string>() : "";
-            if (type == "station" && f.value("stop", true) == true &&
-                !f.value("wrongStation", false)) {
+                f.contains("type") && f["type"].is_string() ? f["type"].get<std::string>() : "";
+            // Flags of the wrong type are reported by the station emitter itself.
+            if (type == "station" && !(f.contains("stop") && f["stop"] == false) &&
+                !(f.contains("wrongStation") && f["wrongStation"] == true)) {
                 const std::string name = f.contains("name") && f["name"].is_string()
                                              ? f["name"].get<std::string>()
                                              : "Station";
