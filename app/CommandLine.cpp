@@ -30,6 +30,9 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE       after the frames, write what the game shows as PNG\n"
            "                          (rendered offscreen; implies --headless)\n"
            "  --autopilot             let the autopilot drive\n"
+           "  --record FILE           record the next level driven (its inputs) as a replay\n"
+           "  --replay FILE           play a recorded replay back and compare its result\n"
+           "                          (in a window, or headless with --headless)\n"
            "  --help                  this text\n"
            "Exit status: 0 done, 1 a failed expect/until, 2 a bad script or command line,\n"
            "3 no window could be opened.\n";
@@ -60,6 +63,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             if (!value(dataDir)) return false;
         } else if (a == "--content") {
             if (!value(content)) return false;
+        } else if (a == "--record") {
+            if (!value(record)) return false;
+        } else if (a == "--replay") {
+            if (!value(replay)) return false;
         } else if (a == "--scene") {
             if (!value(scene)) return false;
         } else if (a == "--screenshot") {
@@ -90,6 +97,11 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             error = "unknown option '" + std::string(a) + "'";
             return false;
         }
+    }
+    if (!replay.empty() && (autopilot || !script.empty() || !record.empty())) {
+        error = "--replay plays a recorded drive; it goes with neither --autopilot, --script nor "
+                "--record";
+        return false;
     }
     return true;
 }

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string content; // empty: the source tree's content folder
     std::string scene;   // --scene NAME
     std::string screenshot;
+    std::string record; // --record FILE: the replay to write
+    std::string replay; // --replay FILE: the replay to play
     int frames = -1; // --frames N; -1 when not given
     int fps = 60;
     int width = 1280, height = 800;

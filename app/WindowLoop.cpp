@@ -1,5 +1,7 @@
 #include "app/WindowLoop.h"
 
+#include "app/Replay.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -15,7 +17,7 @@
 
 namespace trainsim {
 
-int WindowLoop::Run(const CommandLine& cl) {
+int WindowLoop::Run(const CommandLine& cl, ReplaySession* replay) {
     std::string err;
     auto video = engine::Engine::CreateVideoBackend();
     if (!video)
@@ -47,9 +49,11 @@ int WindowLoop::Run(const CommandLine& cl) {
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        if (replay) dt = replay->FrameTime(dt);
         engine::Engine::Frame(dt);
         video->Present();
         if (cl.frames >= 0 && ++frames >= cl.frames) break;
+        if (replay && replay->playing() && replay->finished()) break;
         const int fps = engine::Time::targetFrameRate();
         if (fps > 0) {
             auto next = now + std::chrono::duration_cast<clock::duration>(

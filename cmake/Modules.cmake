@@ -17,19 +17,42 @@ function(trainsim_module name)
   target_link_libraries(trainsim_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
-# trainsim_test(NAME SOURCES <files...>) : a GoogleTest executable registered with CTest.
+# trainsim_test(NAME SOURCES <files...> [LIBS <...>] [LABELS <...>]) : a GoogleTest executable
+# registered with CTest. LABELS: "threads" for tests that start threads (they also run under
+# ThreadSanitizer, scripts/test.sh --tsan). Tests linking the counting allocator get the label
+# "allocation" and are left out of sanitizer builds (TRAINSIM_ALLOCATION_TESTS=OFF).
 function(trainsim_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(labels ${ARG_LABELS})
+  if("trainsim_counting_allocator" IN_LIST ARG_LIBS)
+    list(APPEND labels allocation)
+    if(NOT TRAINSIM_ALLOCATION_TESTS)
+      # Still defined (so a room's CMakeLists can add to it), but neither built nor run.
+      add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+      target_link_libraries(${name} PRIVATE trainsim_all GTest::gtest GTest::gtest_main trainsim_test_teardown
+                        ${ARG_LIBS})
+      return()
+    endif()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE trainsim_all GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE trainsim_all GTest::gtest GTest::gtest_main trainsim_test_teardown
+                        ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TRAINSIM_CONTENT=${PROJECT_SOURCE_DIR}/content")
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
 endfunction()
 
 # trainsim_benchmark(NAME SOURCES <files...>) : a Google Benchmark executable (not a test).
 function(trainsim_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # Sanitizer builds are for the tests: their benchmarks build only when asked for by name.
+  if(TRAINSIM_SANITIZE STREQUAL "")
+    add_executable(${name} ${ARG_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE trainsim_all benchmark::benchmark ${ARG_LIBS})
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "levelrun/SceneLinks.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 
 using engine::FieldInfo;
@@ -53,7 +54,13 @@ bool SceneLinks::Call(Object* o, std::string_view method, std::initializer_list<
     if (!o || !o->alive()) return false;
     const TypeInfo* t = TypeRegistry::TypeOf(o);
     const engine::MethodInfo* m = t ? t->FindMethod(method) : nullptr;
-    if (!m) return false;
+    if (!m) {
+        // A live object without the method: most likely a misspelled name.
+        if (engine::DebugChecks::enabled())
+            engine::DebugChecks::NoReceiver(
+                "method", (t ? t->name : std::string("object")) + "." + std::string(method));
+        return false;
+    }
     m->invoke(o, std::span<const Value>(args.begin(), args.size()));
     return true;
 }

@@ -34,7 +34,7 @@ class SceneLinks {
     /// Writes a registered field of `o`; false when impossible.
     static bool Set(engine::Object* o, std::string_view field, const engine::Value& v);
     /// Calls a registered method of `o` with `args`; false when `o` is null, destroyed or has
-    /// no such method.
+    /// no such method (debug builds warn once per name about a live object without it).
     static bool Call(engine::Object* o, std::string_view method,
                      std::initializer_list<engine::Value> args = {});
     /// Calls a method on the live singleton held by `type`'s static field `field`.

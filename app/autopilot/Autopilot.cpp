@@ -1,5 +1,6 @@
 #include "app/autopilot/Autopilot.h"
 
+#include "app/autopilot/AutopilotHands.h"
 #include "app/autopilot/DrivePlan.h"
 #include "controls/AccelLiver.h"
 #include "controls/Break3D.h"
@@ -144,8 +145,8 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     if (finger_ != Finger::Free && Input::IsFingerDown(kFinger)) Input::InjectTouchUp(kFinger);
     finger_ = Finger::Free;
     fingerFrames_ = 1;
-    if (hornHeld_) EventSystem::SimulateRelease(kHornPointer);
-    if (clickPending_) EventSystem::SimulateRelease(kClickPointer);
+    if (hornHeld_) AutopilotHands::Release(kHornPointer);
+    if (clickPending_) AutopilotHands::Release(kClickPointer);
     hornHeld_ = clickPending_ = braking_ = false;
     surveyed_ = false;
     controller_.reset();
@@ -201,7 +202,7 @@ void Autopilot::OnLateFrame() {
     sceneTime_ += dt;
     ++fingerFrames_;
     if (clickPending_) {
-        EventSystem::SimulateRelease(kClickPointer);
+        AutopilotHands::Release(kClickPointer);
         clickPending_ = false;
     }
     if (finger_ == Finger::Tap && fingerFrames_ >= 1) LiftFinger();
@@ -343,7 +344,7 @@ void Autopilot::PressDoorButton(TrainController& tc) {
         if (sceneTime_ - hiddenDoorSeen_ >= 2 * kDoorDelay) {
             Log::Warning("autopilot: the door button is shown under the hidden HUD; pressing it "
                          "anyway (keep the door button outside the HUD panel)");
-            if (auto* b = door->GetComponent<Button>()) b->onClick.Invoke(b);
+            AutopilotHands::Click(door->GetComponent<Button>());
             hiddenDoorSeen_ = -1;
         }
         return;
@@ -359,7 +360,7 @@ void Autopilot::PressDoorButton(TrainController& tc) {
     if (sceneTime_ - waitingSince_ > kNoDoorButton) {
         Log::Warning("autopilot: no door button 10 s into the station sequence; showing it (the "
                      "pickup camera path should send \"ShowDoorButton\" to \"GameManager\")");
-        tc.ShowDoorButton();
+        AutopilotHands::Send(tc.gameObject(), "ShowDoorButton");
         waitingSince_ = -1;
     }
 }
@@ -468,7 +469,7 @@ void Autopilot::Click(GameObject* button) {
         return;
     }
     if (finger_ != Finger::Free) LiftFinger();
-    EventSystem::SimulatePress(button, kClickPointer);
+    AutopilotHands::Press(button, kClickPointer);
     clickPending_ = true;
 }
 
@@ -504,7 +505,7 @@ void Autopilot::Throttle(TrainController& tc, float value) {
         Slider* slider = tc.AccelSlider.live();
         if (slider && slider->gameObject()->activeInHierarchy() &&
             std::fabs(slider->value - value) > 0.02f)
-            slider->SetValue(value);
+            AutopilotHands::SetSliderValue(slider, value);
         return;
     }
     // The cab view: the throttle lever, a rate control held with the finger above or below
@@ -558,9 +559,9 @@ void Autopilot::Horn(bool on) {
     GameObject* button = hornButton_.live();
     if (on) {
         if (!button || !button->activeInHierarchy()) return;
-        EventSystem::SimulatePress(button, kHornPointer);
+        AutopilotHands::Press(button, kHornPointer);
     } else {
-        EventSystem::SimulateRelease(kHornPointer);
+        AutopilotHands::Release(kHornPointer);
     }
     hornHeld_ = on;
 }

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/internal/AudioVoice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -24,6 +25,13 @@ const std::vector<AudioSource*>& AudioSource::Active() {
     return ActiveList();
 }
 
+struct AudioSource::Voices {
+    AudioVoice main;
+    AudioVoice oneShots[kMaxOneShots];
+};
+
+AudioSource::AudioSource() : voices_(std::make_unique<Voices>()) {}
+
 AudioSource::~AudioSource() {
     Leave();
 }
@@ -44,8 +52,8 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnRemoved() {
     Leave();
-    main_.Release();
-    for (auto& v : oneShots_)
+    voices_->main.Release();
+    for (auto& v : voices_->oneShots)
         v.Release();
 }
 
@@ -63,20 +71,20 @@ void AudioSource::Leave() {
 }
 
 bool AudioSource::isPlaying() const {
-    if (main_.playing()) return true;
-    for (const auto& v : oneShots_)
+    if (voices_->main.playing()) return true;
+    for (const auto& v : voices_->oneShots)
         if (v.playing()) return true;
     return false;
 }
 
 float AudioSource::time() const {
-    if (main_.clip()) return main_.time();
+    if (voices_->main.clip()) return voices_->main.time();
     return pendingTime_ > 0 ? pendingTime_ : 0.0f;
 }
 
 void AudioSource::setTime(float seconds) {
-    if (main_.clip() && (main_.playing() || main_.paused()))
-        main_.setTime(seconds);
+    if (voices_->main.clip() && (voices_->main.playing() || voices_->main.paused()))
+        voices_->main.setTime(seconds);
     else
         pendingTime_ = seconds;
 }
@@ -90,27 +98,27 @@ void AudioSource::Play() {
         return;
     }
     if (!clip) return;
-    main_.Play(clip, pendingTime_ > 0 ? pendingTime_ : 0.0f);
+    voices_->main.Play(clip, pendingTime_ > 0 ? pendingTime_ : 0.0f);
     pendingTime_ = -1.0f;
-    Apply(main_, 1.0f, AudioListener::Pose());
+    Apply(voices_->main, 1.0f, AudioListener::Pose());
 }
 
 void AudioSource::Stop() {
-    main_.Stop();
-    for (auto& v : oneShots_)
+    voices_->main.Stop();
+    for (auto& v : voices_->oneShots)
         v.Stop();
     pendingTime_ = -1.0f;
 }
 
 void AudioSource::Pause() {
-    main_.Pause();
-    for (auto& v : oneShots_)
+    voices_->main.Pause();
+    for (auto& v : voices_->oneShots)
         v.Pause();
 }
 
 void AudioSource::UnPause() {
-    main_.Resume();
-    for (auto& v : oneShots_)
+    voices_->main.Resume();
+    for (auto& v : voices_->oneShots)
         v.Resume();
 }
 
@@ -119,12 +127,12 @@ void AudioSource::PlayOneShot(Ref<AudioClip> c, float volumeScale) {
     // Prefer a free voice; otherwise the oldest one gives way.
     int slot = -1;
     for (int i = 0; i < kMaxOneShots && slot < 0; ++i)
-        if (!oneShots_[i].playing() && !oneShots_[i].paused()) slot = i;
+        if (!voices_->oneShots[i].playing() && !voices_->oneShots[i].paused()) slot = i;
     if (slot < 0) slot = nextOneShot_;
     nextOneShot_ = (slot + 1) % kMaxOneShots;
     oneShotScale_[slot] = volumeScale;
-    oneShots_[slot].Play(c, 0.0f);
-    Apply(oneShots_[slot], volumeScale, AudioListener::Pose());
+    voices_->oneShots[slot].Play(c, 0.0f);
+    Apply(voices_->oneShots[slot], volumeScale, AudioListener::Pose());
 }
 
 void AudioSource::PlayClipAtPoint(Ref<AudioClip> c, Vector3 position, float vol) {
@@ -141,7 +149,7 @@ void AudioSource::PlayClipAtPoint(Ref<AudioClip> c, Vector3 position, float vol)
 
 void AudioSource::Apply(AudioVoice& v, float scale, const ListenerPose& listener) {
     const float gain = mute ? 0.0f : Clamp(volume * scale, 0.0f, 1.0f);
-    v.SetParams(gain, Clamp(pitch, 0.01f, 10.0f), &v == &main_ ? loop : false);
+    v.SetParams(gain, Clamp(pitch, 0.01f, 10.0f), &v == &voices_->main ? loop : false);
     const float blend = Clamp(spatialBlend, 0.0f, 1.0f);
     Vector3 rel{0, 0, 0};
     if (blend > 0.0f) {
@@ -152,14 +160,14 @@ void AudioSource::Apply(AudioVoice& v, float scale, const ListenerPose& listener
 }
 
 void AudioSource::Refresh(const ListenerPose& listener, float dt) {
-    if (main_.clip()) {
-        Apply(main_, 1.0f, listener);
-        main_.Advance(dt);
+    if (voices_->main.clip()) {
+        Apply(voices_->main, 1.0f, listener);
+        voices_->main.Advance(dt);
     }
     for (int i = 0; i < kMaxOneShots; ++i) {
-        if (!oneShots_[i].clip()) continue;
-        Apply(oneShots_[i], oneShotScale_[i], listener);
-        oneShots_[i].Advance(dt);
+        if (!voices_->oneShots[i].clip()) continue;
+        Apply(voices_->oneShots[i], oneShotScale_[i], listener);
+        voices_->oneShots[i].Advance(dt);
     }
     if (destroyWhenDone && !isPlaying()) {
         destroyWhenDone = false;

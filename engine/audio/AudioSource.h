@@ -10,12 +10,14 @@
 // source plays on a silent mixer, so `isPlaying()` and `time()` stay true to the clip.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
+
+class AudioVoice;
 
 /// Plays audio clips at its object's position (see file comment).
 class AudioSource : public Behaviour {
@@ -32,6 +34,7 @@ class AudioSource : public Behaviour {
     float minDistance = 1.0f;   // metres: full volume within
     float maxDistance = 500.0f; // metres: no further attenuation beyond
 
+    AudioSource();
     ~AudioSource() override;
 
     /// The clip or a one-shot is playing (false when paused, stopped or finished).
@@ -71,8 +74,8 @@ class AudioSource : public Behaviour {
     void Leave();
     void Apply(AudioVoice& v, float scale, const ListenerPose& listener);
 
-    AudioVoice main_;
-    AudioVoice oneShots_[kMaxOneShots];
+    struct Voices; // the clip's voice and the one-shots' (engine/audio/internal/AudioVoice.h)
+    std::unique_ptr<Voices> voices_;
     float oneShotScale_[kMaxOneShots] = {};
     int nextOneShot_ = 0;
     float pendingTime_ = -1.0f;

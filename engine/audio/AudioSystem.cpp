@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

@@ -1,6 +1,6 @@
-#include "engine/audio/AudioVoice.h"
+#include "engine/audio/internal/AudioVoice.h"
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/internal/AudioDevice.h"
 
 #include <AL/al.h>
 

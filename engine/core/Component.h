@@ -1,7 +1,7 @@
 #pragma once
 // Components live on game objects; behaviours are components with lifecycle hooks.
 //
-// Lifecycle (see docs/engine.md): Awake once when the object is first active in the hierarchy;
+// Lifecycle (see docs/engine.md, "The frame"): Awake once when the object is first active in the hierarchy;
 // OnEnable at every enable; Start once before the first Update; Update every frame; FixedUpdate
 // every fixed step (0.02 s of scaled time); LateUpdate after all updates; OnDisable; OnDestroy.
 // A behaviour gets updates only while it is enabled and its object is active in the hierarchy.

@@ -1,11 +1,13 @@
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTiming.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <algorithm>
 
@@ -50,9 +52,26 @@ void Engine::RemoveSystem(System* s) {
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
+    ENGINE_ASSERT(fn, "Engine::PostToMainThread needs a function to call");
+    if (!fn) return;
     auto& w = World::Get();
     std::lock_guard lock(w.mainQueueMu);
     w.mainQueue.push_back(std::move(fn));
+}
+
+void Engine::RunOnGUI() {
+    // Index loop: a pass may enable or disable behaviours (disabled ones leave a null slot
+    // until the list is compacted).
+    World& w = World::Get();
+    auto& list = w.updateList;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!w.pendingStart.empty() &&
+            std::find(w.pendingStart.begin(), w.pendingStart.end(), b) != w.pendingStart.end())
+            continue;
+        b->OnGUI();
+    }
 }
 
 static std::function<std::unique_ptr<VideoBackend>()>& VideoFactory() {
@@ -77,6 +96,8 @@ void Engine::Frame(double realDt) {
     w.unscaledDeltaTime = static_cast<float>(realDt);
     const double capped = std::min<double>(realDt, w.maximumDeltaTime);
     const double scaled = capped * w.timeScale;
+    FrameTiming::BeginFrame();
+    const double frameStartMs = FrameTiming::NowMs();
 
     {
         std::vector<std::function<void()>> q;
@@ -90,6 +111,8 @@ void Engine::Frame(double realDt) {
     w.RunPendingStarts();
 
     // 1. Fixed steps on scaled time.
+    const double physicsStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Update, physicsStartMs - frameStartMs);
     w.accumulator += scaled;
     const double step = Time::fixedDeltaTime();
     int steps = 0;
@@ -105,6 +128,8 @@ void Engine::Frame(double realDt) {
     }
     if (steps == w.maxFixedSteps && w.accumulator > step) w.accumulator = step;
     w.Compact();
+    const double updateStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Physics, updateStartMs - physicsStartMs);
 
     // 2. Input.
     w.time += scaled;
@@ -124,11 +149,16 @@ void Engine::Frame(double realDt) {
     for (size_t i = 0; i < w.updateList.size(); ++i)
         if (Behaviour* b = w.updateList[i]; b && b->started_) b->LateUpdate();
     for (System* s : w.systems) s->OnLateFrame();
+    // The renderer books its own time (submit, raster); the rest of the frame is update.
+    const double renderStartMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Update, renderStartMs - updateStartMs);
     for (System* s : w.systems) s->OnRender();
+    const double renderEndMs = FrameTiming::NowMs();
 
     // 5. End of frame.
     w.ProcessDestroys();
     w.Compact();
+    FrameTiming::Add(FrameTiming::Update, FrameTiming::NowMs() - renderEndMs);
     for (System* s : w.systems) s->OnEndFrame();
     if (w.loadRequested) {
         w.DoSceneLoad();

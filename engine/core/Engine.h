@@ -78,6 +78,11 @@ public:
     /// Called from another thread: queue work to run on the main thread at the start of the
     /// next frame.
     static void PostToMainThread(std::function<void()> fn);
+    /// Calls OnGUI on every active, enabled behaviour whose Start has run, in update order (a
+    /// behaviour enabled during this frame's updates waits for its Start, as for LateUpdate).
+    /// The immediate-mode GUI pass (engine/ui/GUI.h) runs it once per frame; OnGUI may enable
+    /// or disable behaviours.
+    static void RunOnGUI();
 
     /// Installed once at start-up by the render module (static registration).
     static void SetVideoBackendFactory(std::function<std::unique_ptr<VideoBackend>()> factory);

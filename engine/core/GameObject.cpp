@@ -1,9 +1,10 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -88,21 +89,32 @@ Component* GameObject::GetComponent(std::type_index id) const {
 
 void GameObject::SendMessage(std::string_view method, const Value& arg) {
     if (!activeInHierarchy_ || destroyed_) return;
-    std::span<const Value> args(&arg, arg.isNone() ? 0 : 1);
-    // Index loop: a receiver may add components.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (!c->isEnabled() || !c->type_) continue;
-        if (const MethodInfo* m = c->type_->FindMethod(method)) m->invoke(c, args);
-        if (!activeInHierarchy_ || destroyed_) return;
-    }
+    if (Deliver(method, arg, false) == 0) DebugChecks::NoReceiver("message", method);
 }
 
 void GameObject::BroadcastMessage(std::string_view method, const Value& arg) {
     if (!activeInHierarchy_ || destroyed_) return;
-    SendMessage(method, arg);
-    for (size_t i = 0; i < transform_->children().size(); ++i)
-        transform_->children()[i]->gameObject()->BroadcastMessage(method, arg);
+    if (Deliver(method, arg, true) == 0) DebugChecks::NoReceiver("message", method);
+}
+
+int GameObject::Deliver(std::string_view method, const Value& arg, bool below) {
+    if (!activeInHierarchy_ || destroyed_) return 0;
+    std::span<const Value> args(&arg, arg.isNone() ? 0 : 1);
+    int taken = 0;
+    // Index loop: a receiver may add components.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->isEnabled() || !c->type_) continue;
+        if (const MethodInfo* m = c->type_->FindMethod(method)) {
+            m->invoke(c, args);
+            ++taken;
+        }
+        if (!activeInHierarchy_ || destroyed_) break; // the objects below check for themselves
+    }
+    if (below)
+        for (size_t i = 0; i < transform_->children().size(); ++i)
+            taken += transform_->children()[i]->gameObject()->Deliver(method, arg, true);
+    return taken;
 }
 
 std::string GameObject::path() const {

@@ -92,7 +92,8 @@ public:
 
     // ---- messages by method name ----
     /// Calls `method` on every enabled component of this object that registered it; nothing
-    /// happens when the object is inactive or no component has the method.
+    /// happens when the object is inactive or no component has the method (debug builds warn
+    /// once per name about a message that an active object does not handle, engine/core/Assert.h).
     void SendMessage(std::string_view method, const Value& arg = {});
     /// The same for this object and every object below it.
     void BroadcastMessage(std::string_view method, const Value& arg = {});
@@ -117,6 +118,8 @@ private:
     friend class Scene;
     Component* AddComponentOfType(std::type_index id, std::shared_ptr<Object> (*make)());
     template <class F> static bool VisitImpl(GameObject* g, bool inactive, F& fn);
+    /// SendMessage and BroadcastMessage without the warning; how many components took it.
+    int Deliver(std::string_view method, const Value& arg, bool below);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -29,6 +29,17 @@ InputState& S() {
     static InputState s;
     return s;
 }
+Input::Observer gObserver = nullptr;
+void* gObserverUser = nullptr;
+void Notify(InputEvent::Kind kind, int id, bool down, Vector2 pos) {
+    if (!gObserver) return;
+    InputEvent e;
+    e.kind = kind;
+    e.id = id;
+    e.down = down;
+    e.pos = pos;
+    gObserver(e, gObserverUser);
+}
 int KeyIndex(KeyCode k) {
     int i = static_cast<int>(k);
     return (i > 0 && i < static_cast<int>(KeyCode::Count)) ? i : 0;
@@ -78,8 +89,24 @@ KeyCode Input::KeyFromName(std::string_view n) {
     return KeyCode::None;
 }
 
+void Input::SetObserver(Observer fn, void* user) {
+    gObserver = fn;
+    gObserverUser = user;
+}
+
+void Input::Inject(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::TouchDown: InjectTouchDown(e.id, e.pos); break;
+    case InputEvent::Kind::TouchMove: InjectTouchMove(e.id, e.pos); break;
+    case InputEvent::Kind::TouchUp: InjectTouchUp(e.id); break;
+    case InputEvent::Kind::Key: InjectKey(static_cast<KeyCode>(e.id), e.down); break;
+    case InputEvent::Kind::Pointer: InjectPointer(e.pos); break;
+    }
+}
+
 void Input::InjectTouchDown(int id, Vector2 pos) {
     if (id < 0 || id >= kMaxTouches) return;
+    Notify(InputEvent::Kind::TouchDown, id, true, pos);
     auto& f = S().fingers[id];
     f.pendingDown = true;
     f.down = true;
@@ -90,6 +117,7 @@ void Input::InjectTouchMove(int id, Vector2 pos) {
     if (id < 0 || id >= kMaxTouches) return;
     auto& f = S().fingers[id];
     if (!f.down) return;
+    Notify(InputEvent::Kind::TouchMove, id, true, pos);
     f.pos = pos;
     f.moved = true;
     if (id == 0) S().pointer = pos;
@@ -98,6 +126,7 @@ void Input::InjectTouchUp(int id) {
     if (id < 0 || id >= kMaxTouches) return;
     auto& f = S().fingers[id];
     if (!f.down && !f.pendingDown) return;
+    Notify(InputEvent::Kind::TouchUp, id, false, {});
     f.pendingUp = true;
     f.down = false;
 }
@@ -108,10 +137,14 @@ Vector2 Input::FingerPosition(int id) {
 void Input::InjectKey(KeyCode k, bool down) {
     int i = KeyIndex(k);
     if (!i) return;
+    Notify(InputEvent::Kind::Key, i, down, {});
     S().keyHeld[i] = down;
     if (down) S().keyPending[i] = true;
 }
-void Input::InjectPointer(Vector2 pos) { S().pointer = pos; }
+void Input::InjectPointer(Vector2 pos) {
+    Notify(InputEvent::Kind::Pointer, 0, false, pos);
+    S().pointer = pos;
+}
 
 void Input::BeginFrame() {
     auto& s = S();

@@ -29,6 +29,15 @@ enum class KeyCode : int {
     PageDown = 281, Count = 320
 };
 
+/// One injection as the backend made it (positions in pixels): what a replay records.
+struct InputEvent {
+    enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, Key, Pointer };
+    Kind kind = Kind::Key;
+    int id = 0;        ///< finger id, or the KeyCode's number
+    bool down = false; ///< Key: pressed (true) or released
+    Vector2 pos;       ///< TouchDown, TouchMove, Pointer
+};
+
 class Input {
 public:
     static constexpr int kMaxTouches = 10;
@@ -56,6 +65,12 @@ public:
     static Vector2 FingerPosition(int fingerId);
     static void InjectKey(KeyCode k, bool down);
     static void InjectPointer(Vector2 pos);
+    /// Performs a recorded injection.
+    static void Inject(const InputEvent& e);
+    /// Every injection is also handed to `fn(event, user)` (main thread), until set to null.
+    /// One observer at a time; a replay recorder uses it.
+    using Observer = void (*)(const InputEvent& e, void* user);
+    static void SetObserver(Observer fn, void* user);
     /// Called by the engine once per frame, before updates.
     static void BeginFrame();
     static void Reset();

@@ -18,7 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/core/Time.h"
 
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 namespace engine {
 

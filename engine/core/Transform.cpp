@@ -1,13 +1,19 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include <algorithm>
 
 namespace engine {
+
+Transform* Transform::GetChild(int i) const {
+    ENGINE_ASSERT(i >= 0 && i < childCount(), "Transform::GetChild index out of range");
+    return i >= 0 && i < childCount() ? children_[i] : nullptr;
+}
 
 void Transform::MarkDirty() {
     dirty_ = true;

@@ -16,7 +16,8 @@ public:
     void DetachChildren();
     Transform* root();
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return children_[i]; }
+    /// The child at `i`, 0 <= i < childCount() (null outside that range where checks are off).
+    Transform* GetChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
     /// Direct child of that name, or a path "A/B" below this transform; inactive included.
     Transform* Find(std::string_view nameOrPath) const;

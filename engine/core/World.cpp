@@ -1,4 +1,4 @@
-#include "engine/core/World.h"
+#include "engine/core/internal/World.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

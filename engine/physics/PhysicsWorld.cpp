@@ -1,7 +1,8 @@
 // The physics world: colliders and free bodies in Bullet, the rail solver's step, and the
 // trigger and collision callbacks built from Bullet's contact manifolds.
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/RailGraph.h"
+#include "engine/physics/internal/RailGraph.h"
 #include "engine/physics/RailTrain.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackPiece.h"
@@ -1235,6 +1236,7 @@ void PhysicsWorld::WakeUp(Rigidbody* rb) {
 
 void PhysicsWorld::Step(float dt) {
     State& s = S();
+    ENGINE_ASSERT(!s.stepping, "Physics::Simulate called from a physics callback");
     if (s.stepping) {
         Log::Error("Physics::Simulate called from a physics callback; ignored");
         return;

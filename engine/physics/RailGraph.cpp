@@ -1,4 +1,4 @@
-#include "engine/physics/RailGraph.h"
+#include "engine/physics/internal/RailGraph.h"
 
 #include "engine/physics/RailTrain.h"
 #include "engine/physics/TrackPiece.h"

@@ -6,8 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RailGraph.h"
+#include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/RailGraph.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackPiece.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RailGraph.h"
+#include "engine/physics/internal/RailGraph.h"
 
 #include "engine/math/Mathf.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -373,6 +375,10 @@ struct State {
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboW = 0, fboH = 0;
     bool overlaysShown = true;
+    // The 3D scene at a reduced resolution (render scale below 1), blitted up to the target.
+    float viewScale = 1.0f;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
     int shotW = 0, shotH = 0;
 };
 State& S() {
@@ -602,6 +608,7 @@ void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int f
 void DrawCamera(Camera* cam) {
     State& s = S();
     Rect pr = cam->pixelRect();
+    pr = {pr.x * s.viewScale, pr.y * s.viewScale, pr.width * s.viewScale, pr.height * s.viewScale};
     GLint vx = static_cast<GLint>(std::lround(pr.x)), vy = static_cast<GLint>(std::lround(pr.y));
     GLsizei vw = static_cast<GLsizei>(std::lround(pr.width));
     GLsizei vh = static_cast<GLsizei>(std::lround(pr.height));
@@ -878,6 +885,39 @@ void Flush2D(int w, int h) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
+void ReleaseSceneTarget(State& s) {
+    if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
+    if (s.sceneColor) glDeleteRenderbuffers(1, &s.sceneColor);
+    if (s.sceneDepth) glDeleteRenderbuffers(1, &s.sceneDepth);
+    s.sceneFbo = s.sceneColor = s.sceneDepth = 0;
+    s.sceneW = s.sceneH = 0;
+}
+
+/// The reduced-resolution framebuffer for the 3D scene; 0 when it cannot be made.
+GLuint SceneTarget(State& s, int w, int h) {
+    if (s.sceneFbo && s.sceneW == w && s.sceneH == h) return s.sceneFbo;
+    ReleaseSceneTarget(s);
+    glGenFramebuffers(1, &s.sceneFbo);
+    glGenRenderbuffers(1, &s.sceneColor);
+    glGenRenderbuffers(1, &s.sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("the reduced-resolution scene framebuffer of " + std::to_string(w) + " x " +
+                   std::to_string(h) + " is not usable; drawing at full resolution");
+        ReleaseSceneTarget(s);
+        return 0;
+    }
+    s.sceneW = w;
+    s.sceneH = h;
+    return s.sceneFbo;
+}
+
 void ReleaseTarget(State& s) {
     if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
     if (s.colorRb) glDeleteRenderbuffers(1, &s.colorRb);
@@ -1005,6 +1045,7 @@ void Renderer::Close() {
     State& s = S();
     if (!s.open) return;
     ReleaseTarget(s);
+    ReleaseSceneTarget(s);
     s.offscreenTarget = false;
     glDeleteVertexArrays(1, &s.worldVao);
     glDeleteBuffers(1, &s.worldVbo);
@@ -1039,8 +1080,21 @@ void Renderer::RenderFrame() {
     if (w <= 0 || h <= 0) return;
     s.lastW = w;
     s.lastH = h;
-    glBindFramebuffer(GL_FRAMEBUFFER, Target(s, w, h));
-    glViewport(0, 0, w, h);
+    const double startMs = FrameTiming::NowMs();
+    {
+        const FramePhases& last = FrameTiming::last();
+        RenderScale::Step(last.update + last.physics + last.submit + last.raster, last.total);
+    }
+    GLuint target = Target(s, w, h);
+    // The 3D scene at the render scale: into a smaller framebuffer, then stretched over the
+    // target; the overlays (UI, HUD) always draw at full size.
+    float scale = RenderScale::current();
+    int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    GLuint scene = (sw < w || sh < h) ? SceneTarget(s, sw, sh) : 0;
+    s.viewScale = scene ? static_cast<float>(sw) / static_cast<float>(w) : 1.0f;
+    glBindFramebuffer(GL_FRAMEBUFFER, scene ? scene : target);
+    glViewport(0, 0, scene ? sw : w, scene ? sh : h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -1048,13 +1102,27 @@ void Renderer::RenderFrame() {
     Camera::AllEnabled(s.cameras);
     for (Camera* c : s.cameras)
         DrawCamera(c);
-    if (!s.overlaysShown) return;
-    Draw2D::Clear();
-    for (auto& o : s.overlays)
-        o.fn();
-    Flush2D(w, h);
-    Draw2D::Clear();
-    DebugPanel::Draw();
+    if (scene) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        s.viewScale = 1.0f;
+    }
+    if (s.overlaysShown) {
+        Draw2D::Clear();
+        for (auto& o : s.overlays)
+            o.fn();
+        Flush2D(w, h);
+        Draw2D::Clear();
+        DebugPanel::Draw();
+    }
+    const double submitEndMs = FrameTiming::NowMs();
+    FrameTiming::Add(FrameTiming::Submit, submitEndMs - startMs);
+    if (FrameTiming::detailed || RenderScale::autoActive()) {
+        glFinish();
+        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
+    }
 }
 
 void Renderer::SetOverlaysShown(bool shown) {
@@ -1185,7 +1253,10 @@ class RenderHook : public System {
   public:
     RenderHook() { order = 100; }
     void OnRender() override { Renderer::RenderFrame(); }
-    void OnShutdown() override { RenderSettings::Reset(); }
+    void OnShutdown() override {
+        RenderSettings::Reset();
+        RenderScale::Reset();
+    }
 };
 const bool kHook = [] {
     static RenderHook hook;

@@ -1,5 +1,8 @@
 #include "engine/render/SdlVideoBackend.h"
 
+#include "engine/core/FrameTiming.h"
+#include "engine/render/RenderScale.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -75,6 +78,7 @@ class SdlVideoBackend : public VideoBackend {
 
     bool Open(int width, int height, bool offscreen, std::string& error) override {
         offscreen_ = offscreen;
+        RenderScale::SetAutoAllowed(!offscreen);
         // A hint rather than the environment, so a later window in the same process is not
         // sent offscreen too.
         if (offscreen) {
@@ -216,6 +220,7 @@ class SdlVideoBackend : public VideoBackend {
     }
 
     void Present() override {
+        ScopedPhase phase(FrameTiming::Present);
         if (window_) SDL_GL_SwapWindow(window_);
     }
 

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/ScreenText.h"
 #include "engine/ui/ScreenTexture.h"
@@ -251,19 +250,7 @@ void GUI::RunPass() {
         }
     }
 
-    // OnGUI of every active, enabled behaviour that has started (like LateUpdate: one enabled
-    // during this frame's updates waits for its Start). Index loop: a pass may enable or
-    // disable behaviours (disabled ones leave a null slot until the list is compacted).
-    World& w = World::Get();
-    auto& list = w.updateList;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->isActiveAndEnabled()) continue;
-        if (!w.pendingStart.empty() &&
-            std::find(w.pendingStart.begin(), w.pendingStart.end(), b) != w.pendingStart.end())
-            continue;
-        b->OnGUI();
-    }
+    Engine::RunOnGUI();
     p.areaDepth = 0;
 }
 

@@ -318,16 +318,18 @@ TEST_F(Traffic, HiddenTrainsAndTheDummyRemovalVolume) {
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
 
-    GameObject* dummy = GameObject::Create("Dummy");
+    // Held through a Ref: once the engine has destroyed the dummy, nothing else keeps its
+    // memory (the removal volume's own reference is released with it).
+    Ref<GameObject> dummy(GameObject::Create("Dummy"));
     auto* destroyer = dummy->AddComponent<DummyTrainDestroyer>();
-    destroyer->Train = Ref<GameObject>(dummy);
+    destroyer->Train = dummy;
     destroyer->OnTriggerEnter(*Visitor("EngineCollider"));
     destroyer->OnTriggerEnter(*Visitor("AIFront"));
     Engine::Frame(1.0 / 60);
-    ASSERT_TRUE(dummy->alive());
+    ASSERT_TRUE(dummy.alive());
     destroyer->OnTriggerEnter(*Visitor("DummyDestroyer"));
     Engine::Frame(1.0 / 60);
-    EXPECT_FALSE(dummy->alive());
+    EXPECT_FALSE(dummy.alive());
 }
 
 TEST_F(Traffic, CarsWaitAtTheirFirstPointUntilReleasedAndRestartWhenReleasedAgain) {

@@ -2,7 +2,7 @@
 // positions follow real time and pitch, non-looping clips end, pause holds, deactivation stops.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

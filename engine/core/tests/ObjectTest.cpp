@@ -188,3 +188,27 @@ TEST_F(Objects, DestroyedSubtreeStaysReadableWithoutItsParent) {
     EXPECT_FALSE(heldTransform);
     EXPECT_EQ(heldTransform->gameObject(), nullptr);
 }
+
+TEST_F(Objects, ShutdownFreesEveryObjectTheScenesHeld) {
+    // Objects and components hold each other until the engine destroys them; Engine::Shutdown
+    // must release all of them (the sanitizer build checks the whole suite for leaks).
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(root->transform());
+    GameObject* kept = GameObject::Create("Kept");
+    DontDestroyOnLoad(kept);
+    auto* a = root->AddComponent<Recorder>();
+    auto* b = child->AddComponent<Recorder>();
+    auto* k = kept->AddComponent<Recorder>();
+    a->target = Ref<GameObject>(child); // references across and up the hierarchy
+    b->target = Ref<GameObject>(root);
+    b->peer = Ref<Recorder>(a);
+    k->peer = Ref<Recorder>(b);
+    Engine::Frame(0.02);
+    const std::weak_ptr<Object> watched[] = {
+        Ref<GameObject>(root).shared(), Ref<GameObject>(child).shared(), Ref<GameObject>(kept).shared(),
+        Ref<Recorder>(a).shared(), Ref<Recorder>(b).shared(), Ref<Recorder>(k).shared(),
+        Ref<Transform>(child->transform()).shared()};
+    Engine::Shutdown();
+    for (const auto& w : watched) EXPECT_TRUE(w.expired());
+}

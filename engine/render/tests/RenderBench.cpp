@@ -5,15 +5,26 @@
 // opening ends and the player drives; "none" keeps the opening) is sent. Each iteration is one full
 // frame: game update, rendering and buffer swap, measured after a warm-up. Figures are recorded in
 // docs/performance.md.
+//
+// TRAINSIM_BENCH_SCENES="Level1,Level7,..." measures several scenes, one benchmark each.
+// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100). Counters: the
+// frame rate, draw calls, triangles, the main thread's split of the frame in milliseconds
+// (update, physics, submit, raster, present; the rasteriser wait is measured by waiting for it
+// after each frame's submit), the scene's load time and the process's peak resident memory.
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,7 +38,21 @@ std::string Env(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+/// Peak resident memory of the process in MB (VmHWM), 0 when unknown.
+double PeakMegabytes() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::istringstream in(line.substr(6));
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+    return 0;
+}
+
+void BM_LevelFrame(benchmark::State& state, std::string scene) {
     int w = 1280, h = 720;
     std::sscanf(Env("TRAINSIM_BENCH_SCREEN", "1280x720").c_str(), "%dx%d", &w, &h);
     bool window = Env("TRAINSIM_BENCH_WINDOW", "0") == "1";
@@ -45,8 +70,14 @@ void BM_LevelFrame(benchmark::State& state) {
         Engine::Shutdown();
         return;
     }
-    std::string scene = Env("TRAINSIM_BENCH_SCENE", "Level1");
+    int percent = std::atoi(Env("TRAINSIM_BENCH_SCALE", "100").c_str());
+    RenderScale::SetSetting(percent >= 50 && percent < 100 ? percent : 100);
+    auto t0 = std::chrono::steady_clock::now();
     SceneManager::LoadScene(scene);
+    video->PumpEvents();
+    Engine::Frame(1.0 / 60.0); // the load completes in the first frame
+    double loadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::string message = Env("TRAINSIM_BENCH_MESSAGE", "GameManager FinishAction");
     for (int i = 0; i < 240; ++i) { // load and let the view settle
         if (i == 2 && message != "none") {
@@ -59,10 +90,15 @@ void BM_LevelFrame(benchmark::State& state) {
         video->Present();
     }
     long draws = 0, tris = 0, frames = 0, cams = 0;
+    FrameTiming::detailed = true;
+    FramePhases sum;
     for (auto _ : state) {
         video->PumpEvents();
         Engine::Frame(1.0 / 60.0);
         video->Present();
+        const FramePhases& p = FrameTiming::last();
+        sum.update += p.update, sum.physics += p.physics, sum.submit += p.submit;
+        sum.raster += p.raster, sum.present += p.present;
         draws += Renderer::stats().drawCalls;
         tris += Renderer::stats().triangles;
         cams += Renderer::stats().cameras;
@@ -73,13 +109,33 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["drawCalls"] = frames ? double(draws) / frames : 0;
     state.counters["triangles"] = frames ? double(tris) / frames : 0;
     state.counters["cameras"] = frames ? double(cams) / frames : 0;
+    double n = frames ? double(frames) : 1;
+    state.counters["update_ms"] = sum.update / n;
+    state.counters["physics_ms"] = sum.physics / n;
+    state.counters["submit_ms"] = sum.submit / n;
+    state.counters["raster_ms"] = sum.raster / n;
+    state.counters["present_ms"] = sum.present / n;
+    state.counters["load_ms"] = loadMs;
+    state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" +
                    std::to_string(h));
     video.reset();
     Engine::Shutdown();
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::string list = Env("TRAINSIM_BENCH_SCENES", Env("TRAINSIM_BENCH_SCENE", "Level1").c_str());
+    std::stringstream in(list);
+    std::string scene;
+    while (std::getline(in, scene, ','))
+        if (!scene.empty())
+            benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(), BM_LevelFrame, scene)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(5.0)
+                ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

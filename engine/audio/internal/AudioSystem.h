@@ -2,7 +2,7 @@
 // The frame-loop hook of the audio module: once per frame, after late updates and tweens, it
 // applies the global volume, moves every playing source relative to the listener, and renders
 // the frame's real time on the silent mixer when there is no sound device.
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/internal/AudioDevice.h"
 
 namespace engine {
 
