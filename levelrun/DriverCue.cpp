@@ -199,11 +199,30 @@ void DriverCue::ShowOvershoot(TrainController& tc, const std::string& stop) {
         tc.ShowMsg("You overshot " + stop + "!", true);
         return;
     }
-    if (Transform* t = panel->transform()->Find("Text"))
-        if (Text* text = t->gameObject()->GetComponent<Text>())
-            text->text = "You overshot " + stop + "!\nTrains cannot reverse: try the stop again?";
+    // The panel also offers restarts after a crash: its own words come back when it closes.
+    Relabel(panel, "Text", "You overshot " + stop + "!\nTrains cannot reverse: try the stop again?",
+            panelText_);
+    Relabel(panel, "StartButton/Label", "Try the stop again (Enter)", startLabel_);
     panel->SetActive(true);
     Time::setTimeScale(0);
+}
+
+void DriverCue::Relabel(GameObject* panel, const char* path, const std::string& text,
+                        std::string& saved) {
+    Transform* t = panel->transform()->Find(path);
+    Text* label = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+    if (!label) return;
+    if (saved.empty()) saved = label->text;
+    label->text = text;
+}
+
+void DriverCue::RestoreLabels() {
+    TrainController* tc = TrainController::instance.live();
+    GameObject* panel = tc ? tc->SavePannel.live() : nullptr;
+    if (!panel) return;
+    std::string unused;
+    if (!panelText_.empty()) Relabel(panel, "Text", panelText_, unused);
+    if (!startLabel_.empty()) Relabel(panel, "StartButton/Label", startLabel_, unused);
 }
 
 void DriverCue::RetryStop() {
@@ -214,6 +233,7 @@ void DriverCue::RetryStop() {
     tc->Breaking = false;
     if (Slider* s = tc->AccelSlider.live()) s->SetValue(0);
     Overshot = false;
+    RestoreLabels();
     tc->StartFromSavePoint();
 }
 

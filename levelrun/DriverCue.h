@@ -60,6 +60,10 @@ class DriverCue : public engine::Behaviour {
     float NoseAlong(const engine::Vector3& world);
     void ShowOvershoot(TrainController& tc, const std::string& stop);
     void SetText(engine::Text* t, const std::string& s, std::string& shown);
+    void Relabel(engine::GameObject* panel, const char* path, const std::string& text,
+                 std::string& saved);
+    void RestoreLabels();
+    std::string panelText_, startLabel_; // the save-point panel's own words
     std::vector<float> along_;
     int hint_ = 0;
     int atStop_ = -1; // the stop the cue pointed at last: where a halt is reported

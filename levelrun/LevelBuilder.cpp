@@ -7,10 +7,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
+#include "levelrun/LevelJunction.h"
+#include "levelrun/LevelSetting.h"
+#include "levelrun/LevelTraffic.h"
 #include "levelrun/ObjectivesTable.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -157,24 +161,36 @@ json Renderer(const std::string& model) {
 }
 
 // Track pieces: one object per route piece sample run, with the centre line in local space.
-json TrackObjects(const LevelBuilder::Line& line) {
+// A piece ends at every junction's points; the piece after them is the junction's main branch,
+// named after it and given the collider its junction switches.
+json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunction::Break>& breaks) {
+    std::map<size_t, std::string> mains;
+    for (const auto& b : breaks) {
+        const auto it = std::lower_bound(line.distance.begin(), line.distance.end(), b.at - 2.5f);
+        if (it != line.distance.end()) mains[static_cast<size_t>(it - line.distance.begin())] = b.name;
+    }
     json track = json{{"name", "Track"}, {"children", json::array()}};
     const bool physics = Registered("TrackPiece");
     const bool render = MeshExists("models/track_straight");
     // Pieces of at most 20 samples keep colliders and culling local.
     const size_t per = 20;
     int index = 0;
-    for (size_t a = 0; a + 1 < line.samples.size(); a += per) {
-        const size_t b = std::min(a + per, line.samples.size() - 1);
+    for (size_t a = 0, b = 0; a + 1 < line.samples.size(); a = b) {
+        b = std::min(a + per, line.samples.size() - 1);
+        if (auto next = mains.upper_bound(a); next != mains.end() && next->first < b) b = next->first;
         const LevelBuilder::Pose& o = line.samples[a];
-        json piece = json{{"name", "Piece" + std::to_string(index++)},
+        const auto main = mains.find(a);
+        json piece = json{{"name", main != mains.end() ? main->second + "Main"
+                                                       : "Piece" + std::to_string(index)},
                           {"position", Vec(o.position)},
                           {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
         for (size_t k = a; k <= b; ++k)
             points.push_back(Vec(inv * (line.samples[k].position - o.position)));
+        ++index;
         piece["euler"] = json::array({0, o.heading, 0});
+        if (main != mains.end()) piece["children"].push_back(LevelJunction::MainBed());
         json comps = json::array();
         if (physics)
             comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
@@ -516,6 +532,13 @@ bool EmitXP(const json& f, const LevelBuilder::Line& line, const std::string& wh
     return true;
 }
 
+// A lamp of the signal head, in its colour.
+json Lamp(const char* name, float height, const char* material) {
+    json o = ModelChild(name, {3, height, -0.19f}, {}, "models/signal_lamp");
+    if (!o["components"].empty()) o["components"][0]["fields"]["material"] = material;
+    return o;
+}
+
 // A signal beside the line with its red and green lamps, a gate arm raised at 90 degrees and
 // the fine trigger 15 m ahead, off until the signal turns red.
 bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string& where,
@@ -536,10 +559,11 @@ bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string
     fine["components"] = json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}});
     for (const json& c :
          {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
-          ModelChild("Red", {3, 4.8f, -0.19f}, {}, "models/signal_lamp"),
-          ModelChild("Green", {3, 4.0f, -0.19f}, {}, "models/signal_lamp"),
+          Lamp("Red", 4.8f, "materials/lamp_red"), Lamp("Green", 4.0f, "materials/lamp_green"),
           ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"), fine})
         out["children"].push_back(c);
+    std::string err;
+    if (!LevelTraffic::SignalTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
 }
 
@@ -574,6 +598,8 @@ bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::stri
                {"components",
                 json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}})
         out["children"].push_back(c);
+    std::string err;
+    if (!LevelTraffic::CrossingTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
 }
 
@@ -678,7 +704,19 @@ const std::map<std::string, Emitter>& Emitters() {
         m["crossing"] = EmitCrossing;
         // Features whose behaviour comes from components named in the route until their
         // rooms give them their own emitters.
-        m["junction"] = plain("Junction");
+        // Own-side emitters for the composite features (levelrun/Level*.cpp).
+        auto own = [](auto fn, const char* defName) {
+            return [fn, defName](const json& f, const LevelBuilder::Line& l, const std::string& w,
+                                 Context& cx, json& out) {
+                if (OwnComponents(f)) return FeatureObject(f, l, w, defName, cx, out);
+                std::string err;
+                return fn(f, l, err, out) || cx.Fail(w, err);
+            };
+        };
+        m["junction"] = own(LevelJunction::Emit, "Junction");
+        m["pedestrians"] = own(LevelTraffic::Pedestrians, "People");
+        m["cutting"] = own(LevelSetting::Cutting, "Cutting");
+        m["bridge"] = own(LevelSetting::Bridge, "Bridge");
         m["ai"] = plain("AITraffic");
         m["savePoint"] = EmitSavePoint;
         m["barricade"] = EmitBarricade;
@@ -995,10 +1033,38 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                                 {"value", ObjectivesTable::Get().maxXP}}})}};
     for (const json& c : cue)
         gm["set"].push_back(c);
+    // Long levels with save points offer the save-point panel after a crash.
+    if (route.contains("features") && route["features"].is_array())
+        for (const json& f : route["features"])
+            if (f.is_object() && f.value("type", json()) == "savePoint") {
+                gm["components"] = json::array({json{{"type", "SavePanelOffer"}}});
+                break;
+            }
     objects.push_back(std::move(gm));
     objects.push_back(std::move(trains));
-    objects.push_back(TrackObjects(line));
-    if (route.value("ground", true)) objects.push_back(GroundObjects(line));
+    const json noFeatures = json::array();
+    const json& featureList =
+        route.contains("features") && route["features"].is_array() ? route["features"] : noFeatures;
+    objects.push_back(TrackObjects(line, LevelJunction::Breaks(featureList)));
+    if (route.value("ground", true) && !LevelSetting::HasScenery(route))
+        objects.push_back(GroundObjects(line));
+    {
+        // Scenery keeps clear of spurs, AI crossings, road crossings and bridges.
+        LevelSetting::ClearRanges clear;
+        for (const json& f : featureList) {
+            if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
+            const float at = f["at"].get<float>();
+            const json type = f.value("type", json());
+            if (type == "junction") clear.push_back({at - 10, at + LevelJunction::SpurLength(f) + 10});
+            if (type == "signal" && f.contains("ai")) clear.push_back({at + 25, at + 65});
+            if (type == "crossing" || type == "bridge") clear.push_back({at - 25, at + 25});
+        }
+        std::string err;
+        if (!LevelSetting::Emit(route, line, clear, err, objects)) {
+            error = label + ": " + err;
+            return false;
+        }
+    }
 
     if (route.contains("features")) {
         const json& features = route["features"];

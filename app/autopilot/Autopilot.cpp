@@ -27,6 +27,7 @@
 #include "levelrun/TrainSelfControll.h"
 #include "levelrun/stations/ParkTriggers.h"
 #include "levelrun/stations/ParkingSpot.h"
+#include "levelrun/trackrules/Signal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,7 @@ constexpr float kDoorDelay = 0.8f;  // seconds a player takes to tap a button th
 constexpr float kNoDoorButton = 10; // seconds of a station sequence without a door button
 constexpr float kLookAhead = 400;   // metres: speed zones seen ahead
 constexpr float kZoneLead = 15;     // metres from a speed zone's centre to where it begins
+constexpr float kSignalStand = 6;   // metres short of a red signal's mast to stand
 
 std::string Fmt(const char* format, auto... args) {
     char buf[256];
@@ -136,6 +138,9 @@ void Autopilot::OnShutdown() {
     stops_.clear();
     crossings_.clear();
     speedZones_.clear();
+    signals_.clear();
+    arrowSeen_[0] = arrowSeen_[1] = false;
+    holding_ = false;
 }
 
 void Autopilot::OnSceneChanged(Scene* scene) {
@@ -159,6 +164,9 @@ void Autopilot::OnSceneChanged(Scene* scene) {
     stops_.clear();
     crossings_.clear();
     speedZones_.clear();
+    signals_.clear();
+    arrowSeen_[0] = arrowSeen_[1] = false;
+    holding_ = false;
     stopIndex_ = brakeLogged_ = -1;
     leverFailed_ = announcedFinal_ = false;
     doorSeen_ = hiddenDoorSeen_ = waitingSince_ = -1;
@@ -308,6 +316,8 @@ void Autopilot::Survey(TrainController& tc) {
     if (Scene* scene = SceneManager::GetActiveScene())
         for (const auto& g : scene->objects())
             if (g->name == "HornZoneMain") crossings_.push_back({Ref<GameObject>(g.get()), 0});
+    for (Signal* sig : FindObjectsOfType<Signal>(false))
+        signals_.push_back({Ref<GameObject>(sig->gameObject()), sig->RedLight});
     for (GameObject* g : GameObject::FindGameObjectsWithTag("SpeedZone")) {
         Zone z{Ref<GameObject>(g), 0};
         if (ReadIntField(g, "SpeedZone", "Limit", z.limit)) speedZones_.push_back(z);
@@ -414,6 +424,21 @@ void Autopilot::Drive(TrainController& tc) {
             in.nextLimit = static_cast<float>(z.limit);
         }
     }
+    // A red signal ahead: stand short of it until it turns green (its fine trigger lies 10 m
+    // beyond the mast).
+    bool red = false;
+    for (const SignalAhead& sg : signals_) {
+        if (!sg.object || !Shown(sg.red)) continue;
+        const float a = Ahead(sg.object->transform()->position()) - kSignalStand;
+        if (a > -kSignalStand + 1 && a < kLookAhead && a < in.holdDistance) {
+            in.holdDistance = std::max(0.0f, a);
+            red = true;
+        }
+    }
+    if (red != holding_)
+        Log::Info(red ? Fmt("autopilot: red signal ahead; stopping short of it (%.0f m)", in.holdDistance)
+                      : std::string("autopilot: the signal is green; driving on"));
+    holding_ = red;
     const DriveCommand cmd = PlanDrive(in);
 
     if (next != stopIndex_ && next >= 0) {
@@ -431,6 +456,19 @@ void Autopilot::Drive(TrainController& tc) {
     }
     Brake(cmd.brake);
     if (!cmd.brake) Throttle(tc, cmd.throttle);
+
+    // Junctions: the HUD arrow shows the side of the line; ask for it as the turn buttons do
+    // (the lever reset past the points clears the request).
+    for (int side = 0; side < 2; ++side) {
+        const bool shown = side < static_cast<int>(tc.TurnIndicators.size()) &&
+                           Shown(tc.TurnIndicators[side]);
+        if (shown && !arrowSeen_[side]) {
+            Log::Info(side == 0 ? "autopilot: junction ahead; switching left"
+                                : "autopilot: junction ahead; switching right");
+            tc.turnLeft(side == 0);
+        }
+        arrowSeen_[side] = shown;
+    }
 
     // Level crossings: the horn from shortly before the crossing's zone until it is done.
     int horn = -1;

@@ -99,6 +99,12 @@ class Autopilot : public engine::System {
     float lastTimeLeft_ = 0;
     std::vector<Stop> stops_;
     std::vector<Zone> crossings_, speedZones_;
+    struct SignalAhead {
+        engine::Ref<engine::GameObject> object, red; ///< the signal and its red lamp
+    };
+    std::vector<SignalAhead> signals_;
+    bool arrowSeen_[2] = {false, false}; // the HUD's junction arrows as last seen
+    bool holding_ = false;                // standing for a red signal
     int stopIndex_ = -1;   // the stop being driven to (index into stops_), for the log
     int brakeLogged_ = -1; // the stop whose braking has been logged
 

@@ -33,9 +33,19 @@ DriveCommand PlanDrive(const DriveInput& in, const DriveTuning& tune) {
             target, std::max(tune.creepSpeed,
                              AllowedSpeed(aim, tune.creepSpeed, tune.planDecel, in.unitsPerMs)));
     }
+    // A red signal: slow so as to stand a few metres short of it, creeping the last stretch.
+    const float h = in.holdDistance;
+    const bool hold = std::isfinite(h) && h < 4;
+    if (hold)
+        target = 0;
+    else if (std::isfinite(h))
+        target = std::min(target, std::max(h > 12 ? tune.creepSpeed * 0.6f : 0.0f,
+                                           AllowedSpeed(h - 4, 0, tune.planDecel, in.unitsPerMs)));
     out.target = target;
 
-    if (inside)
+    if (hold)
+        out.brake = in.speed > 0.2f;
+    else if (inside)
         out.brake = in.speed >= tune.haltBelow - 1.5f;
     else if (in.braking)
         out.brake = in.speed > target + 0.5f; // hold the brake down to the target, not beyond

@@ -22,6 +22,8 @@ struct DriveInput {
     /// infinity when there is no stop ahead, negative once past the centre.
     float stopDistance = std::numeric_limits<float>::infinity();
     float stopHalfLength = 8; ///< half the front trigger's length, metres
+    /// Metres to a point where the train must stand (a red signal); infinity when none.
+    float holdDistance = std::numeric_limits<float>::infinity();
     bool braking = false;     ///< the brake is held now (its hold decision is sticky)
 };
 

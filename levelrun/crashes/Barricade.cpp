@@ -23,7 +23,10 @@ void Barricade::OnCollisionEnter(const Collision& c) {
 }
 
 void Barricade::LoadLevelFail() {
-    if (TrainController* tc = TrainController::instance.live()) tc->Crashed();
+    // A restart from a save point during the slow motion has put the level back to Active:
+    // the crash is behind the player, so the failure screen no longer follows.
+    TrainController* tc = TrainController::instance.live();
+    if (tc && tc->State == Gamestate::LevelFailed) tc->Crashed();
 }
 
 ENGINE_REGISTER_TYPE(Barricade, engine::Behaviour) {

@@ -270,13 +270,17 @@ TEST(ObjectivesTable, ContentTableCoversEveryLevel) {
         EXPECT_GE(ObjectivesTable::At(t.TotalStops, level, 0), 1) << "level " << level;
 }
 
-TEST(LevelRoutes, EveryLevelLoadsWithAStationPerStopAndTheTrainOnTheLine) {
+TEST(LevelRoutes, EveryLevelLoadsWithItsStationsItsXPBudgetAndTheCampaignsFeatures) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
     cfg.dataDir = "/tmp/trainsim-levelrun-routes";
     ASSERT_TRUE(engine::Engine::Init(cfg));
     ObjectivesTable::Reload();
     const ObjectivesTable& table = ObjectivesTable::Get();
+    struct {
+        int crossings = 0, cars = 0, junctions = 0, aiSignals = 0, people = 0, saves = 0,
+            barricades = 0;
+    } campaign; // levels carrying each feature
     for (int level = 1; level <= ObjectivesTable::kLevels; ++level) {
         SCOPED_TRACE("Level" + std::to_string(level));
         engine::SceneManager::LoadScene("Level" + std::to_string(level));
@@ -297,23 +301,52 @@ TEST(LevelRoutes, EveryLevelLoadsWithAStationPerStopAndTheTrainOnTheLine) {
                 root->name.rfind("Station", 0) == 0)
                 ++platforms;
         EXPECT_EQ(platforms, c->TotalStations + 1);
-        // Levels 2 on have speed zones, XP triggers and one level crossing along the line.
-        if (level >= 2) {
-            int zones = 0, xps = 0, crossings = 0;
-            for (engine::GameObject* root :
-                 engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
-                zones += root->GetComponent<SpeedZone>() != nullptr;
-                xps += root->CompareTag("XPTrigger");
-                crossings += root->GetComponent<HornZone>() != nullptr;
-            }
-            EXPECT_GE(zones, 2);
-            EXPECT_GE(xps, c->TotalStations);
-            EXPECT_EQ(crossings, 1);
+        // The XP its content can give is the level's maxXP: 250 per crossing, 5 (levels 1 to
+        // 10) or 10 per XP trigger. And which features the level carries, for the campaign.
+        int xps = 0, crossings = 0, cars = 0;
+        bool junction = false, aiSignal = false, people = false, save = false, barricade = false,
+             sky = false;
+        for (engine::GameObject* root :
+             engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+            xps += root->CompareTag("XPTrigger");
+            crossings += root->GetComponent<HornZone>() != nullptr;
+            root->VisitSubtree(true, [&](engine::GameObject* g) {
+                for (const auto& comp : g->components()) {
+                    const engine::TypeInfo* info = engine::TypeRegistry::TypeOf(comp.get());
+                    const std::string type = info ? info->name : "";
+                    cars += type == "DummyAICar";
+                    junction = junction || type == "TurnManager";
+                    aiSignal = aiSignal || type == "AiTrainTrigger";
+                    people = people || type == "Patrol";
+                    save = save || type == "SavePoint";
+                    barricade = barricade || type == "Barricade";
+                    sky = sky || type == "skydomeScript2";
+                }
+                return true;
+            });
         }
+        EXPECT_EQ(crossings * 250 + xps * (level <= 10 ? 5 : 10),
+                  ObjectivesTable::At(table.maxXP, level, -1));
+        EXPECT_TRUE(sky);
+        campaign.crossings += crossings > 0;
+        campaign.cars += cars > 0;
+        campaign.junctions += junction;
+        campaign.aiSignals += aiSignal;
+        campaign.people += people;
+        campaign.saves += save;
+        campaign.barricades += barricade;
         EXPECT_NE(engine::GameObject::Find("FinalPlatform"), nullptr);
         auto* rail = c->TrainOnTrack ? c->TrainOnTrack->GetComponent<engine::RailTrain>() : nullptr;
         ASSERT_NE(rail, nullptr);
         EXPECT_TRUE(rail->onRails());
     }
+    // Every built feature is met somewhere in the campaign.
+    EXPECT_GE(campaign.crossings, 18);
+    EXPECT_GE(campaign.cars, 10);
+    EXPECT_GE(campaign.junctions, 8);
+    EXPECT_GE(campaign.aiSignals, 8);
+    EXPECT_GE(campaign.people, 8);
+    EXPECT_GE(campaign.saves, 6);
+    EXPECT_GE(campaign.barricades, 3);
     engine::Engine::Shutdown();
 }

@@ -78,7 +78,9 @@ void CheckCollisions::OnCollisionEnter(const Collision& c) {
 }
 
 void CheckCollisions::fail() {
-    if (TrainController* tc = TrainController::instance.live()) tc->Crashed();
+    // Skipped when a restart from a save point has made the level Active again.
+    TrainController* tc = TrainController::instance.live();
+    if (tc && tc->State == Gamestate::LevelFailed) tc->Crashed();
 }
 
 ENGINE_REGISTER_TYPE(CheckCollisions, engine::Behaviour) {

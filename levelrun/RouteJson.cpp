@@ -1,0 +1,77 @@
+#include "levelrun/RouteJson.h"
+
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <cmath>
+
+namespace route {
+
+namespace {
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+}
+
+bool ModelExists(const std::string& name) {
+    const engine::TypeInfo* mesh = engine::TypeRegistry::Find("Mesh");
+    return mesh && engine::Assets::Load(mesh->id, name) != nullptr;
+}
+
+json Placed(const std::string& name, const LevelBuilder::Pose& p, const engine::Vector3& offset,
+            float turn) {
+    const engine::Vector3 pos = p.position + p.right() * offset.x +
+                                engine::Vector3(0, offset.y, 0) + p.forward() * offset.z;
+    return json{{"name", name},
+                {"position", Vec(pos)},
+                {"euler", json::array({0, p.heading + turn, 0})},
+                {"components", json::array()},
+                {"children", json::array()}};
+}
+
+json Renderer(const std::string& model, const std::string& material) {
+    if (!ModelExists(model)) return json();
+    json r = json{{"type", "MeshRenderer"}, {"fields", {{"mesh", model}}}};
+    if (!material.empty()) r["fields"]["material"] = material;
+    return r;
+}
+
+void AddRenderer(json& object, const std::string& model, const std::string& material) {
+    json r = Renderer(model, material);
+    if (!r.is_null()) object["components"].push_back(r);
+}
+
+json TriggerBox(float width, float height, float length) {
+    return json{{"type", "BoxCollider"},
+                {"fields",
+                 {{"isTrigger", true},
+                  {"center", json::array({0, height * 0.5f, 0})},
+                  {"size", json::array({width, height, length})}}}};
+}
+
+json SolidBox(const engine::Vector3& size, const engine::Vector3& center) {
+    return json{{"type", "BoxCollider"},
+                {"fields", {{"size", Vec(size)}, {"center", Vec(center)}}}};
+}
+
+engine::Vector3 Local(const engine::Vector3& w, const engine::Vector3& origin, float heading) {
+    const float h = -heading * kDeg;
+    const engine::Vector3 d = w - origin;
+    // Inverse of a turn by `heading` about +Y (0 faces +Z, positive turns towards +X).
+    return {d.x * std::cos(h) + d.z * std::sin(h), d.y, -d.x * std::sin(h) + d.z * std::cos(h)};
+}
+
+void RailModels(json& piece, const std::vector<engine::Vector3>& points) {
+    if (!ModelExists("models/track_straight")) return;
+    // The rail model runs 10 m along +Z from its origin.
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const engine::Vector3 d = points[k + 1] - points[k];
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        piece["children"].push_back(
+            json{{"name", "Rails"},
+                 {"position", Vec(points[k])},
+                 {"euler", json::array({-std::atan2(d.y, flat) / kDeg, std::atan2(d.x, d.z) / kDeg, 0})},
+                 {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
+                 {"components", json::array({Renderer("models/track_straight")})}});
+    }
+}
+
+} // namespace route

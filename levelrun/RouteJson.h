@@ -1,0 +1,45 @@
+#pragma once
+// Internal to the level builder's .cpp files: small helpers that write scene JSON for objects
+// placed along a route's line. Includes nlohmann/json, so only the builder's own files use it.
+#include "levelrun/LevelBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace route {
+
+using json = nlohmann::json;
+
+inline json Vec(const engine::Vector3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+/// A model is drawn only when the content has it; a missing one is left out.
+bool ModelExists(const std::string& name);
+
+/// An object at pose `p` facing along the line, moved by `offset` (x right, y up, z ahead).
+json Placed(const std::string& name, const LevelBuilder::Pose& p, const engine::Vector3& offset,
+            float turn = 0);
+
+/// A MeshRenderer of `model` (with `material` unless empty); null json when the model is
+/// missing.
+json Renderer(const std::string& model, const std::string& material = "");
+
+/// Adds a MeshRenderer of `model` to `object`'s components when the model exists.
+void AddRenderer(json& object, const std::string& model, const std::string& material = "");
+
+/// A trigger box `width` x `height` x `length` standing on its object's origin.
+json TriggerBox(float width, float height, float length);
+
+/// A solid box collider.
+json SolidBox(const engine::Vector3& size, const engine::Vector3& center = {});
+
+/// The position of world point `w` in the frame of an object at `origin` turned `heading`
+/// degrees about +Y.
+engine::Vector3 Local(const engine::Vector3& w, const engine::Vector3& origin, float heading);
+
+/// Rails drawn along a polyline given in an object's local space, as children of `piece`.
+void RailModels(json& piece, const std::vector<engine::Vector3>& points);
+
+} // namespace route
