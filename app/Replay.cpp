@@ -150,6 +150,9 @@ std::string ReplayFile::Write() const {
             break;
         case Kind::TouchUp: s += " u " + std::to_string(e.id); break;
         case Kind::Pointer: s += " p " + Number(e.pos.x, 9) + " " + Number(e.pos.y, 9); break;
+        case Kind::PadButton: s += " b " + std::to_string(e.id) + (e.down ? " 1" : " 0"); break;
+        case Kind::PadAxis: s += " a " + std::to_string(e.id) + " " + Number(e.pos.x, 9); break;
+        case Kind::PadConnect: s += std::string(" g ") + (e.down ? "1" : "0"); break;
         }
         s += "\n";
     }
@@ -270,10 +273,26 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
         } else if (k == "p" && w.size() == 4) {
             e.kind = Kind::Pointer;
             ok = Coord(w[2], e.pos.x) && Coord(w[3], e.pos.y);
+        } else if (k == "b" && w.size() == 4) {
+            int down = 0;
+            e.kind = Kind::PadButton;
+            ok = Int(w[2], 0, static_cast<int>(engine::PadButton::Count) - 1, e.id) && Int(w[3], 0, 1, down);
+            e.down = down == 1;
+        } else if (k == "a" && w.size() == 4) {
+            double v = 0;
+            e.kind = Kind::PadAxis;
+            ok = Int(w[2], 0, static_cast<int>(engine::PadAxis::Count) - 1, e.id) && Real(w[3], 1.0, v);
+            e.pos.x = static_cast<float>(v);
+        } else if (k == "g" && w.size() == 3) {
+            int on = 0;
+            e.kind = Kind::PadConnect;
+            ok = Int(w[2], 0, 1, on);
+            e.down = on == 1;
         }
         if (!ok)
-            return fail("bad event (k KEY 0|1, d|m FINGER X Y, u FINGER, p X Y, s VALUE PATH, "
-                        "P POINTER PATH, R POINTER, c PATH, M METHOD PATH)");
+            return fail("bad event (k KEY 0|1, d|m FINGER X Y, u FINGER, p X Y, b BUTTON 0|1, "
+                        "a AXIS VALUE, g 0|1, s VALUE PATH, P POINTER PATH, R POINTER, c PATH, "
+                        "M METHOD PATH)");
         out.events.push_back(ev);
     }
     if (out.fps == 0) {

@@ -101,7 +101,18 @@ void HelpOverlay::Awake() {
 
 void HelpOverlay::Show() {
     shown = true;
-    if (panel) panel->SetActive(true);
+    if (!panel) return;
+    // The keys may have been changed, or a gamepad plugged in, since the list was built.
+    if (Transform* t = panel->transform()->Find("Keys"))
+        if (auto* label = t->gameObject()->GetComponent<Text>()) {
+            std::string keys;
+            for (const auto& b : KeyboardShortcuts::Bindings()) {
+                keys += b.keys;
+                keys += '\n';
+            }
+            label->text = std::move(keys);
+        }
+    panel->SetActive(true);
 }
 
 void HelpOverlay::Hide() {

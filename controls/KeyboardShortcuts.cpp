@@ -3,6 +3,7 @@
 #include "controls/AccelLiver.h"
 #include "controls/Break3D.h"
 #include "controls/HelpOverlay.h"
+#include "controls/InputBindings.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -16,35 +17,18 @@
 #include "levelrun/TrainController.h"
 #include "levelrun/prompts/OpenPromptButton.h"
 
+#include <array>
+#include <string>
+
 using namespace engine;
 
 namespace {
-
-constexpr KeyboardShortcuts::Binding kBindings[] = {
-    {"W / Up", "Throttle up (hold)"},
-    {"S / Down", "Throttle down (hold)"},
-    {"Space", "Brake (hold)"},
-    {"H", "Horn (hold)"},
-    {"D", "Open / close the doors"},
-    {"C", "Next camera view"},
-    {"P / Esc", "Pause / resume"},
-    {"Enter", "Close a tip / next page"},
-    {"R", "Restart the level (after an overshoot)"},
-    {"F1 / ?", "Show / hide these keys"},
-};
 
 enum Mode { kNone = 0, kSlider = 1, kLever = 2, kLeverless = 3 };
 
 // The lever turns while the finger is more than 2 % of the screen height off its anchor; a
 // held key keeps it just past that.
 constexpr float kLeverOffset = 0.03f;
-
-bool Down(KeyCode a, KeyCode b) {
-    return Input::GetKeyDown(a) || Input::GetKeyDown(b);
-}
-bool Held(KeyCode a, KeyCode b) {
-    return Input::GetKey(a) || Input::GetKey(b);
-}
 
 bool SelfOrBelow(const GameObject* hit, const GameObject* target) {
     for (const GameObject* g = hit; g; g = g->parentObject())
@@ -77,7 +61,17 @@ bool Paused(const TrainController* tc) {
 } // namespace
 
 std::span<const KeyboardShortcuts::Binding> KeyboardShortcuts::Bindings() {
-    return kBindings;
+    // Rebuilt at each call (the list is built when it is shown): the player's keys, or the
+    // gamepad's buttons while a pad is connected.
+    static std::array<std::string, InputBindings::kCount> keys;
+    static std::array<Binding, InputBindings::kCount> rows;
+    const bool pad = Input::padConnected();
+    for (int i = 0; i < InputBindings::kCount; ++i) {
+        const auto a = static_cast<DriveAction>(i);
+        keys[i] = pad ? InputBindings::PadText(a) : InputBindings::KeysText(a);
+        rows[i] = {keys[i].c_str(), InputBindings::Label(a)};
+    }
+    return rows;
 }
 
 TrainController* KeyboardShortcuts::Controller() {
@@ -102,6 +96,7 @@ void KeyboardShortcuts::FindControls() {
 }
 
 void KeyboardShortcuts::Start() {
+    InputBindings::Reload(); // the settings may have changed since the last level
     FindControls();
 }
 
@@ -229,37 +224,44 @@ void KeyboardShortcuts::ToggleHelp() {
 }
 
 void KeyboardShortcuts::Update() {
-    if (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::Slash)) ToggleHelp();
-    if (Input::GetKeyDown(KeyCode::Return)) ConfirmPrompt();
-    if (Input::GetKeyDown(KeyCode::R))
-        if (TrainController* tc = Controller()) Tap(Child(tc->SavePannel, "RestartButton"));
+    using B = InputBindings;
+    using A = DriveAction;
+    if (B::Down(A::Help)) ToggleHelp();
+    // The pad's A both confirms a tip and works the doors: an open tip takes it.
+    const bool padA = Input::GetPadButtonDown(PadButton::A);
+    const bool promptOpen = padA && Reachable(OpenPromptButton());
+    if (B::Down(A::Confirm)) ConfirmPrompt();
 
     // Pause first: a resume in this frame lets the other keys of the frame act.
-    if (Down(KeyCode::P, KeyCode::Escape)) {
+    if (B::Down(A::Pause)) {
         if (Reachable(resumeButton.live()))
             Tap(resumeButton.live());
         else
             Tap(pauseButton.live());
     }
 
-    if (Input::GetKeyDown(KeyCode::Space) && !brakeHeld)
-        brakeHeld = Hold(brakeButton.live(), kBrakePointer) || PressCabBrake();
-    if (Input::GetKeyUp(KeyCode::Space) && brakeHeld) {
+    // Held actions follow the held state (a key, a pad button or a trigger past half way).
+    const bool brake = B::Held(A::Brake);
+    if (brake && !brakeWanted) brakeHeld = Hold(brakeButton.live(), kBrakePointer) || PressCabBrake();
+    if (!brake && brakeHeld) {
         brakeHeld = false;
         Lift(kBrakePointer);
     }
-    if (Input::GetKeyDown(KeyCode::H) && !hornHeld)
-        hornHeld = Hold(hornButton.live(), kHornPointer);
-    if (Input::GetKeyUp(KeyCode::H) && hornHeld) {
+    brakeWanted = brake;
+    const bool horn = B::Held(A::Horn);
+    if (horn && !hornWanted) hornHeld = Hold(hornButton.live(), kHornPointer);
+    if (!horn && hornHeld) {
         hornHeld = false;
         Lift(kHornPointer);
     }
+    hornWanted = horn;
 
-    if (Input::GetKeyDown(KeyCode::D)) Tap(doorButton.live());
-    if (Input::GetKeyDown(KeyCode::C)) Tap(camButton.live());
+    if (B::Down(A::Doors) && !promptOpen)
+        Tap(doorButton.live());
+    if (B::Down(A::Camera)) Tap(camButton.live());
 
-    const bool up = Held(KeyCode::W, KeyCode::UpArrow);
-    const bool down = Held(KeyCode::S, KeyCode::DownArrow);
+    const bool up = B::Held(A::ThrottleUp);
+    const bool down = B::Held(A::ThrottleDown);
     const int want = up == down ? 0 : (up ? 1 : -1);
     if (want != throttleKeys) {
         StopThrottle();

@@ -1,5 +1,6 @@
 #pragma once
-// Desktop keys for the level HUD's controls. Each key acts on the on-screen control exactly as a
+// Desktop keys and gamepad buttons for the level HUD's controls (which key does what is
+// InputBindings': the player may change the keys in the settings; below, the defaults). Each key acts on the on-screen control exactly as a
 // finger would, so every binding, sound, log line and prompt of that control runs the same way:
 //
 //   W / Up, S / Down  throttle up / down while held: steps the throttle slider's value (its
@@ -62,8 +63,10 @@ class KeyboardShortcuts : public engine::Behaviour {
     float leverlessStep = 0.0025f; ///< throttle per frame in DriveView when there is no lever
 
     // ---- run time ----
-    bool brakeHeld = false; ///< Space holds the brake button down
-    bool hornHeld = false;  ///< H holds the horn button down
+    bool brakeHeld = false;   ///< the brake key holds the brake button down
+    bool hornHeld = false;    ///< the horn key holds the horn button down
+    bool brakeWanted = false; ///< the brake action was held last frame
+    bool hornWanted = false;  ///< the horn action was held last frame
     int throttleKeys = 0;   ///< +1 up, -1 down, 0 no throttle key acting
     int throttleMode = 0;   ///< 0 none, 1 slider, 2 cab lever, 3 stepping Accel (no lever)
 

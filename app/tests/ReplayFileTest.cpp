@@ -33,6 +33,9 @@ ReplayFile Sample() {
     f.events.push_back(input(1, Kind::TouchUp, 0, false, {}));
     f.events.push_back(input(2, Kind::Key, 119, true, {}));
     f.events.push_back(input(2, Kind::Pointer, 0, false, {10.f, 20.f}));
+    f.events.push_back(input(2, Kind::PadConnect, 0, true, {}));
+    f.events.push_back(input(2, Kind::PadButton, 6, true, {}));
+    f.events.push_back(input(2, Kind::PadAxis, 5, false, {0.625f, 0}));
     ReplayFile::Event slider;
     slider.frame = 2;
     slider.action = 's';
@@ -63,7 +66,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
     ASSERT_TRUE(ReplayFile::Parse(f.Write(), g, error)) << error;
     EXPECT_EQ(g.Write(), f.Write());
     EXPECT_EQ(g.frameTimes, f.frameTimes) << "frame times round-trip to the bit";
-    EXPECT_EQ(g.events[5].path, "Canvas/HUD/Accel Slider");
+    EXPECT_EQ(g.events[8].path, "Canvas/HUD/Accel Slider");
     EXPECT_EQ(g.result.position.z, f.result.position.z);
     // Carriage returns (a file edited on another system) read the same.
     std::string crlf;
@@ -99,16 +102,18 @@ TEST(ReplayFile, MalformedFilesAreRefusedWithTheirLine) {
         {with("178.764923", "nan"), "line 8"},
         {with("178.764923", "1e300"), "line 8"},
         {with("result 3 ", "result 99999999999 "), "line 8"},
-        {with("events 8", "events 99999999999"), "line 9"},
-        {with("events 8", "events 9"), "line 18"},        // one event short: reads "times" as one
+        {with("events 11", "events 99999999999"), "line 9"},
+        {with("events 11", "events 12"), "line 21"},      // one event short: reads "times" as one
         {with("0 d 0 640.25", "5 d 0 640.25"), "line 10"}, // beyond the recorded frames
         {with("2 k 119 1", "0 k 119 1"), "line 13"},      // frames out of order
         {with("0 d 0 640.25", "0 d 11 640.25"), "line 10"}, // no finger 11
         {with("2 k 119 1", "2 k 5000 1"), "line 13"},     // no such key
-        {with("2 s 0.75 ", "2 s 0.75"), "line 15"},       // a slider without its object
-        {with("times 3", "times 2"), "line 18"},
-        {with("0.02\nend", "-0.02\nend"), "line 21"},
-        {good.substr(0, good.size() - 4), "line 21"},      // no "end"
+        {with("2 b 6 1", "2 b 99 1"), "line 16"},         // no such pad button
+        {with("2 a 5 0.625", "2 a 5 7"), "line 17"},      // an axis beyond its range
+        {with("2 s 0.75 ", "2 s 0.75"), "line 18"},       // a slider without its object
+        {with("times 3", "times 2"), "line 21"},
+        {with("0.02\nend", "-0.02\nend"), "line 24"},
+        {good.substr(0, good.size() - 4), "line 24"},      // no "end"
     };
     for (const Case& c : cases) {
         ReplayFile out;

@@ -1,6 +1,9 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <cctype>
 #include <string>
 
@@ -22,6 +25,10 @@ struct InputState {
         keyPrev{};
     Vector2 pointer;
     bool mouseNow = false, mousePrev = false;
+    bool padConnected = false;
+    std::array<bool, static_cast<int>(PadButton::Count)> padHeld{}, padPending{}, padNow{},
+        padPrev{};
+    std::array<float, static_cast<int>(PadAxis::Count)> padAxis{};
     int screenW = 1280, screenH = 800;
     bool fullscreen = false;
 };
@@ -66,6 +73,34 @@ bool Input::GetKeyUp(KeyCode k) {
     return i && !S().keyNow[i] && S().keyPrev[i];
 }
 
+const char* Input::KeyName(KeyCode k) {
+    static const char* const kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                           "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                           "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static const char* const kF[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                     "F7", "F8", "F9", "F10", "F11", "F12"};
+    const int i = static_cast<int>(k);
+    if (i >= 'a' && i <= 'z') return kLetters[i - 'a'];
+    if (i >= '0' && i <= '9') return kDigits[i - '0'];
+    if (i >= static_cast<int>(KeyCode::F1) && i <= static_cast<int>(KeyCode::F12))
+        return kF[i - static_cast<int>(KeyCode::F1)];
+    switch (k) {
+    case KeyCode::Tab: return "Tab";
+    case KeyCode::Escape: return "Escape";
+    case KeyCode::Space: return "Space";
+    case KeyCode::Return: return "Return";
+    case KeyCode::Backspace: return "Backspace";
+    case KeyCode::UpArrow: return "Up";
+    case KeyCode::DownArrow: return "Down";
+    case KeyCode::LeftArrow: return "Left";
+    case KeyCode::RightArrow: return "Right";
+    case KeyCode::LeftShift: return "Shift";
+    case KeyCode::Slash: return "/";
+    default: return "";
+    }
+}
+
 KeyCode Input::KeyFromName(std::string_view n) {
     std::string s(n);
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -101,6 +136,9 @@ void Input::Inject(const InputEvent& e) {
     case InputEvent::Kind::TouchUp: InjectTouchUp(e.id); break;
     case InputEvent::Kind::Key: InjectKey(static_cast<KeyCode>(e.id), e.down); break;
     case InputEvent::Kind::Pointer: InjectPointer(e.pos); break;
+    case InputEvent::Kind::PadButton: InjectPadButton(static_cast<PadButton>(e.id), e.down); break;
+    case InputEvent::Kind::PadAxis: InjectPadAxis(static_cast<PadAxis>(e.id), e.pos.x); break;
+    case InputEvent::Kind::PadConnect: InjectPadConnected(e.down); break;
     }
 }
 
@@ -146,8 +184,96 @@ void Input::InjectPointer(Vector2 pos) {
     S().pointer = pos;
 }
 
+namespace {
+constexpr const char* kPadButtonNames[] = {
+    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
+    "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger",
+                                         "RightTrigger"};
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
+static_assert(std::size(kPadAxisNames) == static_cast<size_t>(PadAxis::Count));
+int PadIndex(PadButton b) {
+    int i = static_cast<int>(b);
+    return i >= 0 && i < static_cast<int>(PadButton::Count) ? i : -1;
+}
+} // namespace
+
+bool Input::padConnected() { return S().padConnected; }
+bool Input::GetPadButton(PadButton b) {
+    int i = PadIndex(b);
+    return i >= 0 && S().padNow[i];
+}
+bool Input::GetPadButtonDown(PadButton b) {
+    int i = PadIndex(b);
+    return i >= 0 && S().padNow[i] && !S().padPrev[i];
+}
+bool Input::GetPadButtonUp(PadButton b) {
+    int i = PadIndex(b);
+    return i >= 0 && !S().padNow[i] && S().padPrev[i];
+}
+float Input::GetPadAxis(PadAxis a) {
+    int i = static_cast<int>(a);
+    if (i < 0 || i >= static_cast<int>(PadAxis::Count)) return 0;
+    float v = S().padAxis[i];
+    return std::fabs(v) < 0.15f ? 0.0f : v;
+}
+PadButton Input::PadButtonFromName(std::string_view name, bool& ok) {
+    for (size_t i = 0; i < std::size(kPadButtonNames); ++i)
+        if (name == kPadButtonNames[i]) {
+            ok = true;
+            return static_cast<PadButton>(i);
+        }
+    ok = false;
+    return PadButton::Count;
+}
+PadAxis Input::PadAxisFromName(std::string_view name, bool& ok) {
+    for (size_t i = 0; i < std::size(kPadAxisNames); ++i)
+        if (name == kPadAxisNames[i]) {
+            ok = true;
+            return static_cast<PadAxis>(i);
+        }
+    ok = false;
+    return PadAxis::Count;
+}
+const char* Input::PadButtonName(PadButton b) {
+    int i = PadIndex(b);
+    return i >= 0 ? kPadButtonNames[i] : "";
+}
+
+void Input::InjectPadConnected(bool connected) {
+    auto& s = S();
+    if (s.padConnected == connected) return;
+    Notify(InputEvent::Kind::PadConnect, 0, connected, {});
+    s.padConnected = connected;
+    if (!connected) {
+        s.padHeld.fill(false);
+        s.padAxis.fill(0.0f);
+    }
+}
+void Input::InjectPadButton(PadButton b, bool down) {
+    int i = PadIndex(b);
+    if (i < 0 || !S().padConnected) return;
+    Notify(InputEvent::Kind::PadButton, i, down, {});
+    S().padHeld[i] = down;
+    if (down) S().padPending[i] = true;
+}
+void Input::InjectPadAxis(PadAxis a, float value) {
+    int i = static_cast<int>(a);
+    if (i < 0 || i >= static_cast<int>(PadAxis::Count) || !S().padConnected) return;
+    if (!std::isfinite(value)) value = 0;
+    const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
+    value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    Notify(InputEvent::Kind::PadAxis, i, false, {value, 0});
+    S().padAxis[i] = value;
+}
+
 void Input::BeginFrame() {
     auto& s = S();
+    s.padPrev = s.padNow;
+    for (size_t i = 0; i < s.padNow.size(); ++i) {
+        s.padNow[i] = s.padHeld[i] || s.padPending[i];
+        s.padPending[i] = false;
+    }
     s.touchCount = 0;
     for (int id = 0; id < kMaxTouches; ++id) {
         auto& f = s.fingers[id];

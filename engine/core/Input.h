@@ -29,13 +29,22 @@ enum class KeyCode : int {
     PageDown = 281, Count = 320
 };
 
+/// The buttons of a gamepad, laid out as a standard controller's (A at the bottom of the four
+/// face buttons, B at the right).
+enum class PadButton : int {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+/// A gamepad's axes: sticks from -1 to 1 (y up is positive), triggers from 0 to 1.
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 /// One injection as the backend made it (positions in pixels): what a replay records.
 struct InputEvent {
-    enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, Key, Pointer };
+    enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, Key, Pointer, PadButton, PadAxis, PadConnect };
     Kind kind = Kind::Key;
-    int id = 0;        ///< finger id, or the KeyCode's number
-    bool down = false; ///< Key: pressed (true) or released
-    Vector2 pos;       ///< TouchDown, TouchMove, Pointer
+    int id = 0;        ///< finger id, the KeyCode's, PadButton's or PadAxis's number
+    bool down = false; ///< Key, PadButton: pressed (true) or released; PadConnect: connected
+    Vector2 pos;       ///< TouchDown, TouchMove, Pointer; PadAxis: its value in pos.x
 };
 
 class Input {
@@ -54,6 +63,20 @@ public:
     static bool GetKeyUp(KeyCode k);
     /// The key named as in scenario scripts ("Tab", "Escape", "Space", "A", "7"), or None.
     static KeyCode KeyFromName(std::string_view name);
+    /// The name KeyFromName reads ("Space", "A", "F1", "UpArrow"); "" for None or an unknown code.
+    static const char* KeyName(KeyCode k);
+
+    /// A gamepad is connected (the first one; later pads are ignored until it goes).
+    static bool padConnected();
+    static bool GetPadButton(PadButton b);
+    static bool GetPadButtonDown(PadButton b);
+    static bool GetPadButtonUp(PadButton b);
+    /// -1..1 for sticks, 0..1 for triggers; small deflections (a dead zone of 0.15) read 0.
+    static float GetPadAxis(PadAxis a);
+    /// Names as scenario scripts write them ("A", "Start", "DPadUp"; "LeftX", "RightTrigger").
+    static PadButton PadButtonFromName(std::string_view name, bool& ok);
+    static PadAxis PadAxisFromName(std::string_view name, bool& ok);
+    static const char* PadButtonName(PadButton b);
 
     // ---- backend side ----
     /// A finger goes down, moves, or lifts (positions in pixels). Finger 0 also moves the
@@ -65,6 +88,11 @@ public:
     static Vector2 FingerPosition(int fingerId);
     static void InjectKey(KeyCode k, bool down);
     static void InjectPointer(Vector2 pos);
+    /// The gamepad comes or goes (hot-plug); going releases its buttons and centres its axes.
+    static void InjectPadConnected(bool connected);
+    static void InjectPadButton(PadButton b, bool down);
+    /// `value` is clamped to the axis's range.
+    static void InjectPadAxis(PadAxis a, float value);
     /// Performs a recorded injection.
     static void Inject(const InputEvent& e);
     /// Every injection is also handed to `fn(event, user)` (main thread), until set to null.

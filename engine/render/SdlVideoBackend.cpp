@@ -73,6 +73,8 @@ class SdlVideoBackend : public VideoBackend {
             SDL_GL_DeleteContext(ctx_);
         }
         if (window_) SDL_DestroyWindow(window_);
+        if (pad_) SDL_GameControllerClose(pad_);
+        if (padInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -109,6 +111,9 @@ class SdlVideoBackend : public VideoBackend {
             return false;
         }
         sdlInit_ = true;
+        // Gamepads are a bonus: without the subsystem the game plays with keys and mouse.
+        // Pads already plugged in arrive as "device added" events on the first pump.
+        if (!offscreen) padInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
         ShaderDialect dialect = ShaderDialect::GL33;
         // TRAINSIM_GLES=1 asks for OpenGL ES 3.0 only (the mobile path, on the desktop).
@@ -212,11 +217,49 @@ class SdlVideoBackend : public VideoBackend {
             case SDL_KEYUP:
                 Key(e.key);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) OpenPad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && e.cdevice.which == padId_) {
+                    SDL_GameControllerClose(pad_);
+                    pad_ = nullptr;
+                    Input::InjectPadConnected(false);
+                    // Another pad still plugged in takes over.
+                    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+                        if (SDL_IsGameController(i)) OpenPad(i);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // SDL's button order is the engine's (A, B, X, Y, Back, ..., DPadRight).
+                if (pad_ && e.cbutton.which == padId_ && e.cbutton.button < static_cast<int>(PadButton::Count))
+                    Input::InjectPadButton(static_cast<PadButton>(e.cbutton.button),
+                                           e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (pad_ && e.caxis.which == padId_ && e.caxis.axis < static_cast<int>(PadAxis::Count)) {
+                    const auto axis = static_cast<PadAxis>(e.caxis.axis);
+                    float v = e.caxis.value / 32767.0f;
+                    // SDL's sticks point y down; the engine's point up.
+                    if (axis == PadAxis::LeftY || axis == PadAxis::RightY) v = -v;
+                    Input::InjectPadAxis(axis, v);
+                }
+                break;
             default:
                 break;
             }
         }
         return alive;
+    }
+
+    void OpenPad(int deviceIndex) {
+        pad_ = SDL_GameControllerOpen(deviceIndex);
+        if (!pad_) return;
+        padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+        Input::InjectPadConnected(true);
+        const char* name = SDL_GameControllerName(pad_);
+        Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
     }
 
     void Present() override {
@@ -312,6 +355,9 @@ class SdlVideoBackend : public VideoBackend {
     SDL_Window* window_ = nullptr;
     SDL_GLContext ctx_ = nullptr;
     bool sdlInit_ = false;
+    bool padInit_ = false;
+    SDL_GameController* pad_ = nullptr;
+    SDL_JoystickID padId_ = -1;
     bool offscreen_ = false;
     bool fullscreen_ = false;
     SDL_FingerID fingers_[Input::kMaxTouches] = {};
