@@ -1,6 +1,8 @@
 # Records the autopilot's drive of Level1 with train 2, plays it back (same result), then plays
 # it against a content copy whose Level1 changed (refused, exit 2, saying to record again).
-file(REMOVE_RECURSE ${WORK})
+# A scratch folder of this run's own: runs going at once in one build never share it.
+string(RANDOM LENGTH 10 tag)
+set(WORK "${WORK}-${tag}")
 file(MAKE_DIRECTORY ${WORK}/data)
 file(WRITE ${WORK}/train.scn "prefs set-int SelTrain 2\n")
 execute_process(COMMAND ${RUNNER} --headless --data-dir ${WORK}/data --script ${WORK}/train.scn

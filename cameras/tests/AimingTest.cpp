@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -18,16 +19,9 @@ using namespace engine;
 
 namespace {
 
-class Aiming : public ::testing::Test {
+class Aiming : public enginetest::EngineFixture {
   protected:
-    void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-camera-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
-    }
     void TearDown() override { TrainController::instance.reset(); }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     static float Facing(const Transform* t, const Vector3& at) {
         return Vector3::Dot(t->forward(), (at - t->position()).normalized());
     }

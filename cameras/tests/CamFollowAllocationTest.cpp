@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/testing/CountingAllocator.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/ui/ScreenTexture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ using namespace engine;
 
 TEST(CamFollowAllocation, EveryModeAndEverySwitchAllocatesNothing) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-chase-alloc";
+    static const enginetest::TempFolder data("chase-alloc");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(Engine::Init(cfg));
     Log::SetConsoleEnabled(false);
     GameObject* train = GameObject::Create("Train");

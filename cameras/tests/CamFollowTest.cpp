@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/ui/ScreenTexture.h"
 #include "levelrun/TrainController.h"
 
@@ -41,15 +42,13 @@ namespace {
 
 constexpr float kW = 1280, kH = 800;
 
-class ChaseRig : public ::testing::Test {
+class ChaseRig : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-chase-tests";
+        engine::EngineConfig cfg;
         cfg.screenWidth = static_cast<int>(kW);
         cfg.screenHeight = static_cast<int>(kH);
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        StartEngine(cfg);
         Time::setTimeScale(1);
         TrainController::mouseOverUI = false;
         CamFollow::camview = 0;
@@ -101,7 +100,6 @@ class ChaseRig : public ::testing::Test {
     static ScreenTexture* Texture(const char* name) {
         return GameObject::Create(name)->AddComponent<ScreenTexture>();
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     static void RunUntil(float seconds) {
         while (Time::time() < seconds)
             Frame();

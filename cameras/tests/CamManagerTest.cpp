@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainController.h"
@@ -47,7 +48,7 @@ ENGINE_REGISTER_TYPE(MessageLog, engine::Behaviour) {
 
 namespace {
 
-class CamManagerTest : public ::testing::Test {
+class CamManagerTest : public enginetest::EngineFixture {
   protected:
     CamManager* cm = nullptr;
     TrainController* tc = nullptr;
@@ -60,10 +61,7 @@ class CamManagerTest : public ::testing::Test {
     /// A train with five view cameras, a driver, the action camera and two path objects; the
     /// level has begun (`gameStarted`, a save-point restart) or not (the level's first train).
     void Build(bool gameStarted, CamView view = CamView::FreeOrbit) {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-cammanager-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        EngineFixture::SetUp();
         Time::setTimeScale(1);
         // A level controller that never wakes: only its fields and operations are used here.
         GameObject* gm = GameObject::Create("GameManager");
@@ -99,6 +97,7 @@ class CamManagerTest : public ::testing::Test {
     void TearDown() override {
         TrainController::instance.reset();
         Time::setTimeScale(1);
+        EngineFixture::TearDown();
     }
     GameObject* Child(const std::string& name) {
         GameObject* c = GameObject::Create(name);

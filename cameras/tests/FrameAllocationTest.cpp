@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -26,7 +27,8 @@ using namespace engine;
 
 TEST(CameraFrameAllocation, CamerasAndHaltTestAllocateNothing) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-camera-alloc";
+    static const enginetest::TempFolder data("camera-alloc");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(Engine::Init(cfg));
     Log::SetConsoleEnabled(false);
     GameObject* gm = GameObject::Create("GameManager");

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "levelrun/TrainController.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,16 @@ using namespace engine;
 
 namespace {
 
-class Cameras : public ::testing::Test {
+class Cameras : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-camera-tests";
+        engine::EngineConfig cfg;
         cfg.screenWidth = 1000;
         cfg.screenHeight = 1000;
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        StartEngine(cfg);
         Time::setTimeScale(1);
         TrainController::mouseOverUI = false;
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
 
     OrbitCamera* MakeOrbit(bool garage) {
         GameObject* target = GameObject::Create("Train");

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "levelrun/TrainController.h"
 
@@ -22,7 +23,7 @@ namespace cabtest {
 
 using namespace engine;
 
-class CabFixture : public ::testing::Test {
+class CabFixture : public enginetest::EngineFixture {
   protected:
     TrainController* tc = nullptr;
     Camera* cam = nullptr;
@@ -31,10 +32,7 @@ class CabFixture : public ::testing::Test {
     Break3D* brake = nullptr;
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-controls-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false); // the per-frame lines of braking would drown the report
+        EngineFixture::SetUp();
         TrainController::mouseOverUI = false;
         AccelLiver::enabled = false;
         AccelLiver::AccelValue = 0;
@@ -64,6 +62,7 @@ class CabFixture : public ::testing::Test {
         Input::Reset();
         TrainController::instance.reset();
         Time::setTimeScale(1);
+        EngineFixture::TearDown();
     }
     GameObject* Part(const std::string& name, const Vector3& local) {
         GameObject* go = GameObject::Create(name);
@@ -71,7 +70,6 @@ class CabFixture : public ::testing::Test {
         go->transform()->setLocalPosition(local);
         return go;
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();

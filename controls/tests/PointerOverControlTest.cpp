@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,15 +20,12 @@ using namespace engine;
 
 namespace {
 
-class PointerOverControl : public ::testing::Test {
+class PointerOverControl : public enginetest::EngineFixture {
   protected:
     OrbitCamera* orbit = nullptr;
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-controls-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        EngineFixture::SetUp();
         TrainController::mouseOverUI = false;
         GameObject* canvas = GameObject::Create("HUD");
         canvas->AddComponent<RectTransform>();
@@ -49,7 +47,6 @@ class PointerOverControl : public ::testing::Test {
         for (int i = 0; i < 180; ++i)
             Frame(); // the settling turn dies out
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     /// Finger 0 down at `from`, moved right for 20 frames, lifted; the yaw it turned.
     float Drag(Vector2 from) {
         const float x0 = orbit->x;

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/ui/ScreenTexture.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,16 @@ using namespace engine;
 
 namespace {
 
-class ScreenSlider : public ::testing::Test {
+class ScreenSlider : public enginetest::EngineFixture {
   protected:
     vSliderRam* slider = nullptr;
     ScreenTexture *track = nullptr, *thumb = nullptr, *button = nullptr, *area = nullptr;
 
     void Make(int w, int h) {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-controls-tests";
+        engine::EngineConfig cfg;
         cfg.screenWidth = w;
         cfg.screenHeight = h;
-        Engine::Init(cfg);
+        StartEngine(cfg);
         Input::Reset();
         GameObject* root = GameObject::Create("SpeedSlider");
         root->SetActive(false);
@@ -46,7 +46,6 @@ class ScreenSlider : public ::testing::Test {
         go->transform()->setPosition(anchor);
         return go->AddComponent<ScreenTexture>();
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
@@ -20,7 +21,7 @@ namespace gaugetest {
 
 using namespace engine;
 
-class SpeedGaugeFixture : public ::testing::Test {
+class SpeedGaugeFixture : public enginetest::EngineFixture {
   protected:
     const Quaternion rest = Quaternion::Euler(20, 0, 10);
     TrainSelfControll* train = nullptr;
@@ -30,10 +31,7 @@ class SpeedGaugeFixture : public ::testing::Test {
     Text* hudText = nullptr;
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-gauges-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        EngineFixture::SetUp();
         MakeTrain(200);
 
         GameObject* n = GameObject::Create("SpeedNeedle");
@@ -62,6 +60,7 @@ class SpeedGaugeFixture : public ::testing::Test {
     void TearDown() override {
         TrainSelfControll::instance.reset();
         Time::setTimeScale(1);
+        EngineFixture::TearDown();
     }
     void MakeTrain(float maxSpeed) {
         train = GameObject::Create("Train")->AddComponent<TrainSelfControll>();

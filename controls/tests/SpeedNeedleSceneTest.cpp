@@ -104,7 +104,8 @@ TEST_F(SpeedGaugeFixture, ContentGaugesReadTheTrainAndSweepClockwiseFromTheLower
     Destroy(train->gameObject());
     Frames(1);
     const std::string saved = Paths::content();
-    const std::filesystem::path dir = "/tmp/trainsim-gauges-content";
+    const enginetest::TempFolder content("gauges-content");
+    const std::filesystem::path dir = content.path();
     Write(dir / "prefabs/GaugeTrain.prefab.json", kTrain);
     Write(dir / "prefabs/GaugeHud.prefab.json", kGameManager);
     Paths::setContent(dir.string());

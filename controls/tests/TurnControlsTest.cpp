@@ -8,6 +8,7 @@
 #include "controls/TouchDragControll.h"
 #include "controls/TurnLiver.h"
 #include "controls/TurnSlider.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "levelrun/TrainSelfControll.h"
@@ -229,7 +230,8 @@ TEST_F(CabFixture, LookDragMovesTheCabCameraOnlyWithOneFingerInDriveView) {
 
 TEST(Joystick, DeflectionWalksTheCharacterAndACentredStickDoesNotTurnIt) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-controls-tests";
+    static const enginetest::TempFolder data("controls-tests");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     Log::SetConsoleEnabled(false);
     Input::Reset();

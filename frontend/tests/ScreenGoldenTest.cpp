@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "levelrun/TrainController.h"
 
@@ -20,13 +21,13 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <unistd.h>
 
 using namespace engine;
 
 namespace {
 const std::string kSource = TRAINSIM_TEST_SOURCE_DIR;
 const std::string kGoldenDir = kSource + "/frontend/tests/golden";
-const std::string kOutDir = "/tmp/trainsim-frontend-golden";
 
 struct ScreenSize {
     int w, h;
@@ -37,18 +38,17 @@ void PrintTo(const ScreenSize& s, std::ostream* os) {
     *os << s.w << "x" << s.h;
 }
 
-class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
+class FrontendScreens : public enginetest::EngineFixture,
+                        public ::testing::WithParamInterface<ScreenSize> {
   protected:
     void SetUp() override {
         const ScreenSize s = GetParam();
         EngineConfig cfg;
         cfg.contentDir = kSource + "/content";
-        cfg.dataDir = kOutDir + "/data";
         cfg.screenWidth = s.w;
         cfg.screenHeight = s.h;
         cfg.headless = false;
-        std::filesystem::remove_all(cfg.dataDir);
-        ASSERT_TRUE(Engine::Init(cfg));
+        StartEngine(cfg);
         backend_ = Engine::CreateVideoBackend();
         ASSERT_TRUE(backend_) << "the render module installs a video backend";
         std::string error;
@@ -62,7 +62,7 @@ class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
     }
     void TearDown() override {
         backend_.reset();
-        Engine::Shutdown();
+        EngineFixture::TearDown();
     }
 
     void Run(float seconds) {
@@ -77,8 +77,7 @@ class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
 
     void ExpectMatchesGolden(const std::string& screen) {
         const std::string name = screen + "_" + GetParam().label;
-        std::filesystem::create_directories(kOutDir);
-        const std::string out = kOutDir + "/" + name + ".png";
+        const std::string out = dataFolder() / (name + ".png");
         std::string error;
         ASSERT_TRUE(backend_->Screenshot(out, error)) << error;
         const std::string golden = kGoldenDir + "/" + name + ".png";
@@ -103,9 +102,14 @@ class FrontendScreens : public ::testing::TestWithParam<ScreenSize> {
         const size_t total = static_cast<size_t>(w1) * h1;
         for (size_t i = 0; i < total * 4; ++i)
             if (std::abs(int(a.get()[i]) - int(b.get()[i])) > 8) ++bad;
-        EXPECT_LE(double(bad) / double(total), 0.002)
-            << name << ": " << bad << " channel values differ from " << golden << " (see " << out
-            << ")";
+        if (double(bad) / double(total) <= 0.002) return;
+        const std::string kept = (std::filesystem::temp_directory_path() /
+                                  ("trainsim-screen-" + name + "-" + std::to_string(::getpid()) +
+                                   ".png"))
+                                     .string();
+        std::filesystem::copy_file(out, kept, std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << name << ": " << bad << " channel values differ from " << golden
+                      << " (see " << kept << ")";
     }
 
     std::unique_ptr<VideoBackend> backend_;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/RailTrain.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
@@ -16,7 +17,8 @@
 static void BM_Level1Frame(benchmark::State& state) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_BENCH_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-bench";
+    static const enginetest::TempFolder data("levelrun-bench");
+    cfg.dataDir = data.str();
     engine::Engine::Init(cfg);
     engine::Prefs::SetInt("SelTrain", static_cast<int>(state.range(0)));
     engine::SceneManager::LoadScene("Level1");
@@ -57,7 +59,8 @@ BENCHMARK(BM_Level1Frame)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 static void BM_LevelComponentsOnly(benchmark::State& state) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_BENCH_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-bench";
+    static const enginetest::TempFolder data("levelrun-bench");
+    cfg.dataDir = data.str();
     engine::Engine::Init(cfg);
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");

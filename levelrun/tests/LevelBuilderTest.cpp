@@ -1,5 +1,6 @@
 // The route builder: the centre line it lays out, the messages of malformed routes, and the
 // twenty level routes of the content.
+#include "engine/core/testing/TempFolder.h"
 #include "levelrun/LevelBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -118,7 +119,8 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
         "objects":[{"name":"WayCamera"}]})";
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-rules";
+    static const enginetest::TempFolder data("levelrun-rules");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     engine::SceneManager::RegisterSceneSource(
         ".rules.test", [](const std::string&, std::string& out, std::string& err) {
@@ -273,7 +275,8 @@ TEST(ObjectivesTable, ContentTableCoversEveryLevel) {
 TEST(LevelRoutes, EveryLevelLoadsWithItsStationsItsXPBudgetAndTheCampaignsFeatures) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-routes";
+    static const enginetest::TempFolder data("levelrun-routes");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     ObjectivesTable::Reload();
     const ObjectivesTable& table = ObjectivesTable::Get();

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "levelrun/MoveTrain.h"
 #include "levelrun/TrainController.h"
@@ -18,7 +19,8 @@
 TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-alloc";
+    static const enginetest::TempFolder data("levelrun-alloc");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");

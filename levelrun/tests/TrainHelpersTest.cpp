@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainMoveTest.h"
@@ -23,7 +24,8 @@ void RunFor(double seconds) {
 TEST(TrainHelpers, PathMoverFollowsItsPathFromTheFirstPoint) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-helpers";
+    static const enginetest::TempFolder data("levelrun-helpers");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     GameObject* paths[2] = {GameObject::Create("PathA"), GameObject::Create("PathB")};
     const Vector3 points[3] = {{0, 0, 0}, {0, 0, 20}, {10, 0, 30}};
@@ -67,7 +69,8 @@ TEST(TrainHelpers, PathMoverFollowsItsPathFromTheFirstPoint) {
 TEST(TrainHelpers, SpeedProbeAndFreeWheel) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-helpers";
+    static const enginetest::TempFolder data("levelrun-helpers");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     engine::Physics::IgnoreLayerCollision(0, 8, false);
     engine::Physics::IgnoreLayerCollision(8, 8, true);

@@ -4,6 +4,7 @@
 // figures do not depend on the machine. They are printed for docs/physics.md.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "levelrun/TrainController.h"
@@ -23,7 +24,8 @@ constexpr double kFrame = 1.0 / 60;
 Figures Measure(int train) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-levelrun-tuning";
+    static const enginetest::TempFolder data("levelrun-tuning");
+    cfg.dataDir = data.str();
     engine::Engine::Init(cfg);
     engine::SceneManager::SetBuildList({{"Level1", "levels/test/Straight.route.json"}});
     engine::Prefs::SetInt("SelTrain", train);

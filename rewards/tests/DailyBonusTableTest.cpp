@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "rewards/DailyBonusScript.h"
 
@@ -246,7 +247,8 @@ TEST(DailyBonusCheck, StreakDayCoinsAndPageFromStoreAndDate) {
 
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-rewards-tests";
+    static const enginetest::TempFolder data("rewards-tests");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     for (const Case& c : cases) {
         Prefs::DeleteAll();

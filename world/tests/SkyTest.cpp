@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,7 +38,7 @@ void ExpectNear(double expected, double actual, const char* what) {
     EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-4) << what;
 }
 
-class Sky : public ::testing::Test {
+class Sky : public enginetest::EngineFixture {
   protected:
     GameObject* manager = nullptr;
     GameObject* sunObject = nullptr;
@@ -47,12 +48,6 @@ class Sky : public ::testing::Test {
     Sun* sun = nullptr;
     Light* light = nullptr;
 
-    void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-sky-tests";
-        ASSERT_TRUE(Engine::Init(cfg));
-    }
-    void TearDown() override { Engine::Shutdown(); }
 
     /// Manager, sun, dome and camera wired as a level carries them; `hour` is set before the
     /// first frame.
@@ -264,14 +259,8 @@ TEST_F(Sky, MissingReferencesAreReported) {
 
 namespace {
 
-class Ambience : public ::testing::Test {
+class Ambience : public enginetest::EngineFixture {
   protected:
-    void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-sky-tests";
-        ASSERT_TRUE(Engine::Init(cfg));
-    }
-    void TearDown() override { Engine::Shutdown(); }
 };
 
 /// Day and night by the hour, including a day that wraps past midnight, and refused weathers.

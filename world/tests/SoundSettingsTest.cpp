@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "world/AvgFps.h"
@@ -36,12 +37,10 @@ void Load(const char* scene) {
     ASSERT_EQ(SceneManager::GetActiveScene()->name, scene) << SceneManager::lastError();
 }
 
-class World : public ::testing::Test {
+class World : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-world-tests";
-        Engine::Init(cfg);
+        EngineFixture::SetUp();
         SceneManager::SetBuildList({{"Startup", "scenes/Startup.scene.json"},
                                     {"BaseScene", "scenes/BaseScene.scene.json"},
                                     {"WorldSoundA", "scenes/test/WorldSoundA.scene.json"},
@@ -51,7 +50,6 @@ class World : public ::testing::Test {
         AudioListener::volume = 1;
         Time::setTimeScale(1);
     }
-    void TearDown() override { Engine::Shutdown(); }
 };
 
 } // namespace

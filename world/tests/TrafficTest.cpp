@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RailTrain.h"
@@ -57,16 +58,13 @@ BoxCollider* Visitor(const std::string& name) {
     return go->AddComponent<BoxCollider>();
 }
 
-class Traffic : public ::testing::Test {
+class Traffic : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-traffic-tests";
-        ASSERT_TRUE(Engine::Init(cfg));
+        EngineFixture::SetUp();
         Prefs::DeleteAll();
         Time::setTimeScale(1);
     }
-    void TearDown() override { Engine::Shutdown(); }
 };
 
 /// The scene of one AI train volume: a hidden AI train with one frozen wheel, a second train,

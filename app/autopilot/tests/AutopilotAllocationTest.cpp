@@ -4,6 +4,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -15,7 +16,8 @@
 TEST(AutopilotAllocation, CruisingFramesAllocateNothing) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-autopilot-alloc";
+    static const enginetest::TempFolder data("autopilot-alloc");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(engine::Engine::Init(cfg));
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");

@@ -3,6 +3,7 @@
 #include "engine/anim/CameraPathAnimator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,10 @@ const char* kPassenger = R"({
     {"from": "Pressed", "to": "Stand", "when": [{"param": "Breaking", "op": "false"}]}]
 })";
 
-class Anim : public ::testing::Test {
+class Anim : public enginetest::EngineFixture {
 protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-anim-tests";
-        Engine::Init(cfg);
+        EngineFixture::SetUp();
         auto c = std::make_shared<AnimatorController>();
         std::string err;
         ASSERT_TRUE(AnimatorController::Parse(kPassenger, *c, err)) << err;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,8 @@ using namespace engine;
 
 static void AudioFrame(benchmark::State& state, AudioOutput output) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-audio-bench";
+    static const enginetest::TempFolder data("audio-bench");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     if (!AudioSystem::UseOutput(output)) {
         state.SkipWithError("output busy");

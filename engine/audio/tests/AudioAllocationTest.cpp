@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/testing/CountingAllocator.h"
+#include "engine/core/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ class AudioAllocation : public ::testing::TestWithParam<AudioOutput> {};
 
 TEST_P(AudioAllocation, SteadyFramesAllocateNothing) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-audio-tests";
+    static const enginetest::TempFolder data("audio-tests");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     ASSERT_TRUE(AudioSystem::UseOutput(GetParam()));
     std::vector<int16_t> pcm(22050 / 4);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,8 @@ TEST(AudioClipWav, EncoderOutputDecodesToTheSameSamples) {
 
 TEST(AudioClipAssets, LoadsShippedClipsByNameAndReportsMissingOnes) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-audio-tests";
+    static const enginetest::TempFolder data("audio-tests");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     Log::Mark();
     auto horn = Assets::Load<AudioClip>("sounds/horn");

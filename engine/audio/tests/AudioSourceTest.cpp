@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,8 @@ class AudioSourceTest : public ::testing::TestWithParam<AudioOutput> {
   protected:
     void SetUp() override {
         EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-audio-tests";
+        static const enginetest::TempFolder data("audio-tests");
+        cfg.dataDir = data.str();
         Engine::Init(cfg);
         ASSERT_TRUE(AudioSystem::UseOutput(GetParam()));
         ASSERT_EQ(AudioSystem::output(), GetParam());
@@ -211,19 +214,17 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest,
                          [](const auto& info) { return AudioDevice::OutputName(info.param); });
 
 // What the mixer renders: volume, mute, the global volume and the listener-relative pan.
-class AudioMixTest : public ::testing::Test {
+class AudioMixTest : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-audio-tests";
-        Engine::Init(cfg);
+        EngineFixture::SetUp();
         ASSERT_TRUE(AudioSystem::UseOutput(AudioOutput::Loopback));
         ASSERT_EQ(AudioSystem::output(), AudioOutput::Loopback);
         AudioListener::volume = 1.0f;
     }
     void TearDown() override {
         AudioListener::volume = 1.0f;
-        Engine::Shutdown();
+        EngineFixture::TearDown();
     }
     static float Peak() { return std::max(AudioDevice::lastPeak(0), AudioDevice::lastPeak(1)); }
 };

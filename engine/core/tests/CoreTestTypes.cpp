@@ -1,6 +1,7 @@
 #include "CoreTestTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/TempFolder.h"
 
 #include <cstdlib>
 
@@ -21,7 +22,8 @@ void Keeper::Awake() {
 void ResetEngine() {
     engine::EngineConfig cfg;
     cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-    cfg.dataDir = "/tmp/trainsim-core-tests";
+    static const enginetest::TempFolder data("core-tests");
+    cfg.dataDir = data.str();
     engine::Engine::Init(cfg);
     Recorder::journal.clear();
     Keeper::instance.reset();

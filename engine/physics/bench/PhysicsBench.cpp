@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RailTrain.h"
@@ -106,7 +107,8 @@ void BuildWorld() {
 
 void BM_LevelFixedStep(benchmark::State& state) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-physics-bench";
+    static const enginetest::TempFolder data("physics-bench");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     BuildWorld();
     Train a = BuildTrain("TrainA", 400, 0);

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -22,7 +23,8 @@ using namespace engine;
 
 inline void ResetEngine() {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-physics-tests";
+    static const enginetest::TempFolder data("physics-tests");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/EngineFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,26 +29,25 @@ const char* kScene = R"({"objects": [
 
 const char* kEmpty = R"({"objects": [{"name": "Nothing"}]})";
 
-class SceneFiles : public ::testing::Test {
+class SceneFiles : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "trainsim-physics-scenes";
+        dir_ = content_.path();
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "scenes/Rails.scene.json") << kScene;
         std::ofstream(dir_ / "scenes/Empty.scene.json") << kEmpty;
         std::ofstream(dir_ / "scenes/build.json")
             << R"({"scenes": [{"name": "Rails", "file": "scenes/Rails.scene.json"},
                               {"name": "Empty", "file": "scenes/Empty.scene.json"}]})";
-        EngineConfig cfg;
+        engine::EngineConfig cfg;
         cfg.contentDir = dir_.string();
-        cfg.dataDir = "/tmp/trainsim-physics-tests";
-        Engine::Init(cfg);
+        StartEngine(cfg);
     }
-    void TearDown() override { Engine::Shutdown(); }
     void Load(const char* name) {
         SceneManager::LoadScene(name);
         Engine::Frame(0.02);
     }
+    enginetest::TempFolder content_{"physics-scenes"};
     std::filesystem::path dir_;
 };
 

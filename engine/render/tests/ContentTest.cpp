@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,15 +16,13 @@ using namespace engine;
 
 namespace {
 
-class RenderContent : public ::testing::Test {
+class RenderContent : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
+        engine::EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-        cfg.dataDir = "/tmp/trainsim-render-tests";
-        Engine::Init(cfg);
+        StartEngine(cfg);
     }
-    void TearDown() override { Engine::Shutdown(); }
 };
 
 TEST(Material, ParsesEveryFieldOfAMaterialFile) {

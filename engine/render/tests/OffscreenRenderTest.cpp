@@ -55,7 +55,7 @@ TEST_F(OffscreenRender, PicturesFollowScreenSizeChanges) {
     for (auto [w, h] : {std::pair{640, 400}, std::pair{160, 90}}) {
         Screen::SetSize(w, h);
         Engine::Frame(1.0 / 60.0);
-        std::string path = "/tmp/trainsim-render-tests/resized.png";
+        std::string path = dataFolder() / "resized.png";
         std::string error;
         ASSERT_TRUE(backend_->Screenshot(path, error)) << error;
         int pw, ph, n;

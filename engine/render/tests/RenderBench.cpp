@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 
@@ -58,7 +59,8 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     bool window = Env("TRAINSIM_BENCH_WINDOW", "0") == "1";
     EngineConfig cfg;
     cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-    cfg.dataDir = "/tmp/trainsim-render-bench";
+    static const enginetest::TempFolder data("render-bench");
+    cfg.dataDir = data.str();
     cfg.screenWidth = w;
     cfg.screenHeight = h;
     cfg.headless = false;

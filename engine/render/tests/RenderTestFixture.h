@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace rendertest {
 
@@ -27,16 +29,15 @@ using namespace engine;
 inline const std::string kGoldenDir =
     std::string(TRAINSIM_TEST_SOURCE_DIR) + "/engine/render/tests/golden";
 
-class OffscreenRender : public ::testing::Test {
+class OffscreenRender : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
-        EngineConfig cfg;
+        engine::EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-        cfg.dataDir = "/tmp/trainsim-render-tests";
         cfg.screenWidth = width_;
         cfg.screenHeight = height_;
         cfg.headless = false;
-        Engine::Init(cfg);
+        StartEngine(cfg);
         backend_ = Engine::CreateVideoBackend();
         ASSERT_TRUE(backend_) << "the render module installs a video backend factory";
         std::string error;
@@ -47,17 +48,17 @@ class OffscreenRender : public ::testing::Test {
     }
     void TearDown() override {
         backend_.reset();
-        Engine::Shutdown();
+        EngineFixture::TearDown();
     }
 
-    /// Renders, writes the PNG under /tmp and compares it with the golden (or writes it).
+    /// Renders, writes the PNG in the test's data folder and compares it with the golden (or
+    /// writes it); a picture that differs is kept as /tmp/trainsim-render-NAME-PID.png.
     /// Pixels may differ by `tolerance` per channel (software rasterisers on other CPUs round a
     /// little differently); at most `maxBadFraction` of them may differ by more.
     void ExpectMatchesGolden(const std::string& name, int tolerance = 16,
                              double maxBadFraction = 0.005) {
         Engine::Frame(1.0 / 60.0);
-        std::string out = "/tmp/trainsim-render-tests/" + name + ".png";
-        std::filesystem::create_directories("/tmp/trainsim-render-tests");
+        std::string out = dataFolder() / (name + ".png");
         std::string error;
         ASSERT_TRUE(backend_->Screenshot(out, error)) << error;
         std::string golden = kGoldenDir + "/" + name + ".png";
@@ -86,9 +87,14 @@ class OffscreenRender : public ::testing::Test {
                     ++bad;
                     break;
                 }
-        EXPECT_LE(double(bad) / double(total), maxBadFraction)
-            << name << ": " << bad << " pixels differ by more than " << tolerance << " from "
-            << golden << " (see " << out << ")";
+        if (double(bad) / double(total) <= maxBadFraction) return;
+        const std::string kept = (std::filesystem::temp_directory_path() /
+                                  ("trainsim-render-" + name + "-" + std::to_string(::getpid()) +
+                                   ".png"))
+                                     .string();
+        std::filesystem::copy_file(out, kept, std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << name << ": " << bad << " pixels differ by more than " << tolerance
+                      << " from " << golden << " (see " << kept << ")";
     }
 
     std::unique_ptr<VideoBackend> backend_;

@@ -1,9 +1,12 @@
 # Plays a scenario script that takes screenshots, then compares each with its golden picture.
 # -DRUNNER -DPNGDIFF -DSCRIPT -DCONTENT -DOUTDIR -DGOLDENDIR -DSHOTS=a;b (names without .png)
 # With TRAINSIM_UPDATE_GOLDEN=1 in the environment the goldens are rewritten instead.
+# The pictures of this run go into a folder of its own (runs going at once in one build
+# never share it), kept when a picture differs and removed when all match.
+string(RANDOM LENGTH 10 tag)
+set(OUTDIR "${OUTDIR}/run-${tag}")
 file(MAKE_DIRECTORY ${OUTDIR})
-string(RANDOM LENGTH 8 tag)
-set(data "${OUTDIR}/data-${tag}")
+set(data "${OUTDIR}/data")
 file(MAKE_DIRECTORY ${data})
 execute_process(COMMAND ${RUNNER} --headless --script ${SCRIPT} --data-dir ${data} --content ${CONTENT}
                         --screen 1280x720
@@ -26,3 +29,4 @@ foreach(shot ${SHOTS})
     endif()
   endif()
 endforeach()
+file(REMOVE_RECURSE ${OUTDIR})

@@ -1,6 +1,7 @@
 // The window path (run under a display, e.g. xvfb-run; skipped without one): a window opens,
 // renders the same frame as offscreen, and the F1 debug panel draws over it.
 #include "RenderTestFixture.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/render/DebugPanel.h"
 
 #include <cstdlib>
@@ -9,25 +10,24 @@ using namespace rendertest;
 
 namespace {
 
-class WindowRender : public ::testing::Test {
+class WindowRender : public enginetest::EngineFixture {
   protected:
     void SetUp() override {
         const char* d = std::getenv("DISPLAY");
         if (!d || !*d) GTEST_SKIP() << "no display; run under xvfb-run to test the window";
-        EngineConfig cfg;
+        engine::EngineConfig cfg;
         cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-        cfg.dataDir = "/tmp/trainsim-render-tests";
         cfg.screenWidth = 320;
         cfg.screenHeight = 200;
         cfg.headless = false;
-        Engine::Init(cfg);
+        StartEngine(cfg);
         backend_ = Engine::CreateVideoBackend();
         std::string error;
         ASSERT_TRUE(backend_->Open(320, 200, false, error)) << error;
     }
     void TearDown() override {
         backend_.reset();
-        Engine::Shutdown();
+        EngineFixture::TearDown();
     }
     std::vector<uint8_t> Shot() {
         Engine::Frame(1.0 / 60.0);

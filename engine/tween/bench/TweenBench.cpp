@@ -1,5 +1,6 @@
 // One frame of 1,000 running tweens (a mix of moves, paths facing along the path, scales,
 // rotations, punches and value tweens), advanced directly.
+#include "engine/core/testing/TempFolder.h"
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Engine.h"
@@ -13,7 +14,8 @@ using namespace engine;
 
 static void BM_Tween1000OneFrame(benchmark::State& state) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-tween-bench";
+    static const enginetest::TempFolder data("tween-bench");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     const std::vector<Vector3> path = {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {15, 0, 5}};
     const TweenOptions loop{.ease = EaseType::EaseInOutSine, .loopType = LoopType::PingPong};

@@ -1,5 +1,6 @@
 // Steady-state tween frames must not touch the heap. This executable counts every allocation
 // through a replaced global allocator, so it is kept apart from the other tween tests.
+#include "engine/core/testing/TempFolder.h"
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Engine.h"
@@ -43,7 +44,8 @@ ENGINE_REGISTER_TYPE(Sink, engine::Behaviour) {
 
 TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-tween-tests";
+    static const enginetest::TempFolder data("tween-tests");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     const std::vector<Vector3> path = {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {15, 0, 5}};
     float sum = 0;

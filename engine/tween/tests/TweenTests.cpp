@@ -1,3 +1,4 @@
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Engine.h"
@@ -36,14 +37,8 @@ class Tint : public Component {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public enginetest::EngineFixture {
   protected:
-    void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-tween-tests";
-        Engine::Init(cfg);
-    }
-    void TearDown() override { Engine::Shutdown(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Engine::Frame(kFrame);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -213,7 +214,8 @@ TEST_F(ControlsTest, DropdownOpensChoosesAndCloses) {
 }
 
 TEST(ControlsFromContent, SceneFileBuildsBindingsAndValues) {
-    const std::string dir = "/tmp/trainsim-ui-tests-content";
+    const enginetest::TempFolder content("ui-content"), data("ui-tests");
+    const std::string dir = content.str();
     std::filesystem::create_directories(dir + "/scenes");
     std::ofstream(dir + "/scenes/UITest.scene.json") << R"({"objects": [
       {"name": "Target", "components": [{"type": "UITestProbe"}]},
@@ -231,7 +233,7 @@ TEST(ControlsFromContent, SceneFileBuildsBindingsAndValues) {
                  "onValueChanged": [[{"ref": "Target"}, "TakeFloat"]]}}]}]}]})";
     EngineConfig cfg;
     cfg.contentDir = dir;
-    cfg.dataDir = "/tmp/trainsim-ui-tests";
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     Probe::journal.clear();
     SceneManager::SetBuildList({{"UITest", "scenes/UITest.scene.json"}});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -13,7 +14,8 @@ std::vector<std::string> Probe::journal;
 void ResetEngine(int width, int height) {
     engine::EngineConfig cfg;
     cfg.contentDir = std::string(TRAINSIM_TEST_SOURCE_DIR) + "/content";
-    cfg.dataDir = "/tmp/trainsim-ui-tests";
+    static const enginetest::TempFolder data("ui-tests");
+    cfg.dataDir = data.str();
     cfg.screenWidth = width;
     cfg.screenHeight = height;
     engine::Engine::Init(cfg);

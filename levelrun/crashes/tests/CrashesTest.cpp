@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RailTrain.h"
@@ -54,7 +55,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class Crashes : public ::testing::Test {
+class Crashes : public enginetest::EngineFixture {
   protected:
     TrainController* tc = nullptr;
     GameObject* train = nullptr; // the rail train root, carrying the camera manager
@@ -68,10 +69,7 @@ class Crashes : public ::testing::Test {
     std::string level; // the name of the scene the test builds in
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-crashes-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        EngineFixture::SetUp();
         Time::setTimeScale(1);
         GameObject* gm = GameObject::Create("GameManager");
         gm->SetActive(false);
@@ -98,6 +96,7 @@ class Crashes : public ::testing::Test {
         TrainController::instance.reset();
         BGSoundManager::instance.reset();
         Time::setTimeScale(1);
+        EngineFixture::TearDown();
     }
 
     /// The train with its front `frontName` collider at z, running at `speed` m/s along +Z.

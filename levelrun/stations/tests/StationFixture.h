@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
 
@@ -16,17 +17,14 @@ namespace stationtest {
 
 using namespace engine;
 
-class StationFixture : public ::testing::Test {
+class StationFixture : public enginetest::EngineFixture {
   protected:
     TrainController* tc = nullptr;
     TrainSelfControll* scon = nullptr;
     GameObject* train = nullptr;
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-stations-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false); // keep the test report readable
+        EngineFixture::SetUp();
         GameObject* gm = GameObject::Create("GameManager");
         gm->SetActive(false);
         tc = gm->AddComponent<TrainController>();
@@ -41,8 +39,8 @@ class StationFixture : public ::testing::Test {
     void TearDown() override {
         TrainController::instance.reset();
         Time::setTimeScale(1);
+        EngineFixture::TearDown();
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     /// Runs frames until `seconds` of game time have passed.
     static void Run(float seconds) {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);

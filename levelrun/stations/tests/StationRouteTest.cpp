@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RailTrain.h"
 #include "levelrun/LevelBuilder.h"
@@ -24,7 +25,8 @@ using namespace engine;
 
 TEST(StationRoute, StationsGetTheirZonesTriggersAndCrowds) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-stations-route";
+    static const enginetest::TempFolder data("stations-route");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(Engine::Init(cfg));
     Log::SetConsoleEnabled(false);
     SceneManager::SetBuildList({{"Level1", "levels/test/Stations.route.json"}});
@@ -105,7 +107,8 @@ TEST(StationRoute, MalformedStationFlagNamesTheField) {
 
 TEST(StationRoute, HaltInAWrongStationFailsWithTheStateLeftActive) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-stations-route";
+    static const enginetest::TempFolder data("stations-route");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(Engine::Init(cfg));
     Log::SetConsoleEnabled(false);
     SceneManager::SetBuildList({{"Level1", "levels/test/Stations.route.json"},

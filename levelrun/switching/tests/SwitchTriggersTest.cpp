@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -27,17 +28,14 @@ class ResetCounter : public Behaviour {
     void ResetTurnLiver() { ++resets; }
 };
 
-class SwitchTriggers : public ::testing::Test {
+class SwitchTriggers : public enginetest::EngineFixture {
   protected:
     TrainController* tc = nullptr;
     Collider* engineBody = nullptr;
     Collider* otherBody = nullptr;
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-switching-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        EngineFixture::SetUp();
         tc = GameObject::Create("GameManager")->AddComponent<TrainController>();
         engineBody = GameObject::Create("EngineCollider")->AddComponent<BoxCollider>();
         otherBody = GameObject::Create("Coach")->AddComponent<BoxCollider>();
@@ -45,6 +43,7 @@ class SwitchTriggers : public ::testing::Test {
     void TearDown() override {
         TrainController::instance.reset();
         TrainSelfControll::instance.reset();
+        EngineFixture::TearDown();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -26,7 +27,8 @@ constexpr double kFrame = 1.0 / 60;
 TEST(RailTrainRules, ADriveAlongTheTestLineScoresEveryRuleOnce) {
     EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    cfg.dataDir = "/tmp/trainsim-trackrules-rail";
+    static const enginetest::TempFolder data("trackrules-rail");
+    cfg.dataDir = data.str();
     Engine::Init(cfg);
     SceneManager::SetBuildList({{"Level3", "levels/test/TrackRules.route.json"}});
     Prefs::SetInt("SelTrain", 1);

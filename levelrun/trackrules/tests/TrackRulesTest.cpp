@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -26,7 +27,7 @@ using namespace engine;
 
 namespace {
 
-class TrackRules : public ::testing::Test {
+class TrackRules : public enginetest::EngineFixture {
   protected:
     TrainController* tc = nullptr;
     Text* msg = nullptr;
@@ -34,10 +35,7 @@ class TrackRules : public ::testing::Test {
     GameObject* engine = nullptr; // its "EngineCollider" (EngineCollision)
 
     void SetUp() override {
-        EngineConfig cfg;
-        cfg.dataDir = "/tmp/trainsim-trackrules-tests";
-        Engine::Init(cfg);
-        Log::SetConsoleEnabled(false);
+        EngineFixture::SetUp();
         // The controller never wakes: its fields and operations are used as the rules use them.
         GameObject* gm = GameObject::Create("GameManager");
         gm->SetActive(false);
@@ -54,8 +52,8 @@ class TrackRules : public ::testing::Test {
     void TearDown() override {
         TrainController::instance.reset();
         Time::setTimeScale(1);
+        EngineFixture::TearDown();
     }
-    static void Frame() { Engine::Frame(1.0 / 60); }
     static void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i)
             Frame();

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/CountingAllocator.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,7 +19,8 @@ using namespace engine;
 
 TEST(SkyFrameAllocation, DomeSunAndPanelAllocateNothing) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-sky-alloc";
+    static const enginetest::TempFolder data("sky-alloc");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(Engine::Init(cfg));
     GameObject* camera = GameObject::Create("Camera");
     auto* cam = camera->AddComponent<Camera>();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/CountingAllocator.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,7 +21,8 @@ using namespace engine;
 
 TEST(TrafficFrameAllocation, MoversWheelsPedestriansAndScrollingAllocateNothing) {
     EngineConfig cfg;
-    cfg.dataDir = "/tmp/trainsim-traffic-alloc";
+    static const enginetest::TempFolder data("traffic-alloc");
+    cfg.dataDir = data.str();
     ASSERT_TRUE(Engine::Init(cfg));
     GameObject* go = GameObject::Create("Traffic");
     go->SetActive(false);
