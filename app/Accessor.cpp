@@ -34,10 +34,6 @@ ScriptError Err(K k, std::string m) {
     return ScriptError::Make(k, std::move(m));
 }
 
-// Accessors that belong to subsystems of later builds; without a module registering them they
-// answer "not available yet".
-constexpr const char* kLateAccessors[] = {"toast.last", "toast.count", "sdk.calls"};
-
 bool ToVector3(const Value& v, engine::Vector3& out) {
     return engine::ValueTraits<engine::Vector3>::From(v, out);
 }
@@ -604,8 +600,6 @@ bool Accessor::IsSpecial(std::string_view word) {
         "device.arch", "screen",     "app.quit",   "app.paused"};
     for (const char* w : kWords)
         if (word == w) return true;
-    for (const char* w : kLateAccessors)
-        if (word == w) return true;
     return engine::ScenarioExtensions::FindAccessor(word) != nullptr;
 }
 
@@ -683,8 +677,6 @@ ScriptError Accessor::Read(std::span<const ScriptToken> tokens, Value& out) {
         if (auto e = ExtensionArgs(args, a)) return e;
         return FromReply((*ext)(a, out));
     }
-    for (const char* w : kLateAccessors)
-        if (head.text == w) return Err(K::NotAvailable, "not available yet: " + head.text);
     bool handled = false;
     if (auto e = ReadSpecial(head.text, args, out, handled)) return e;
     if (handled) return {};

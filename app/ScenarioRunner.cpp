@@ -172,11 +172,6 @@ ScriptError NoArguments(const Tokens& t, const Command& c) {
     if (t.size() != 1) return Syntax(std::string(c.name) + " takes no arguments");
     return {};
 }
-/// Commands of subsystems a module provides through engine::ScenarioExtensions; until one
-/// registers the name they answer "not available yet".
-ScriptError NotAvailable(std::string what) {
-    return Err(K::NotAvailable, "not available yet: " + what);
-}
 } // namespace
 
 std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() {
@@ -342,34 +337,6 @@ std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() {
              return ok ? ScriptError{} : BadUsage(c);
          },
          [](ScenarioRunner& r, const Tokens& t) { return r.ClockOrDevice(t); }},
-        {"network", "network online | network offline",
-         [](const Tokens& t, const Command& c) {
-             if (t.size() != 2 || !(t[1].IsWord("online") || t[1].IsWord("offline")))
-                 return BadUsage(c);
-             return ScriptError{};
-         },
-         [](ScenarioRunner&, const Tokens&) {
-             return NotAvailable("network (the start-up reachability check)");
-         }},
-        {"server", "server URL",
-         [](const Tokens& t, const Command& c) {
-             if (t.size() != 2 || !IsText(t[1])) return BadUsage(c);
-             return ScriptError{};
-         },
-         [](ScenarioRunner&, const Tokens&) {
-             return NotAvailable("server (the services' server address)");
-         }},
-        {"sdk", "sdk NETWORK fill | fail | latency SECONDS",
-         [](const Tokens& t, const Command& c) {
-             const size_t n = t.size();
-             bool ok = n >= 3 && IsText(t[1]) &&
-                       ((n == 3 && (t[2].IsWord("fill") || t[2].IsWord("fail"))) ||
-                        (n == 4 && t[2].IsWord("latency") && IsNumber(t[3]) && t[3].number >= 0));
-             return ok ? ScriptError{} : BadUsage(c);
-         },
-         [](ScenarioRunner&, const Tokens&) {
-             return NotAvailable("sdk (the vendor SDK stand-ins)");
-         }},
         {"background", "background", NoArguments,
          [](ScenarioRunner&, const Tokens&) {
              engine::Application::SetPaused(true);

@@ -1,0 +1,98 @@
+#pragma once
+// The services hub on the plug-in object "PluginManager" (first scene; survives every scene
+// load). It runs the start-up: the reachability check, the server time, the two configuration
+// documents, the version check, the start-up menu advert's preparation and the hand-over to
+// "BaseScene" (or straight to `NextScene` offline). The front end calls it by method name
+// (frontend/PluginHub), so calls are skipped when no hub exists.
+//
+// Sections marked ADVERTS are where the advert orchestration (state integers, requests,
+// failover, rewards) and the other hub entries (prompts, sharing, sign-in, cross-promotion)
+// join; see docs/services.md.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "services/Ads.h"
+
+#include <string>
+
+class PluginManager : public engine::Behaviour {
+  public:
+    static engine::Ref<PluginManager> Instance;
+
+    // ---- settings (set in the scene) ----
+    /// Scene loaded after the menu advert (or at once offline).
+    std::string NextScene = "Menu";
+    bool isPotraitGame = false;
+    /// Addresses of the two configuration documents (a server root replaces them, see
+    /// ServerAddress).
+    std::string CommonDataURL;
+    std::string BaseDataURL;
+    /// The installed app's version string, compared with the base document's `version`.
+    std::string appVersion = "1.0";
+
+    // ---- run-time state ----
+    /// Result of the start-up reachability check; false for the whole run when offline.
+    static bool isInternetAvailable;
+    /// Server time when it was fetched, seconds since 1970 of the time service's clock.
+    double currentDateTime = 0;
+    /// Game real time when `currentDateTime` was set.
+    float currentDateTimeAt = 0;
+    /// True once the time fetch has finished (served or from the device clock).
+    bool isTimeFetched = false;
+    /// Time since the last interstitial load; grows by the frame time every frame.
+    float lastShown = 0;
+    /// The start-up has handed over to "BaseScene" or `NextScene`.
+    bool startupDone = false;
+
+    // ==== ADVERTS: advert state integers and rotation counters go here ====
+    // (LoadedAd, RequestInterstitialIndex, LoadedRewardedAd, ... ; other threads may write the
+    // two state integers directly, so make them std::atomic<int> behind reflected properties.)
+    // ==== end ADVERTS ====
+
+    void Awake() override;
+    /// Starts the reachability check (once; every handler on the object is awake by then).
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    /// Current server-based time: `currentDateTime` plus the real seconds since it was set.
+    double CurrentDateTime() const;
+    /// Reads the time service's text "D-M-YYYY#h:m:s" as seconds since 1970; false (and `out`
+    /// untouched) for a malformed text or a date or time out of range.
+    static bool StringToDateTime(const std::string& text, double& out);
+
+    // ---- start-up ----
+    void OnInternetChecked(bool reachable);
+    void RequestingServerData();
+    engine::Routine HitServer();
+    void OnServerDataLoaded();
+    void CheckGameUpdatedVersion();
+    void ShowUpdateVersionDailog();
+    void OnUpdateVersionCancel();
+    void ContinueToGame();
+    void OnTrelvoAdLoaded();
+    void OnAdmobInitialized();
+    void LoadNextScene();
+    /// Writes the two sample documents' JSON text to the log (server set-up aid).
+    void CreateDefaultServerJSON();
+
+    /// This app's store page.
+    void RateUS();
+
+    // ==== ADVERTS: ShowInterstialAd, RequestRewardedVideoAd, ShowRewardedVideoAd, prompts,
+    // sharing, sign-in and cross-promotion entries go here ====
+    /// An answer of a native dialog of any kind but the update prompt (which the start-up
+    /// handles itself).
+    void OnNativeDialogAnswer(int kind, const std::string& answer);
+    /// The text typed into the promotion-code dialog.
+    void OnPromoCode(const std::string& code);
+    /// An answer of the exit web page.
+    void OnWebViewAnswer(const std::string& action);
+    /// The advert networks beside the menu advert's, once the start-up goes on
+    /// (`OnDataLoaded`); called from LoadNextScene when the device has any network.
+    void OnDataLoaded();
+    // ==== end ADVERTS ====
+
+  private:
+    bool internetCheckStarted_ = false;
+    bool versionDialogWaiting_ = false;
+};
