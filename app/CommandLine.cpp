@@ -30,6 +30,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE       after the frames, write what the game shows as PNG\n"
            "                          (rendered offscreen; implies --headless)\n"
            "  --autopilot             let the autopilot drive\n"
+           "  --verbose               also print the debug lines (written every frame) on the\n"
+           "                          console; the log file always has them\n"
            "  --record FILE           record the next level driven (its inputs) as a replay\n"
            "  --replay FILE           play a recorded replay back and compare its result\n"
            "                          (in a window, or headless with --headless)\n"
@@ -56,6 +58,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             help = true;
         else if (a == "--autopilot")
             autopilot = true;
+        else if (a == "--verbose")
+            verbose = true;
         else if (a == "--script") {
             if (!value(script)) return false;
             headless = true;

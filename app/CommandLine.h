@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool autopilot = false;
+    bool verbose = false; // --verbose: debug lines on the console too
     std::string script;  // a file, or "-" for standard input
     std::string dataDir; // empty: a fresh temporary folder headless, the user's folder in a window
     std::string content; // empty: the source tree's content folder

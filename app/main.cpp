@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetConsoleToStderr(!cl.script.empty() || cl.headless);
+    engine::Log::SetVerbose(cl.verbose);
     engine::Log::SetFile(engine::Paths::persistentData() + "/trainsim.log");
 
     engine::EngineConfig cfg;

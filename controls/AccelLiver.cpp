@@ -51,7 +51,7 @@ void AccelLiver::RepositionLiver() {
     TrainController* tc = Controller.live();
     const float accel = tc ? tc->Accel : 0.0f;
     rotationX = accel * (max - min);
-    Log::Info("Reposition" + NumberText::Float(accel));
+    Log::Debug("Reposition" + NumberText::Float(accel));
     AccelValue = Throttle(rotationX, min, max);
     transform()->setLocalRotation(originalRotation *
                                   Quaternion::AngleAxis(rotationX, Vector3::right()));
@@ -128,7 +128,7 @@ void AccelLiver::Update() {
         tc->Accel = AccelValue;
     }
     if (tc->Breaking) {
-        Log::Info("Breking On");
+        Log::Debug("Breking On");
         dragging = false;
         AccelValue = 0;
         tc->Accel = 0;

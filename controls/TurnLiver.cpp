@@ -55,13 +55,13 @@ void TurnLiver::Update() {
         TrainController::mouseOverUI = false;
     }
     if (direction > 0.01f) {
-        Log::Info("right");
+        Log::Debug("right");
         transform()->setLocalRotation(Quaternion::Euler(0, 0, -40));
         tc->LeftTurn = false;
         tc->RightTurn = true;
         CloseTurnPrompt(*tc);
     } else if (direction < -0.01f) {
-        Log::Info("Left");
+        Log::Debug("Left");
         tc->LeftTurn = true;
         tc->RightTurn = false;
         transform()->setLocalRotation(Quaternion::Euler(0, 0, 40));
