@@ -26,7 +26,17 @@ dir=build-sanitize
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRAINSIM_SANITIZE="$mode"
 fi
-cmake --build "$dir" -j "${JOBS:-$(nproc)}"
+jobs=${JOBS:-$(nproc)}
+if [ "$mode" = thread ]; then
+  # Only what the tests labelled "threads" need: most of them are test executables named
+  # like their test; anything else (a test running the game) builds everything.
+  mapfile -t wanted < <(cd "$dir" && ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p')
+  if [ ${#wanted[@]} -gt 0 ]; then
+    cmake --build "$dir" -j "$jobs" --target "${wanted[@]}" 2>/dev/null || cmake --build "$dir" -j "$jobs"
+  fi
+else
+  cmake --build "$dir" -j "$jobs"
+fi
 
 # A sanitizer's report ends the program with status 86, which no test expects (scenario
 # scripts expect 0, 1 or 2), so a report always fails its test.

@@ -64,7 +64,10 @@ public:
     /// Sets up folders, the type registry and the build list. Safe to call again after
     /// Shutdown (tests do).
     static bool Init(const EngineConfig& cfg);
-    /// Destroys every scene and object and resets time, input and schedulers.
+    /// Destroys every scene and object and resets time, input and schedulers. Call it before
+    /// the program ends: objects and their components hold each other until the engine
+    /// destroys them, so skipping it leaks them (the game's main calls it; every GoogleTest
+    /// executable calls it after its last test).
     static void Shutdown();
     static bool initialized();
     /// Runs one frame that took `realDt` seconds of real time.
