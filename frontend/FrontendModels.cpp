@@ -4,6 +4,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/meshes/ModelLibrary.h"
 
+#include <cmath>
+#include <cstdint>
+
 using namespace engine;
 
 namespace {
@@ -14,15 +17,74 @@ using Axis = MeshBuilder::Axis;
 
 const bool registered = [] {
     ModelLibrary::Register("models/map_ground", [](MeshBuilder& b) { // 1 x 1, scale to fit
-        b.SetColor(Rgb(96, 160, 80)).Box({0, -0.05f, 0}, {1, 0.1f, 1});
+        b.SetSurface(Surface::Grass).SetColor(Rgb(104, 166, 84)).Box({0, -0.05f, 0}, {1, 0.1f, 1});
     });
     ModelLibrary::Register("models/map_road", [](MeshBuilder& b) { // 0.5 wide, 1 m along Z
         b.SetColor(Rgb(150, 140, 120)).Box({0, 0.01f, 0}, {0.5f, 0.02f, 1});
     });
+    // A level's stop on the map: a raised round platform (white rim, red top) with a little
+    // station house behind it, nothing in front of the level number that floats above it.
     ModelLibrary::Register("models/map_marker", [](MeshBuilder& b) {
         b.SetColor(Rgb(235, 235, 240)).Cylinder({0, 0.06f, 0}, 0.55f, 0.12f, Axis::Y, 16);
         b.SetColor(Rgb(200, 60, 40)).Cylinder({0, 0.16f, 0}, 0.42f, 0.08f, Axis::Y, 16);
-        b.SetColor(Rgb(60, 60, 66)).Cylinder({0, 0.55f, -0.25f}, 0.04f, 0.8f, Axis::Y, 6);
+        b.SetColor(Rgb(226, 214, 190)).Box({0, 0.3f, 0.72f}, {0.6f, 0.3f, 0.3f});
+        b.SetColor(Rgb(150, 60, 48));
+        b.Push({0, 0.45f, 0.72f}, {0, 90, 0});
+        const Vector2 roof[] = {{-0.2f, 0}, {0, 0.16f}, {0.2f, 0}};
+        b.Prism(roof, -0.34f, 0.34f);
+        b.Pop();
+    });
+    // The map's countryside around the line of markers (x 1.6 to 54.6 along the middle): fields,
+    // woods, villages, a river and country roads, kept clear of the band the markers use.
+    ModelLibrary::Register("models/map_scenery", [](MeshBuilder& b) {
+        auto hash = [](int i, int salt) {
+            uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 97531u;
+            h ^= h >> 15;
+            h *= 2246822519u;
+            h ^= h >> 13;
+            return static_cast<float>(h & 0xffff) / 65535.0f;
+        };
+        // The river: a winding band far side of the line.
+        b.SetColor(Rgb(70, 130, 190));
+        for (int i = 0; i < 40; ++i) {
+            float x0 = -12 + i * 2.0f, x1 = x0 + 2.0f;
+            float z0 = 5.5f + std::sin(x0 * 0.25f) * 1.2f, z1 = 5.5f + std::sin(x1 * 0.25f) * 1.2f;
+            b.Quad({x0, 0.005f, z0 - 0.5f}, {x0, 0.005f, z0 + 0.5f}, {x1, 0.005f, z1 + 0.5f}, {x1, 0.005f, z1 - 0.5f});
+        }
+        // Fields in patchwork near side and far side.
+        for (int i = 0; i < 36; ++i) {
+            float x = -10 + i * 2.2f;
+            for (float zc : {-3.6f, 3.6f, 8.4f}) {
+                float k = hash(i, static_cast<int>(zc * 10));
+                if (k < 0.45f) continue;
+                b.SetColor(k < 0.7f ? Rgb(200, 186, 90) : (k < 0.85f ? Rgb(120, 170, 70) : Rgb(150, 120, 80)));
+                b.Quad({x, 0.004f, zc - 0.7f}, {x, 0.004f, zc + 0.7f}, {x + 2.0f, 0.004f, zc + 0.7f}, {x + 2.0f, 0.004f, zc - 0.7f});
+            }
+        }
+        // Woods and villages.
+        for (int i = 0; i < 150; ++i) {
+            float x = -10 + hash(i, 1) * 76;
+            float side = hash(i, 2) < 0.35f ? -1.0f : 1.0f;
+            float z = side < 0 ? -2.7f - hash(i, 3) * 1.6f : 2.8f + hash(i, 3) * 7.0f;
+            if (std::fabs(z - (5.5f + std::sin(x * 0.25f) * 1.2f)) < 0.8f) continue; // not in the river
+            if (hash(i, 4) < 0.72f) {
+                float h = 0.5f + hash(i, 5) * 0.4f;
+                b.SetColor(Rgb(92, 70, 50)).Cylinder({x, h * 0.2f, z}, 0.04f, h * 0.4f, Axis::Y, 5);
+                b.SetColor(hash(i, 6) < 0.5f ? Rgb(46, 110, 52) : Rgb(80, 140, 56));
+                b.Cone({x, h * 0.3f, z}, h * 0.32f, 0, h * 0.9f, Axis::Y, 6);
+            } else {
+                b.SetColor(Rgb(232, 222, 200)).Box({x, 0.18f, z}, {0.5f, 0.36f, 0.4f});
+                b.SetColor(hash(i, 7) < 0.5f ? Rgb(170, 64, 50) : Rgb(90, 90, 100));
+                b.Push({x, 0.36f, z}, {0, 90, 0});
+                const Vector2 roof[] = {{-0.24f, 0}, {0, 0.2f}, {0.24f, 0}};
+                b.Prism(roof, -0.28f, 0.28f);
+                b.Pop();
+            }
+        }
+        // Country roads crossing the line between markers.
+        b.SetColor(Rgb(170, 164, 150));
+        for (float x : {6.0f, 17.0f, 28.5f, 40.0f, 51.0f})
+            b.Box({x, 0.006f, 2.0f}, {0.3f, 0.01f, 12.0f});
     });
     ModelLibrary::Register("models/map_signal", [](MeshBuilder& b) { // green lamp on a post
         b.SetColor(Rgb(60, 60, 66)).Cylinder({0, 0.35f, 0}, 0.03f, 0.7f, Axis::Y, 6);
@@ -40,6 +102,39 @@ const bool registered = [] {
         b.SetColor(Rgb(30, 90, 200)).Box({0, 0.25f, 0}, {0.4f, 0.3f, 1.2f});
         b.SetColor(Rgb(240, 240, 240)).Box({0, 0.45f, -0.25f}, {0.36f, 0.2f, 0.5f});
         b.SetColor(Rgb(30, 30, 30)).Box({0, 0.08f, 0}, {0.44f, 0.12f, 1.0f});
+    });
+    // The garage's showroom around the turntable: a polished tiled floor with pools of light,
+    // panelled walls on three sides with bright light strips and a ceiling edge, 60 x 40 m.
+    ModelLibrary::Register("models/showroom", [](MeshBuilder& b) {
+        b.SetSurface(Surface::Concrete);
+        for (int i = -6; i < 6; ++i)
+            for (int j = -3; j < 5; ++j) {
+                bool light = ((i + j) & 1) == 0;
+                b.SetColor(light ? Rgb(150, 152, 158) : Rgb(124, 126, 134));
+                float x = i * 5.0f, z = j * 5.0f;
+                b.Quad({x, -0.3f, z}, {x, -0.3f, z + 5}, {x + 5, -0.3f, z + 5}, {x + 5, -0.3f, z});
+            }
+        b.SetSurface(Surface::Plain);
+        for (float x : {-12.0f, 0.0f, 12.0f}) // pools of light from the ceiling lamps
+            b.SetColor(Rgb(196, 194, 186)).Cylinder({x, -0.29f, 10.0f}, 4.5f, 0.01f, Axis::Y, 20);
+        // Back wall (z = 24) and side walls (x = +-30): panels, a plinth and light strips.
+        auto wall = [&](const Vector3& c, float yaw, float len) {
+            b.Push(c, {0, yaw, 0});
+            b.SetSurface(Surface::Concrete).SetColor(Rgb(214, 216, 222)).Box({0, 6, 0}, {len, 13, 0.4f});
+            b.SetSurface(Surface::Plain).SetColor(Rgb(60, 62, 70)).Box({0, 0.2f, -0.25f}, {len, 1.0f, 0.1f});
+            for (float x = -len * 0.5f + 4; x < len * 0.5f - 2; x += 8) {
+                b.SetColor(Rgb(170, 174, 184)).Box({x, 6, -0.25f}, {6.5f, 9, 0.1f});
+                b.SetColor(Rgb(255, 252, 240)).Box({x, 11.2f, -0.32f}, {6.0f, 0.35f, 0.1f});
+            }
+            b.SetColor(Rgb(40, 44, 56)).Box({0, 12.6f, -0.3f}, {len, 0.8f, 0.2f});
+            b.Pop();
+        };
+        wall({0, -0.3f, 24}, 0, 60);
+        wall({-30, -0.3f, 4}, -90, 40);
+        wall({30, -0.3f, 4}, 90, 40);
+        // A banner on the back wall in the brand's colours.
+        b.SetColor(Rgb(30, 84, 170)).Box({0, 8.5f, 23.6f}, {18, 2.4f, 0.1f});
+        b.SetColor(Rgb(240, 200, 40)).Box({0, 7.1f, 23.6f}, {18, 0.3f, 0.1f});
     });
     ModelLibrary::Register("models/garage_turntable", [](MeshBuilder& b) {
         b.SetColor(Rgb(70, 72, 80)).Cylinder({0, -0.15f, 0}, 7.0f, 0.3f, Axis::Y, 32);

@@ -22,13 +22,29 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
+/// The detail pattern the renderer lays over an untextured lit surface (projected in world
+/// space, so models need no texture coordinates), and whether it glows at night.
+enum class Surface : uint8_t {
+    Plain = 0,
+    Grass = 1,    // ground: fine grass and soil noise
+    Gravel = 2,   // ballast, paths
+    Wood = 3,     // planks, sleepers, bark
+    Brick = 4,    // walls
+    Tiles = 5,    // roofs
+    Concrete = 6, // slabs: platforms, pavements
+    Foliage = 7,  // leaves
+};
+constexpr float kSurfaceGlow = 8.0f; // added to the pattern: lit from inside at night
+
 /// One vertex: position and normal in the mesh's own space (metres), colour, texture
-/// coordinates (0..1 per texture repeat).
+/// coordinates (0..1 per texture repeat), surface code (a Surface, + kSurfaceGlow for windows
+/// and lamps).
 struct Vertex {
     Vector3 position;
     Vector3 normal{0, 1, 0};
     Color32 color;
     Vector2 uv;
+    float surface = 0;
 };
 
 /// Indexed triangle mesh. Triangles wind clockwise when seen from their front side.

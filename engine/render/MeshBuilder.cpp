@@ -73,7 +73,7 @@ MeshBuilder& MeshBuilder::Pop() {
 
 void MeshBuilder::Emit(const Vector3& p, const Vector3& n, Vector2 uv) {
     mesh_->indices.push_back(static_cast<uint32_t>(mesh_->vertices.size()));
-    mesh_->vertices.push_back({p, n, color_, uv});
+    mesh_->vertices.push_back({p, n, color_, uv, surface_});
 }
 
 void MeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
@@ -357,6 +357,7 @@ std::shared_ptr<Mesh> MeshBuilder::Build() {
     out->RecalculateBounds();
     out->MarkChanged();
     mesh_ = std::make_shared<Mesh>();
+    surface_ = 0;
     stack_.clear();
     matrix_ = Matrix4x4::identity();
     return out;

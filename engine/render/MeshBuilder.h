@@ -24,6 +24,13 @@ class MeshBuilder {
         return *this;
     }
     const Color32& color() const { return color_; }
+    /// The detail pattern of the faces that follow, and whether they glow at night (windows,
+    /// lamps). SetColor leaves it as it is.
+    MeshBuilder& SetSurface(Surface s, bool glow = false) {
+        surface_ = static_cast<float>(s) + (glow ? kSurfaceGlow : 0.0f);
+        return *this;
+    }
+    float surface() const { return surface_; }
     /// Replaces the current transform.
     MeshBuilder& SetTransform(const Matrix4x4& m);
     const Matrix4x4& transform() const { return matrix_; }
@@ -75,6 +82,7 @@ class MeshBuilder {
     Matrix4x4 matrix_;
     std::vector<Matrix4x4> stack_;
     Color32 color_;
+    float surface_ = 0;
 };
 
 } // namespace engine

@@ -104,9 +104,10 @@ ScenarioReply PictureSize(const ScenarioArgs& a) {
 }
 
 const bool kRegistered = [] {
-    ScenarioExtensions::RegisterCommand("picture.camera", PictureCamera);
-    ScenarioExtensions::RegisterCommand("picture.hud", PictureHud);
-    ScenarioExtensions::RegisterCommand("picture.size", PictureSize);
+    ScenarioExtensions::RegisterCommand("picture.camera", PictureCamera,
+                                        "picture.camera OBJ BACK SIDE UP AHEAD [FOV]");
+    ScenarioExtensions::RegisterCommand("picture.hud", PictureHud, "picture.hud on|off");
+    ScenarioExtensions::RegisterCommand("picture.size", PictureSize, "picture.size WIDTH HEIGHT");
     return true;
 }();
 

@@ -14,6 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture.h"
+#include "engine/core/Asset.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -28,253 +31,36 @@
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------
-// Shaders. Bodies only: the dialect's #version line and default precision are prepended.
+// Shaders: the files of engine/render/shaders, embedded at build time. The dialect's #version
+// line and default precision are prepended; world shaders also get common.glsl (lighting, fog).
 
 namespace {
 
-// Lighting and fog are worked out per vertex: faces are flat (one normal per face), so the
-// result matches per-pixel lighting while the fragment stage stays cheap for software
-// rasterisers. TEXTURED selects the variant that samples the material's texture.
-const char* kLitVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUV;
-// Per instance: the model matrix and the normal matrix (inverse transpose), by columns.
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec3 iNormal0;
-layout(location = 9) in vec3 iNormal1;
-layout(location = 10) in vec3 iNormal2;
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-uniform vec4 uTexST;
-uniform vec4 uColor;
-uniform int uLit;
-uniform int uTwoSided;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uFogMode;
-uniform vec3 uFogParams; // density, start, end
-out vec4 vColor;
-out float vFog;
-#ifdef TEXTURED
-out vec2 vUV;
-#endif
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = model * vec4(aPos, 1.0);
-    gl_Position = uViewProj * w;
-    vec4 base = aColor * uColor;
-    vec3 c = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-        float d = dot(n, uSunDir);
-        d = uTwoSided != 0 ? abs(d) : max(d, 0.0);
-        float hemi = 0.8 + 0.2 * n.y;
-        c = base.rgb * (uAmbient * hemi + uSunColor * d);
-    }
-    vColor = vec4(c, base.a);
-    float dist = length(w.xyz - uEye);
-    float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
-    else if (uFogMode == 3) { float e = uFogParams.x * dist; f = exp(-e * e); }
-    vFog = f;
-#ifdef TEXTURED
-    vUV = aUV * uTexST.xy + uTexST.zw;
-#endif
-}
-)";
+using namespace shaders;
+const char* kLitVS = lit_vert;
+const char* kLitFS = lit_frag;
+const char* kSkyVS = sky_vert;
+const char* kSkyFS = sky_frag;
+const char* kSkyClearVS = skyclear_vert;
+const char* kSkyClearFS = skyclear_frag;
+const char* kWorldVS = world_vert;
+const char* kWorldFS = world_frag;
+const char* kUiVS = ui_vert;
+const char* kUiFS = ui_frag;
+const char* kBlobVS = blob_vert;
+const char* kBlobFS = blob_frag;
 
-const char* kLitFS = R"(
-in vec4 vColor;
-in float vFog;
-#ifdef TEXTURED
-in vec2 vUV;
-uniform sampler2D uTex;
-#endif
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
-#ifdef TEXTURED
-    c *= texture(uTex, vUV);
-#endif
-    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+/// Whether a shader body uses the shared lighting and fog code.
+bool NeedsCommon(const char* body) {
+    return body == kLitVS || body == kLitFS || body == kWorldVS || body == kWorldFS ||
+           body == kBlobVS || body == kBlobFS;
 }
-)";
-
-// The analytic sky: Rayleigh and Mie in-scattering of the sun light along the view ray, with
-// the parameter names the sky component feeds; two thin procedural cloud layers.
-// The dome is drawn around the eye at infinity: only its shape's directions count, so it
-// never clips against the far plane and the camera never leaves it.
-const char* kSkyVS = R"(
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-out vec3 vDir;
-void main() {
-    vDir = mat3(uModel) * aPos;
-    vec4 p = uViewProj * vec4(uEye + vDir, 1.0);
-    gl_Position = p.xyww * vec4(1.0, 1.0, 0.99999, 1.0);
-}
-)";
-
-const char* kSkyFS = R"(
-in vec3 vDir;
-uniform vec4 vBetaRayleigh;
-uniform vec4 BetaRayTheta;
-uniform vec4 vBetaMie;
-uniform vec4 BetaMieTheta;
-uniform vec4 g_vEyePt;
-uniform vec4 LightDir;
-uniform vec4 g_vSunColor;
-uniform float DirectionalityFactor;
-uniform float SunColorIntensity;
-uniform float tint;
-uniform float cloudSpeed1;
-uniform float cloudSpeed2;
-uniform float plane_height1;
-uniform float plane_height2;
-uniform float uTime;
-uniform vec4 uColor;
-out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p); vec2 f = fract(p); f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
-float clouds(vec3 dir, float h, float speed) {
-    if (dir.y <= 0.01) return 0.0;
-    vec2 p = dir.xz * (h / dir.y) * 0.08 + vec2(uTime * speed * 0.02, 0.0);
-    float n = noise(p) * 0.6 + noise(p * 2.3) * 0.3 + noise(p * 5.1) * 0.1;
-    return smoothstep(0.55, 0.8, n) * clamp(dir.y * 4.0, 0.0, 1.0);
-}
-void main() {
-    vec3 dir = normalize(vDir);
-    vec3 sun = normalize(LightDir.xyz + vec3(0.0, 1e-5, 0.0));
-    float cosT = dot(dir, sun);
-    // Optical path grows towards the horizon.
-    float zen = max(dir.y, 0.0);
-    float s = 70.0 / (zen + 0.04);
-    vec3 bR = vBetaRayleigh.xyz, bM = vBetaMie.xyz;
-    vec3 ext = exp(-(bR + bM) * s);
-    float g = DirectionalityFactor;
-    float phaseR = 1.0 + cosT * cosT;
-    float phaseM = (1.0 - g) * (1.0 - g) / pow(max(1.0 + g * g - 2.0 * g * cosT, 1e-4), 1.5);
-    vec3 inscat = (BetaRayTheta.xyz * phaseR + BetaMieTheta.xyz * phaseM * 0.35) / max(bR + bM, vec3(1e-8));
-    vec3 c = inscat * (1.0 - ext) * g_vSunColor.rgb * SunColorIntensity * 5.0;
-    float sunDisc = smoothstep(0.9994, 0.9998, cosT);
-    c += g_vSunColor.rgb * sunDisc * 4.0;
-    float cl = max(clouds(dir, plane_height1, cloudSpeed1), clouds(dir, plane_height2, cloudSpeed2) * 0.7);
-    vec3 cloudCol = mix(vec3(0.6), vec3(1.0), clamp(g_vSunColor.rgb, 0.0, 1.0)) * tint;
-    c = mix(c, cloudCol * max(SunColorIntensity, 0.2), cl * 0.85);
-    if (dir.y < 0.0) c = mix(c, c * 0.6, clamp(-dir.y * 6.0, 0.0, 1.0));
-    c = vec3(1.0) - exp(-c * 1.6);
-    fragColor = vec4(c * uColor.rgb, 1.0);
-}
-)";
-
-// The skybox clear: a vertical gradient between RenderSettings' horizon and sky colours,
-// worked out at the corners of a screen grid (smooth enough, and cheap per pixel).
-const char* kSkyClearVS = R"(
-layout(location = 0) in vec2 aPos;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-uniform int uOrtho;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-out vec3 vColor;
-void main() {
-    float up;
-    if (uOrtho != 0) {
-        up = aPos.y * 0.5 + 0.5;
-    } else {
-        vec4 p = uInvViewProj * vec4(aPos, 1.0, 1.0);
-        up = normalize(p.xyz / p.w - uEye).y;
-    }
-    vColor = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.6))
-                       : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-    gl_Position = vec4(aPos, 0.9999, 1.0);
-}
-)";
-
-const char* kSkyClearFS = R"(
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
-)";
-
-// Textured quads placed in the world (3D texts), with distance fog.
-const char* kWorldVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-out vec2 vUV;
-out vec4 vColor;
-out float vFog;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    float dist = length(aPos - uEye);
-    float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
-    else if (uFogMode == 3) { float e = uFogParams.x * dist; f = exp(-e * e); }
-    vFog = f;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kWorldFS = R"(
-in vec2 vUV;
-in vec4 vColor;
-in float vFog;
-uniform sampler2D uTex;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor * texture(uTex, vUV);
-    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
-}
-)";
-
-const char* kUiVS = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFS = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUV); }
-)";
 
 std::string Versioned(const char* body, bool fragment, ShaderDialect d, const char* defines = "") {
     std::string s = d == ShaderDialect::ES30 ? "#version 300 es\n" : "#version 330 core\n";
     s += defines;
     s += fragment ? "precision highp float;\nprecision highp int;\n" : "precision highp float;\n";
+    if (NeedsCommon(body)) s += common_glsl;
     s += body;
     return s;
 }
@@ -326,6 +112,10 @@ struct InstanceData {
 };
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 constexpr int kSkyCols = 8, kSkyRows = 32;
+/// Soft shadows are drawn for objects nearer than this (metres): further off they are a few
+/// pixels, lost in the fog.
+constexpr float kBlobDistance = 220.0f;
+constexpr int kDetailLayers = 8;
 
 struct Overlay {
     int id, order;
@@ -352,7 +142,10 @@ struct State {
     bool open = false;
     int generation = 0;
     ShaderDialect dialect = ShaderDialect::GL33;
-    Program lit, litTex, sky, skyClear, ui, world;
+    Program lit, litTex, sky, skyClear, ui, world, blob;
+    GLuint blobVao = 0, blobVbo = 0;
+    std::vector<InstanceData> blobs; // this camera's soft shadows
+    GLuint detail = 0;               // the detail patterns, one layer per Surface
     GLuint worldVao = 0, worldVbo = 0;
     std::vector<WorldVertex> worldVerts;
     std::vector<WorldBatch> worldBatches;
@@ -467,6 +260,41 @@ GLuint MakeTexture(int w, int h, const uint8_t* data, bool single, bool repeat, 
     return id;
 }
 
+/// The detail patterns as one array texture, layer N from content "textures/detail_N" (made by
+/// tools/artgen). A missing or odd-sized picture leaves its layer mid grey (no pattern), with one
+/// warning naming the file.
+GLuint MakeDetailArray() {
+    constexpr int kSize = 128;
+    std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4 * kDetailLayers, 128);
+    for (int l = 1; l < kDetailLayers; ++l) {
+        std::string name = "textures/detail_" + std::to_string(l);
+        auto t = Assets::Load<Texture>(name);
+        if (!t || t->width != kSize || t->height != kSize || t->singleChannel ||
+            t->pixels.size() < static_cast<size_t>(kSize) * kSize * 4) {
+            Log::Warning("detail pattern '" + name + "' is missing or not " +
+                         std::to_string(kSize) + " x " + std::to_string(kSize) +
+                         " RGBA; regenerate it with tools/artgen (ninja ui_art)");
+            continue;
+        }
+        std::memcpy(&px[static_cast<size_t>(l) * kSize * kSize * 4], t->pixels.data(),
+                    static_cast<size_t>(kSize) * kSize * 4);
+    }
+    GLuint id;
+    glGenTextures(1, &id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSize, kSize, kDetailLayers, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glActiveTexture(GL_TEXTURE0);
+    return id;
+}
+
 GLuint TextureId(const Texture* t) {
     if (!t || t->width <= 0 || t->height <= 0) return S().white;
     size_t need = static_cast<size_t>(t->width) * t->height * (t->singleChannel ? 1 : 4);
@@ -527,6 +355,8 @@ GpuMesh* Upload(const Mesh& m) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(Vertex, color));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex, uv));
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex, surface));
     // Instance attributes start out pointing at the instance buffer, so a plain draw (the sky)
     // never reads an attribute without a buffer.
     glBindBuffer(GL_ARRAY_BUFFER, S().instanceVbo);
@@ -570,8 +400,11 @@ int QueueOf(const Material& m) {
     return m.transparent() ? 2 : 0;
 }
 
-void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int fogMode,
-                     const Color& fogC) {
+struct SceneLighting;
+void ApplyLighting(const SceneLighting& light, Program& p, const Vector3& eye);
+
+void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye,
+                     const SceneLighting& light) {
     State& s = S();
     if (s.worldPasses.empty()) return;
     s.worldVerts.clear();
@@ -586,11 +419,7 @@ void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int f
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(s.world.id);
     glUniformMatrix4fv(s.world.Loc("uViewProj"), 1, GL_FALSE, vp.m);
-    glUniform3f(s.world.Loc("uEye"), eye.x, eye.y, eye.z);
-    glUniform1i(s.world.Loc("uFogMode"), fogMode);
-    glUniform3f(s.world.Loc("uFogColor"), fogC.r, fogC.g, fogC.b);
-    glUniform3f(s.world.Loc("uFogParams"), RenderSettings::fogDensity,
-                RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    ApplyLighting(light, s.world, eye);
     glUniform1i(s.world.Loc("uTex"), 0);
     glBindVertexArray(s.worldVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.worldVbo);
@@ -603,6 +432,198 @@ void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye, int f
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++s.stats.drawCalls;
     }
+}
+
+// ---- The camera pass: gather what the camera sees, sort it into runs, draw the runs. ----
+
+/// The scene's lighting and fog for one camera, worked out once and set on every world program
+/// through Apply (the only place these uniforms are written).
+struct SceneLighting {
+    Vector3 sunDir{0.3f, 0.8f, -0.5f}; // towards the sun
+    Color sunColor{0.9f, 0.88f, 0.8f, 1};
+    Color skyAmbient, groundAmbient;
+    float night = 0;
+    int fogMode = 0;
+    Color fogColor;
+
+    static SceneLighting Current() {
+        SceneLighting l;
+        Light* sun = Light::sun();
+        if (sun && sun->enabled()) {
+            l.sunDir = -sun->transform()->forward();
+            l.sunColor = sun->color * sun->intensity;
+        }
+        l.sunDir = l.sunDir.normalized();
+        // Daylight from the sun's strength: the Sun component dims and reddens the light as it
+        // sets and turns it black below the horizon.
+        float sunLum = 0.3f * l.sunColor.r + 0.5f * l.sunColor.g + 0.2f * l.sunColor.b;
+        float day = std::clamp(sunLum * 2.2f, 0.0f, 1.0f);
+        if (l.sunDir.y < 0) day *= std::clamp(1.0f + l.sunDir.y * 6.0f, 0.0f, 1.0f);
+        l.night = 1.0f - day;
+        // Ambient: the level's ambient light tinted towards the sky overhead, and a darker,
+        // greener share bounced from the ground below; at night a faint blue.
+        Color amb = RenderSettings::ambientLight;
+        Color sky = RenderSettings::skyColor;
+        float skyMax = std::max({sky.r, sky.g, sky.b, 0.001f});
+        Color skyTint{sky.r / skyMax, sky.g / skyMax, sky.b / skyMax, 1};
+        Color tinted{amb.r * (0.6f + 0.4f * skyTint.r), amb.g * (0.6f + 0.4f * skyTint.g),
+                     amb.b * (0.6f + 0.4f * skyTint.b), 1};
+        Color nightAmb{0.10f, 0.12f, 0.20f, 1};
+        l.skyAmbient = Color::Lerp(tinted * 1.1f, nightAmb, l.night * 0.85f);
+        l.groundAmbient = Color::Lerp(Color{amb.r * 0.62f, amb.g * 0.66f, amb.b * 0.55f, 1},
+                                      nightAmb * 0.5f, l.night * 0.85f);
+        l.fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
+        l.fogColor = RenderSettings::fogColor;
+        return l;
+    }
+
+    void Apply(Program& p, const Vector3& eye) const {
+        glUniform3f(p.Loc("uEye"), eye.x, eye.y, eye.z);
+        glUniform3f(p.Loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(p.Loc("uSunColor"), sunColor.r, sunColor.g, sunColor.b);
+        glUniform3f(p.Loc("uSkyAmbient"), skyAmbient.r, skyAmbient.g, skyAmbient.b);
+        glUniform3f(p.Loc("uGroundAmbient"), groundAmbient.r, groundAmbient.g, groundAmbient.b);
+        glUniform1f(p.Loc("uNight"), night);
+        glUniform1i(p.Loc("uFogMode"), fogMode);
+        glUniform3f(p.Loc("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+        glUniform3f(p.Loc("uFogParams"), RenderSettings::fogDensity,
+                    RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    }
+};
+
+/// Whether an opaque object gets a soft shadow on the ground: lit, standing up (not flat ground,
+/// roads or rails) and not larger than a building (not hills, platforms or ground tiles).
+bool CastsBlob(const MeshRenderer& r, const Mesh& mesh, const Material& mat) {
+    if (mat.shader != ShaderKind::Lit || !r.cullable) return false;
+    const Vector3 e = mesh.bounds.extents;
+    Vector3 sc = r.transform()->lossyScale();
+    float ex = e.x * std::fabs(sc.x), ey = e.y * std::fabs(sc.y), ez = e.z * std::fabs(sc.z);
+    if (ey < 0.4f || ex < 0.12f || ez < 0.12f) return false;
+    return ex * ez < 170.0f && std::max(ex, ez) < 16.0f;
+}
+
+void ApplyLighting(const SceneLighting& light, Program& p, const Vector3& eye) {
+    light.Apply(p, eye);
+}
+
+void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
+    State& s = S();
+    Frustum fr = Frustum::FromMatrix(vp);
+    s.items.clear();
+    s.blobs.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        const Mesh* mesh = r->mesh.live();
+        if (!mesh || mesh->indices.empty()) continue;
+        GameObject* go = r->gameObject();
+        if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
+        const Material& mat = r->drawMaterial();
+        int queue = QueueOf(mat);
+        if (queue != 1 && r->cullable && !fr.Intersects(r->bounds())) {
+            ++s.stats.culledRenderers;
+            continue;
+        }
+        ++s.stats.visibleRenderers;
+        float dist = Vector3::Distance(r->bounds().center, eye);
+        uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
+        s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat,
+                           mesh, dist, r});
+        if (queue == 0 && dist < kBlobDistance && CastsBlob(*r, *mesh, mat) &&
+            Upload(*mesh)->count > 0) { // no shadow under a mesh that is refused
+            // The footprint of the mesh's own box, on the plane of its lowest point, slightly
+            // larger than the object and lifted off the ground against depth fighting.
+            const Matrix4x4& m = r->localToWorld();
+            const Bounds& b = mesh->bounds;
+            Vector3 c = m.MultiplyPoint3x4({b.center.x, b.center.y - b.extents.y, b.center.z});
+            Vector3 ax = m.MultiplyVector({b.extents.x * 1.25f + 0.3f, 0, 0});
+            Vector3 az = m.MultiplyVector({0, 0, b.extents.z * 1.12f + 0.3f});
+            ax.y = az.y = 0;
+            c.y += 0.04f;
+            InstanceData d{};
+            float cols[16] = {ax.x, ax.y, ax.z, 0, 0, 1, 0, 0, az.x, az.y, az.z, 0, c.x, c.y, c.z, 1};
+            std::memcpy(d.model, cols, sizeof cols);
+            s.blobs.push_back(d);
+        }
+    }
+}
+
+void SortIntoRuns() {
+    State& s = S();
+    std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue == 2 && a.dist != b.dist) return a.dist > b.dist; // transparent: back to front
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.dist != b.dist) return a.dist < b.dist;
+        return a.renderer < b.renderer;
+    });
+    // Instance data for the whole camera, in drawing order; runs of the same mesh and material
+    // draw in one instanced call. The shadows follow the items in the same buffer.
+    s.instances.resize(s.items.size() + s.blobs.size());
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        const Matrix4x4& m = s.items[i].r->localToWorld();
+        std::memcpy(s.instances[i].model, m.m, sizeof m.m);
+        NormalMatrix(m, s.instances[i].normal);
+    }
+    std::copy(s.blobs.begin(), s.blobs.end(), s.instances.begin() + static_cast<long>(s.items.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
+                 s.instances.data(), GL_STREAM_DRAW);
+    // Runs: consecutive items of one mesh and material (sky items alone). Opaque runs go near
+    // to far by their nearest item; the others keep their order.
+    s.runs.clear();
+    for (size_t i = 0; i < s.items.size();) {
+        const DrawItem& it = s.items[i];
+        size_t n = 1;
+        if (it.queue != 1)
+            while (i + n < s.items.size() && s.items[i + n].mat == it.mat &&
+                   s.items[i + n].meshPtr == it.meshPtr && s.items[i + n].queue == it.queue)
+                ++n;
+        s.runs.push_back({i, n, it.queue, it.dist});
+        i += n;
+    }
+    std::sort(s.runs.begin(), s.runs.end(), [](const Run& a, const Run& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue == 0 && a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.start < b.start;
+    });
+}
+
+void PointInstances(size_t first) {
+    const char* base = reinterpret_cast<const char*>(first * sizeof(InstanceData));
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              base + offsetof(InstanceData, model) + c * 16);
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              base + offsetof(InstanceData, normal) + c * 12);
+}
+
+/// The soft shadows, after the opaque meshes: blended, depth-tested, not depth-written.
+void DrawBlobs(const Matrix4x4& vp, const Vector3& eye, const SceneLighting& light) {
+    State& s = S();
+    if (s.blobs.empty()) return;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glUseProgram(s.blob.id);
+    glUniformMatrix4fv(s.blob.Loc("uViewProj"), 1, GL_FALSE, vp.m);
+    light.Apply(s.blob, eye);
+    // Weaker when the sun is low or gone: the shadow is then mostly ambient occlusion.
+    glUniform1f(s.blob.Loc("uStrength"), 0.5f - 0.2f * light.night);
+    glBindVertexArray(s.blobVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    PointInstances(s.items.size());
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(s.blobs.size()));
+    ++s.stats.drawCalls;
+    s.stats.triangles += 2 * static_cast<int>(s.blobs.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void DrawCamera(Camera* cam) {
@@ -622,6 +643,7 @@ void DrawCamera(Camera* cam) {
     Matrix4x4 proj = cam->projectionMatrix();
     Matrix4x4 vp = proj * view;
     Vector3 eye = cam->transform()->position();
+    const SceneLighting light = SceneLighting::Current();
     bool skyGradient = false;
     auto drawGradient = [&] {
         glDepthMask(GL_FALSE);
@@ -661,65 +683,11 @@ void DrawCamera(Camera* cam) {
         break;
     }
 
-    // Gather what this camera sees.
-    Frustum fr = Frustum::FromMatrix(vp);
-    s.items.clear();
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        const Mesh* mesh = r->mesh.live();
-        if (!mesh || mesh->indices.empty()) continue;
-        GameObject* go = r->gameObject();
-        if (!(cam->cullingMask & (1 << (go->layer & 31)))) continue;
-        const Material& mat = r->drawMaterial();
-        int queue = QueueOf(mat);
-        if (queue != 1 && r->cullable && !fr.Intersects(r->bounds())) {
-            ++s.stats.culledRenderers;
-            continue;
-        }
-        ++s.stats.visibleRenderers;
-        float dist = Vector3::Distance(r->bounds().center, eye);
-        uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
-        s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat,
-                           mesh, dist, r});
-    }
-    std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue == 2 && a.dist != b.dist) return a.dist > b.dist; // transparent: back to front
-        if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.dist != b.dist) return a.dist < b.dist;
-        return a.renderer < b.renderer;
-    });
-    // Instance data for the whole camera, in drawing order; runs of the same mesh and material
-    // draw in one instanced call.
-    s.instances.resize(s.items.size());
-    for (size_t i = 0; i < s.items.size(); ++i) {
-        const Matrix4x4& m = s.items[i].r->localToWorld();
-        std::memcpy(s.instances[i].model, m.m, sizeof m.m);
-        NormalMatrix(m, s.instances[i].normal);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
-                 s.instances.data(), GL_STREAM_DRAW);
-    // Runs: consecutive items of one mesh and material (sky items alone). Opaque runs go near
-    // to far by their nearest item; the others keep their order.
-    s.runs.clear();
-    for (size_t i = 0; i < s.items.size();) {
-        const DrawItem& it = s.items[i];
-        size_t n = 1;
-        if (it.queue != 1)
-            while (i + n < s.items.size() && s.items[i + n].mat == it.mat &&
-                   s.items[i + n].meshPtr == it.meshPtr && s.items[i + n].queue == it.queue)
-                ++n;
-        s.runs.push_back({i, n, it.queue, it.dist});
-        i += n;
-    }
-    std::sort(s.runs.begin(), s.runs.end(), [](const Run& a, const Run& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue == 0 && a.nearest != b.nearest) return a.nearest < b.nearest;
-        return a.start < b.start;
-    });
+    GatherItems(*cam, vp, eye);
+    SortIntoRuns();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, s.detail);
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -728,50 +696,43 @@ void DrawCamera(Camera* cam) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    Light* sun = Light::sun();
-    Vector3 sunDir{0.3f, 0.8f, -0.5f};
-    Color sunCol{0.9f, 0.88f, 0.8f, 1};
-    if (sun) {
-        sunDir = -sun->transform()->forward();
-        sunCol = sun->color * sun->intensity;
-    }
-    sunDir = sunDir.normalized();
-    Color amb = RenderSettings::ambientLight;
-    int fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
-    Color fogC = RenderSettings::fogColor;
-
     Program* current = nullptr;
     const Material* lastMat = nullptr;
     int lastCull = -1;
     bool blending = false;
+    bool blobsDone = false;
     for (const Run& rn : s.runs) {
+        if (!blobsDone && rn.queue >= 1) {
+            DrawBlobs(vp, eye, light);
+            blobsDone = true;
+            current = nullptr;
+            lastMat = nullptr;
+            lastCull = -1;
+        }
         if (skyGradient && rn.queue >= 1) {
             drawGradient();
             current = nullptr;
+            lastMat = nullptr;
             lastCull = -1;
             blending = false;
         }
         size_t i = rn.start, run = rn.count;
         const DrawItem& it = s.items[i];
-        MeshRenderer* r = it.r;
         const Material& mat = *it.mat;
-        Program* p = mat.shader == ShaderKind::Sky ? &s.sky : mat.mainTexture ? &s.litTex : &s.lit;
+        MeshRenderer* r = it.r;
+        bool textured = mat.mainTexture && mat.mainTexture->width > 0;
+        Program* p = mat.shader == ShaderKind::Sky ? &s.sky : (textured ? &s.litTex : &s.lit);
         if (p != current) {
             current = p;
             lastMat = nullptr;
             glUseProgram(p->id);
             glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
-            if (p == &s.sky) glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
-            if (p != &s.sky) {
+            if (p == &s.sky) {
                 glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
-                glUniform3f(p->Loc("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-                glUniform3f(p->Loc("uSunColor"), sunCol.r, sunCol.g, sunCol.b);
-                glUniform3f(p->Loc("uAmbient"), amb.r, amb.g, amb.b);
-                glUniform1i(p->Loc("uFogMode"), fogMode);
-                glUniform3f(p->Loc("uFogColor"), fogC.r, fogC.g, fogC.b);
-                glUniform3f(p->Loc("uFogParams"), RenderSettings::fogDensity,
-                            RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+            } else {
+                light.Apply(*p, eye);
                 glUniform1i(p->Loc("uTex"), 0);
+                glUniform1i(p->Loc("uDetail"), 1);
             }
         }
         if (&mat != lastMat) {
@@ -805,6 +766,8 @@ void DrawCamera(Camera* cam) {
                 } else {
                     glDisable(GL_BLEND);
                 }
+            } else if (blending) {
+                glDepthMask(GL_FALSE);
             }
             int cull = (mat.doubleSided || mat.shader == ShaderKind::Sky) ? 0 : 1;
             if (cull != lastCull) {
@@ -820,13 +783,7 @@ void DrawCamera(Camera* cam) {
         glBindVertexArray(g->vao);
         if (p != &s.sky) {
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-            const char* base = reinterpret_cast<const char*>(i * sizeof(InstanceData));
-            for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                      base + offsetof(InstanceData, model) + c * 16);
-            for (int c = 0; c < 3; ++c)
-                glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                      base + offsetof(InstanceData, normal) + c * 12);
+            PointInstances(i);
             glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(run));
         } else {
@@ -836,8 +793,9 @@ void DrawCamera(Camera* cam) {
         ++s.stats.drawCalls;
         s.stats.triangles += g->count / 3 * static_cast<int>(run);
     }
+    if (!blobsDone) DrawBlobs(vp, eye, light);
     if (skyGradient) drawGradient();
-    DrawWorldPasses(*cam, vp, eye, fogMode, fogC);
+    DrawWorldPasses(*cam, vp, eye, light);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -976,6 +934,8 @@ std::string Renderer::ShaderSource(const std::string& name, bool fragment, Shade
         body = fragment ? kUiFS : kUiVS;
     else if (name == "world")
         body = fragment ? kWorldFS : kWorldVS;
+    else if (name == "blob")
+        body = fragment ? kBlobFS : kBlobVS;
     return body ? Versioned(body, fragment, d) : std::string();
 }
 
@@ -989,8 +949,29 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
         !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
         !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||
         !Compile(s.ui, kUiVS, kUiFS, "ui", error) ||
-        !Compile(s.world, kWorldVS, kWorldFS, "world", error))
+        !Compile(s.world, kWorldVS, kWorldFS, "world", error) ||
+        !Compile(s.blob, kBlobVS, kBlobFS, "blob", error))
         return false;
+    {
+        // The shadow quad, -1..1, with the per-instance matrix from the instance buffer.
+        const float quad[12] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
+        glGenVertexArrays(1, &s.blobVao);
+        glGenBuffers(1, &s.blobVbo);
+        glBindVertexArray(s.blobVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.blobVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        if (!s.instanceVbo) glGenBuffers(1, &s.instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        for (GLuint a = 4; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+            glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, kInstanceStride, nullptr);
+        }
+        glBindVertexArray(0);
+    }
+    s.detail = MakeDetailArray();
     glGenVertexArrays(1, &s.worldVao);
     glGenBuffers(1, &s.worldVbo);
     glBindVertexArray(s.worldVao);
@@ -1022,7 +1003,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-    glGenBuffers(1, &s.instanceVbo);
+    if (!s.instanceVbo) glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.uiVao);
     glGenBuffers(1, &s.uiVbo);
     glBindVertexArray(s.uiVao);
@@ -1049,7 +1030,11 @@ void Renderer::Close() {
     s.offscreenTarget = false;
     glDeleteVertexArrays(1, &s.worldVao);
     glDeleteBuffers(1, &s.worldVbo);
-    for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui, &s.world}) {
+    glDeleteVertexArrays(1, &s.blobVao);
+    glDeleteBuffers(1, &s.blobVbo);
+    glDeleteTextures(1, &s.detail);
+    s.blobVao = s.blobVbo = s.detail = 0;
+    for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui, &s.world, &s.blob}) {
         glDeleteProgram(p->id);
         *p = Program{};
     }
@@ -1058,6 +1043,7 @@ void Renderer::Close() {
     glDeleteVertexArrays(1, &s.uiVao);
     glDeleteBuffers(1, &s.uiVbo);
     glDeleteBuffers(1, &s.instanceVbo);
+    s.instanceVbo = 0;
     glDeleteTextures(1, &s.white);
     s.open = false; // GPU copies still held by assets are dropped without GL calls
 }

@@ -95,7 +95,7 @@ class Renderer {
                          int height, std::string& error);
 
     /// The complete source of a built-in shader stage for a dialect (tests compile these).
-    /// `name` is "lit", "sky", "skyclear" or "ui"; `fragment` picks the stage.
+    /// `name` is "lit", "sky", "skyclear", "ui", "world" or "blob"; `fragment` picks the stage.
     static std::string ShaderSource(const std::string& name, bool fragment, ShaderDialect d);
 };
 

@@ -22,9 +22,9 @@ const Color kBallast = Rgb(128, 122, 112);
 void TrackAlong(MeshBuilder& b, const std::vector<Vector3>& line) {
     // Ballast bed below rail top (rail 0.17 m + sleeper 0.15 m).
     const Vector2 bed[] = {{-2.1f, -0.62f}, {-1.5f, -0.32f}, {1.5f, -0.32f}, {2.1f, -0.62f}};
-    b.SetColor(kBallast).Sweep(bed, line, false);
+    b.SetSurface(Surface::Gravel).SetColor(kBallast).Sweep(bed, line, false);
     // Sleepers at even spacing along the polyline.
-    b.SetColor(kSleeper);
+    b.SetSurface(Surface::Wood).SetColor(kSleeper);
     float carry = 0.3f;
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         Vector3 a = line[i], c = line[i + 1];
@@ -45,7 +45,7 @@ void TrackAlong(MeshBuilder& b, const std::vector<Vector3>& line) {
                             {0.012f, -0.14f},  {0.012f, -0.04f},  {0.036f, -0.035f},
                             {0.036f, 0.0f},    {-0.036f, 0.0f},   {-0.036f, -0.035f},
                             {-0.012f, -0.04f}, {-0.012f, -0.14f}, {-0.075f, -0.155f}};
-    b.SetColor(kRail);
+    b.SetSurface(Surface::Plain).SetColor(kRail);
     for (float s : {-1.0f, 1.0f}) {
         Vector2 r[12];
         for (int i = 0; i < 12; ++i)
@@ -73,38 +73,6 @@ std::vector<Vector3> Arc(float radius, float degrees, float side) {
     return l;
 }
 
-void Tree(MeshBuilder& b, float h, bool round, const Color& leaf) {
-    b.SetColor(Rgb(96, 70, 46))
-        .Cylinder({0, h * 0.2f, 0}, h * 0.05f, h * 0.4f, MeshBuilder::Axis::Y, 6);
-    b.SetColor(leaf);
-    if (round) {
-        b.Sphere({0, h * 0.62f, 0}, h * 0.3f, 7);
-    } else {
-        b.Cone({0, h * 0.25f, 0}, h * 0.28f, 0, h * 0.45f, MeshBuilder::Axis::Y, 7);
-        b.Cone({0, h * 0.55f, 0}, h * 0.2f, 0, h * 0.45f, MeshBuilder::Axis::Y, 7);
-    }
-}
-
-void House(MeshBuilder& b, float w, float d, float h, const Color& wall, const Color& roof) {
-    b.SetColor(wall).Box({0, h * 0.5f, 0}, {w, h, d});
-    b.SetColor(roof);
-    b.Push({0, h, 0}, {0, 90, 0});
-    const Vector2 gable[] = {{-d * 0.5f - 0.3f, 0}, {0, w * 0.35f}, {d * 0.5f + 0.3f, 0}};
-    b.Prism(gable, -w * 0.5f - 0.3f, w * 0.5f + 0.3f);
-    b.Pop();
-    b.SetColor(Rgb(60, 74, 92));
-    int cols = std::max(1, static_cast<int>(w / 3));
-    int rows = std::max(1, static_cast<int>(h / 3));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            float x = -w * 0.5f + w * (c + 0.5f) / cols;
-            float y = 1.6f + r * 3.0f;
-            b.Box({x, y, -d * 0.5f - 0.02f}, {1.0f, 1.2f, 0.05f});
-            b.Box({x, y, d * 0.5f + 0.02f}, {1.0f, 1.2f, 0.05f});
-        }
-    b.SetColor(Rgb(90, 60, 40)).Box({0, 1.1f, -d * 0.5f - 0.03f}, {1.1f, 2.2f, 0.06f});
-}
-
 void Car(MeshBuilder& b, const Color& body) {
     b.SetColor(body).Box({0, 0.65f, 0}, {1.8f, 0.7f, 4.3f});
     SideProfile(b, {{-1.6f, 1.0f}, {1.0f, 1.0f}, {0.4f, 1.5f}, {-1.2f, 1.5f}}, -0.82f, 0.82f);
@@ -115,12 +83,13 @@ void Car(MeshBuilder& b, const Color& body) {
     for (float z : {-1.35f, 1.35f})
         for (float x : {-0.8f, 0.8f})
             b.Cylinder({x, 0.33f, z}, 0.33f, 0.22f, MeshBuilder::Axis::X, 10);
-    b.SetColor(Rgb(255, 250, 220));
+    b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 250, 220));
     for (float x : {-0.6f, 0.6f})
         b.Box({x, 0.75f, 2.16f}, {0.3f, 0.12f, 0.04f});
-    b.SetColor(Rgb(200, 20, 20));
+    b.SetColor(Rgb(230, 30, 30));
     for (float x : {-0.6f, 0.6f})
         b.Box({x, 0.75f, -2.16f}, {0.3f, 0.12f, 0.04f});
+    b.SetSurface(Surface::Plain);
 }
 
 void Person(MeshBuilder& b, const Color& shirt, const Color& trousers) {
@@ -156,35 +125,65 @@ const bool kRegistered = [] {
         b.SetColor(Rgb(60, 60, 60)).Box({0, 0.3f, -0.8f}, {1.6f, 0.6f, 1.6f});
         b.SetColor(Rgb(240, 240, 240)).Box({0, 0.6f, 0.31f}, {0.8f, 0.2f, 0.02f});
     });
-    // Platform: 60 m along Z (centred), 4 m wide on +X beginning 1.7 m from the track centre.
+    // Platform: 60 m along Z (centred), 4 m wide on +X beginning 1.7 m from the track centre,
+    // 1 m high: brick face, light coping stones on the edge with the yellow line, paved top,
+    // a canopy on posts over the middle 40 m with hanging name signs, benches, bins and lamps.
     ModelLibrary::Register("models/platform", [](MeshBuilder& b) {
-        b.SetColor(Rgb(170, 166, 158)).Box({3.7f, 0.45f, 0}, {4.0f, 1.1f, 60});
-        b.SetColor(Rgb(240, 200, 40)).Box({1.95f, 1.005f, 0}, {0.3f, 0.02f, 60});
-        b.SetColor(Rgb(120, 116, 110)).Box({1.72f, 0.45f, 0}, {0.06f, 1.1f, 60});
-        for (float z : {-20.0f, 0.0f, 20.0f}) { // benches
-            b.SetColor(Rgb(110, 70, 40)).Box({4.6f, 1.45f, z}, {0.5f, 0.08f, 2.0f});
-            b.SetColor(Rgb(60, 60, 60)).Box({4.6f, 1.22f, z}, {0.4f, 0.4f, 0.1f});
+        b.SetSurface(Surface::Brick).SetColor(Rgb(150, 100, 80)).Box({3.75f, 0.45f, 0}, {4.1f, 1.1f, 60});
+        b.SetSurface(Surface::Concrete).SetColor(Rgb(176, 172, 164)).Box({4.0f, 1.01f, 0}, {3.4f, 0.04f, 59.6f});
+        b.SetColor(Rgb(222, 218, 206)).Box({1.95f, 1.02f, 0}, {0.5f, 0.08f, 60}); // coping
+        b.SetSurface(Surface::Plain).SetColor(Rgb(240, 196, 36)).Box({2.45f, 1.035f, 0}, {0.22f, 0.02f, 60});
+        b.SetSurface(Surface::Plain).SetColor(Rgb(80, 76, 72)).Box({1.72f, 0.45f, 0}, {0.06f, 1.0f, 60});
+        // Ramps at both ends.
+        for (float sz : {-1.0f, 1.0f}) {
+            b.SetSurface(Surface::Concrete).SetColor(Rgb(160, 156, 150));
+            b.Push({3.75f, 0, sz * 30.0f}, {0, sz > 0 ? 0.0f : 180.0f, 0});
+            const Vector2 ramp[] = {{0, -0.1f}, {4, -0.1f}, {0, 1.0f}};
+            SideProfile(b, {ramp[0], ramp[1], ramp[2]}, -2.0f, 2.0f);
+            b.Pop();
         }
-        b.SetColor(Rgb(60, 60, 64));
-        for (float z = -25; z <= 25; z += 12.5f)
-            b.Cylinder({5.3f, 2.5f, z}, 0.08f, 3.0f, MeshBuilder::Axis::Y, 6);
-        b.SetColor(Rgb(110, 40, 40)).Box({4.3f, 4.05f, 0}, {3.6f, 0.15f, 54});
-    });
-    ModelLibrary::Register("models/station_building", [](MeshBuilder& b) {
-        House(b, 16, 8, 5, Rgb(200, 180, 150), Rgb(130, 50, 40));
-        b.SetColor(Rgb(30, 60, 120)).Box({0, 5.6f, -4.1f}, {5, 0.9f, 0.1f}); // name board
-    });
-    ModelLibrary::Register("models/building", [](MeshBuilder& b) {
-        House(b, 9, 7, 6, Rgb(222, 214, 196), Rgb(150, 60, 48));
-    });
-    ModelLibrary::Register("models/building_tall", [](MeshBuilder& b) {
-        b.SetColor(Rgb(180, 184, 190)).Box({0, 9, 0}, {12, 18, 10});
-        b.SetColor(Rgb(70, 86, 110));
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 4; ++c)
-                for (float s : {-1.0f, 1.0f})
-                    b.Box({-4.5f + c * 3.0f, 2 + r * 3.4f, s * 5.02f}, {1.6f, 1.6f, 0.05f});
-        b.SetColor(Rgb(100, 100, 104)).Box({0, 18.2f, 0}, {12.4f, 0.4f, 10.4f});
+        // Canopy: posts, beams, a pitched roof with a valance.
+        b.SetSurface(Surface::Plain).SetColor(Rgb(46, 70, 60));
+        for (float z = -20; z <= 20; z += 8)
+            b.Cylinder({4.9f, 2.55f, z}, 0.1f, 3.1f, MeshBuilder::Axis::Y, 6);
+        b.Box({4.0f, 4.05f, 0}, {3.6f, 0.14f, 40.2f});
+        b.SetSurface(Surface::Tiles).SetColor(Rgb(84, 88, 96));
+        b.Push({4.0f, 4.12f, 0}, {});
+        const Vector2 roof[] = {{-2.3f, 0}, {2.3f, 0}, {2.3f, 0.12f}, {0.6f, 0.7f}, {-2.3f, 0.28f}};
+        b.Push({0, 0, 0}, {0, 0, 0});
+        b.Prism(roof, -20.5f, 20.5f);
+        b.Pop();
+        b.Pop();
+        b.SetSurface(Surface::Wood).SetColor(Rgb(214, 206, 180));
+        b.Box({1.72f, 3.95f, 0}, {0.05f, 0.4f, 41});
+        // Hanging name signs and a clock.
+        for (float z : {-12.0f, 12.0f}) {
+            b.SetSurface(Surface::Plain).SetColor(Rgb(40, 40, 44));
+            for (float dz : {-0.8f, 0.8f})
+                b.Box({3.3f, 3.8f, z + dz}, {0.04f, 0.4f, 0.04f});
+            b.SetColor(Rgb(28, 64, 136)).Box({3.3f, 3.35f, z}, {0.08f, 0.55f, 2.2f});
+            b.SetSurface(Surface::Plain, true).SetColor(Rgb(238, 238, 232));
+            b.Box({3.3f, 3.35f, z}, {0.1f, 0.2f, 1.8f});
+        }
+        b.SetSurface(Surface::Plain).SetColor(Rgb(240, 240, 236)).Cylinder({3.3f, 3.5f, 0}, 0.3f, 0.1f, MeshBuilder::Axis::X, 10);
+        b.SetColor(Rgb(30, 30, 30)).Box({3.24f, 3.55f, 0}, {0.02f, 0.2f, 0.03f});
+        // Benches and bins.
+        for (float z : {-24.0f, -6.0f, 6.0f, 24.0f}) {
+            b.SetSurface(Surface::Wood).SetColor(Rgb(120, 80, 46)).Box({5.0f, 1.48f, z}, {0.5f, 0.07f, 2.0f});
+            b.Box({5.22f, 1.78f, z}, {0.06f, 0.45f, 2.0f});
+            b.SetSurface(Surface::Plain).SetColor(Rgb(50, 50, 54));
+            for (float dz : {-0.8f, 0.8f})
+                b.Box({5.0f, 1.24f, z + dz}, {0.45f, 0.45f, 0.08f});
+            b.SetColor(Rgb(36, 90, 60)).Cylinder({5.3f, 1.4f, z + 2.2f}, 0.22f, 0.8f, MeshBuilder::Axis::Y, 8);
+        }
+        // Lamps beyond the canopy.
+        for (float z : {-27.0f, 27.0f}) {
+            b.SetSurface(Surface::Plain).SetColor(Rgb(56, 60, 66));
+            b.Cylinder({5.3f, 2.8f, z}, 0.07f, 3.6f, MeshBuilder::Axis::Y, 6);
+            b.Box({4.95f, 4.6f, z}, {0.8f, 0.07f, 0.07f});
+            b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 236, 190)).Box({4.6f, 4.5f, z}, {0.34f, 0.12f, 0.3f});
+        }
+        b.SetSurface(Surface::Plain);
     });
     ModelLibrary::Register("models/signal", [](MeshBuilder& b) {
         b.SetColor(Rgb(70, 70, 74)).Cylinder({0, 2.2f, 0}, 0.09f, 4.4f, MeshBuilder::Axis::Y, 8);
@@ -262,31 +261,15 @@ const bool kRegistered = [] {
                            [](MeshBuilder& b) { Person(b, Rgb(200, 60, 60), Rgb(70, 60, 50)); });
     ModelLibrary::Register("models/pedestrian3",
                            [](MeshBuilder& b) { Person(b, Rgb(240, 200, 60), Rgb(40, 60, 90)); });
-    ModelLibrary::Register("models/tree",
-                           [](MeshBuilder& b) { Tree(b, 7, false, Rgb(46, 110, 50)); });
-    ModelLibrary::Register("models/tree_round",
-                           [](MeshBuilder& b) { Tree(b, 6, true, Rgb(80, 140, 50)); });
-    // 100 m x 100 m of grass centred on the origin, with gentle colour variation.
-    ModelLibrary::Register("models/terrain_tile", [](MeshBuilder& b) {
-        const int n = 10;
-        const float s = 10.0f;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                float v =
-                    0.5f + 0.5f * std::sin(i * 1.7f + j * 2.3f) * std::cos(i * 0.9f - j * 1.1f);
-                b.SetColor(Color::Lerp(Rgb(88, 140, 60), Rgb(112, 156, 70), v));
-                float x = -50 + i * s, z = -50 + j * s;
-                b.Quad({x, 0, z}, {x, 0, z + s}, {x + s, 0, z + s}, {x + s, 0, z});
-            }
-    });
     ModelLibrary::Register("models/road", [](MeshBuilder& b) { // 7 m wide, 20 m along Z
-        b.SetColor(Rgb(64, 64, 68)).Box({0, 0.02f, 0}, {7, 0.04f, 20});
+        b.SetSurface(Surface::Gravel).SetColor(Rgb(84, 84, 88)).Box({0, 0.02f, 0}, {7, 0.04f, 20});
+        b.SetSurface(Surface::Concrete).SetColor(Rgb(150, 146, 138));
+        for (float x : {-4.0f, 4.0f}) // kerbs and pavements
+            b.Box({x, 0.08f, 0}, {1.0f, 0.16f, 20});
+        b.SetSurface(Surface::Plain);
         b.SetColor(Rgb(240, 240, 240));
         for (float z = -8; z <= 8; z += 4)
             b.Box({0, 0.045f, z}, {0.15f, 0.01f, 2});
-    });
-    ModelLibrary::Register("models/hill", [](MeshBuilder& b) {
-        b.SetColor(Rgb(92, 128, 64)).Cone({0, 0, 0}, 60, 8, 25, MeshBuilder::Axis::Y, 9);
     });
     ModelLibrary::Register("models/skydome", [](MeshBuilder& b) {
         b.SetColor(Color::white()).Sphere({0, 0, 0}, 900, 16);
