@@ -125,14 +125,14 @@ def menu_scene():
         more_games, flare, flare_pos,
     ], position=(0, 0, 0), scale=(0.0125, 0.0125, 0.0125))
 
-    # Sound, volume, picture, language and the controls; SettingsScreen builds the volume and
-    # picture rows at volumeY and pictureY, KeyBindingsPanel the key list.
+    # Sound, volume, picture, voice, language and the controls; SettingsScreen builds the volume,
+    # picture and voice rows at volumeY, pictureY and voiceY, KeyBindingsPanel the key list.
     settings = panel("SettingsPanel", [
-        label("Title", "SETTINGS", pos=(0, 280), font=44, style=1, key="SETTINGS_TITLE"),
-        label("SoundLabel", "Sound", pos=(-120, 190), size=(200, 60), font=34, align=5,
+        label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
+        label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
         # The switch's knob slides right when the sound is off (animator parameter "mute").
-        ui("MuteSwitch", rect(pos=(110, 190), size=(180, 70)), image(GREEN),
+        ui("MuteSwitch", rect(pos=(110, 205), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
@@ -144,14 +144,14 @@ def menu_scene():
         btn("SignInButton", "SIGN IN", [("Main Camera", "SignIn")], pos=(230, -270),
             size=(200, 60), color=BLUE, font=22),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
-                          pos=(0, -60), size=(300, 60)),
+                          pos=(0, -95), size=(300, 60)),
         btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
-            pos=(0, -160), size=(300, 72), color=BLUE),
+            pos=(0, -180), size=(300, 72), color=BLUE),
         panel("KeysPanel", [], size=(680, 680), active=False, color=(0.08, 0.12, 0.22, 1),
               components=[comp("KeyBindingsPanel")]),
     ], size=(680, 680), active=False, components=[
-        comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=110,
-             pictureY=30)])
+        comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=130,
+             pictureY=60, voiceY=-10)])
     if have("Mute"):
         settings["children"][2]["components"].append(
             comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
@@ -179,7 +179,36 @@ def menu_scene():
     # The frame-rate probe: levels draw fog only when it has seen 30 frames per second.
     fps = ui("FpsText", rect((1, 1), (-70, -18), (130, 28)), text("", 18, (1, 1, 1, 0.7), 5))
     fps["components"].append(comp("AvgFps"))
-    overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps], order=10)
+    # Cross-promotion: an icon of one of the maker's other apps (shown once its images are on
+    # disk) opens a slider of their pictures.
+    S = "Overlay/SliderMenuAd"
+    promo_icon = ui("PromoIconHolder", rect((0, 0), (130, 200), (120, 120)), children=[
+        ui("PromoIcon", rect(size=(110, 110)), image((1, 1, 1, 1)),
+           button(("PromoSlider", "SliderMenuAdHandler.OnIconClick")))], active=False)
+    page = ui("ItemTemplate", rect((0, 0.5), (400, 0), (760, 400)), image((1, 1, 1, 1)),
+              comp("SliderView_Item_trelvo"), children=[
+                  btn("DownloadButton", "DOWNLOAD NOW", [(S + "/ScrollView/Content/ItemTemplate",
+                                                           "SliderView_Item_trelvo.DownloadNow")],
+                      anchor=(0.5, 0), pos=(0, 50), size=(300, 64), color=GREEN, font=26)])
+    slider = panel("SliderMenuAd", [
+        ui("ScrollView", rect(pos=(0, 20), size=(800, 420)), comp("RectMask2D"), children=[
+            ui("Content", rect((0, 0.5), (0, 0), (800, 420), pivot=(0, 0.5)), children=[page])]),
+        btn("Left", "<", [(S, "SliderView_Trelvo.Arrow", "Left")], anchor=(0, 0.5), pos=(40, 20),
+            size=(60, 100), color=BLUE, font=44),
+        btn("Right", ">", [(S, "SliderView_Trelvo.Arrow", "Right")], anchor=(1, 0.5),
+            pos=(-40, 20), size=(60, 100), color=BLUE, font=44),
+        btn("CloseButton", "X", [("PromoSlider", "SliderMenuAdHandler.OnSliderAdClose")],
+            anchor=(1, 1), pos=(-30, -30), size=(56, 56), color=GREY, font=30),
+        ui("Dots", rect((0.5, 0), (0, 30), (200, 24)), children=[
+            ui("Dot%d" % k, rect(pos=(-50 + 50 * k, 0), size=(20, 20)), image((1, 1, 1, 1), raycast=False),
+               active=False) for k in range(3)]),
+    ], size=(900, 540), active=False, components=[
+        comp("SliderView_Trelvo", Content=ref(S + "/ScrollView/Content"),
+             ItemTemplate=ref(S + "/ScrollView/Content/ItemTemplate"),
+             ScrollView=ref(S + "/ScrollView"), referenceWidth=800,
+             Dots=[ref(S + "/Dots/Dot%d" % k) for k in range(3)])])
+    overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps, promo_icon, slider],
+                             order=10)
 
     minis_refs = [ref(W + "/AllButns/" + n) for n, _, _ in minis]
     main_cam = camera("Main Camera", ortho=True, size=5, extra=[
@@ -194,7 +223,9 @@ def menu_scene():
         main_cam["components"].append(comp("AudioListener"))
     title_cam = obj("TitleCam", [comp("Camera", depth=-1, clearFlags=3, cullingMask=1 << 9)],
                     position=(0, 0, -10))
-    return {"objects": localization() + [main_cam, title_cam, world, overlay, fader(),
+    promo = obj("PromoSlider", [comp("SliderMenuAdHandler", SliderMenuAd=ref("Overlay/SliderMenuAd"),
+                                     SliderMenuAdIcon=ref("Overlay/PromoIconHolder/PromoIcon"))])
+    return {"objects": localization() + [main_cam, title_cam, world, overlay, promo, fader(),
                                          free_gift_countdown()]
             + sound_manager() + reward_calendar() + daily_bonus(W)}
 
@@ -395,6 +426,26 @@ def marker_pos(i):
     return (round(x, 3), 0.0, z)
 
 
+def star_rating():
+    """The services' star-rating panel (shown once, after level 3, when the base document
+    asks for it): five stars, RATE for 4 or 5 stars, THANK YOU for fewer."""
+    P = "Canvas/RatePopUp"
+    stars = [ui(str(n), rect(pos=(-200 + 100 * n, 20), size=(80, 80)), image((0.4, 0.4, 0.4, 1)),
+                button((P, "RatePopUp_Trelvo.OnClickRate", n)), children=[
+                    ui("Filled", rect(size=(80, 80)), image(GOLD, raycast=False), active=False)])
+             for n in range(5)]
+    return panel("RatePopUp", [
+        label("Title", "ENJOYING THE RIDE?", pos=(0, 120), size=(560, 70), font=40, style=1,
+              key="RATE_TITLE")] + stars + [
+        btn("RateButton", "RATE", [(P, "RatePopUp_Trelvo.RateButtonClicked")],
+            pos=(0, -100), color=GREEN, active=False, key="RATE"),
+        btn("ThankYouButton", "THANK YOU", [(P, "RatePopUp_Trelvo.ThankYouButtonClicked")],
+            pos=(0, -100), color=BLUE, active=False),
+    ], size=(640, 360), active=False, components=[
+        comp("RatePopUp_Trelvo", Stars=[ref(P + "/" + str(n)) for n in range(5)],
+             RateButton=ref(P + "/RateButton"), ThankYouButton=ref(P + "/ThankYouButton"))])
+
+
 def level_map_scene():
     markers = []
     for i in range(LEVELS):
@@ -504,7 +555,7 @@ def level_map_scene():
             size=(170, 70), color=GREY, key="BACK"),
         btn("FreeGiftButton", "GIFT", [("MapManager", "showfreegift")], anchor=(1, 1),
             pos=(-80, -55), size=(110, 80), color=GOLD, text_color=DARK),
-        objective, free_gift,
+        objective, free_gift, star_rating(),
     ])
     cam_extra = [comp("AudioListener")] if have("AudioListener") else []
     cam = camera("MapCamera", pos=(X0, 6.5, -6.0), euler=(48, 0, 0), color=(0.45, 0.7, 0.95, 1),
@@ -521,7 +572,9 @@ def level_map_scene():
     train = obj("MiniTrain", mesh("models/map_train"), position=depot)
     return {"objects": localization() + [cam] + light + [ground, obj("Roads", [], roads),
                                         obj("Levels", [], markers), obj("Paths", [], paths),
-                                        train, manager, canvas]}
+                                        train, manager, canvas,
+                                        obj("StarRating", [comp("RatePopHandler",
+                                                                RatePopObj=ref("Canvas/RatePopUp"))])]}
 
 
 # ---------------------------------------------------------------------------------------------
