@@ -218,7 +218,9 @@ bool KeyboardShortcuts::PressCabBrake() {
 }
 
 void KeyboardShortcuts::ConfirmPrompt() {
-    Tap(OpenPromptButton());
+    if (GameObject* b = OpenPromptButton()) return Tap(b);
+    // The save-point panel (an overshoot): its first button.
+    if (TrainController* tc = Controller()) Tap(Child(tc->SavePannel, "StartButton"));
 }
 
 void KeyboardShortcuts::ToggleHelp() {

@@ -267,6 +267,10 @@ bool FeatureObject(const json& f, const LevelBuilder::Line& line, const std::str
 using Emitter = std::function<bool(const json&, const LevelBuilder::Line&, const std::string&,
                                    Context&, json&)>;
 
+json TriggerBox(float width, float height, float length);
+json OnLineChild(const std::string& name, const json& parent, const LevelBuilder::Line& line,
+                 float at, float ds);
+
 bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::string& where,
                  Context& cx, json& out) {
     if (!FeatureObject(f, line, where, "Station", cx, out)) return false;
@@ -314,6 +318,15 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     };
     out["children"].push_back(
         trigger("Approach", -145, 310, json::array({json{{"type", "StationTrigger"}}})));
+    // The restart point for an overshoot of this stop: on the line 330 m before the stop,
+    // just short of the approach zone, facing along it.
+    float at = 0;
+    Number(f, "at", at, cx, where, true);
+    if (at - 330 > 0) {
+        json save = OnLineChild("SavePoint", out, line, at, -330);
+        save["components"] = json::array({TriggerBox(6, 6, 8), json{{"type", "SavePoint"}}});
+        out["children"].push_back(save);
+    }
     json crowd = json{{"name", "Crowd"}, {"children", json::array()}};
     static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2",
                                     "models/pedestrian3"};
@@ -714,6 +727,60 @@ const std::map<std::string, Emitter>& Emitters() {
     return table;
 }
 
+// ---- the driver's cue ------------------------------------------------------------------------
+// The HUD's cue (DriverCue on "GameManager") measures along the line to the stops and speed
+// zones; it gets the centre line, every stop zone with its shown name and distance, and every
+// speed zone the builder makes.
+
+// "MiddlePlatform" -> "Middle Platform", "Station1" -> "Station 1".
+std::string ShownName(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i], p = i ? name[i - 1] : ' ';
+        const bool upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
+        const bool pLower = p >= 'a' && p <= 'z', pDigit = p >= '0' && p <= '9';
+        if (i && ((upper && (pLower || pDigit)) || (digit && !pDigit && p != ' '))) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+json CueSets(const json& route, const LevelBuilder::Line& line) {
+    json points = json::array(), zones = json::array(), names = json::array(), at = json::array(),
+         limitAt = json::array(), limits = json::array();
+    for (size_t i = 0; i < line.samples.size(); i += 2)
+        points.push_back(Vec(line.samples[i].position));
+    if (line.samples.size() % 2 == 0) points.push_back(Vec(line.samples.back().position));
+    if (route.contains("features") && route["features"].is_array())
+        for (const json& f : route["features"]) {
+            if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
+            const std::string type =
+                f.contains("type") && f["type"].is_string() ? f["type"].get<std::string>() : "";
+            // Flags of the wrong type are reported by the station emitter itself.
+            if (type == "station" && !(f.contains("stop") && f["stop"] == false) &&
+                !(f.contains("wrongStation") && f["wrongStation"] == true)) {
+                const std::string name = f.contains("name") && f["name"].is_string()
+                                             ? f["name"].get<std::string>()
+                                             : "Station";
+                zones.push_back(json{{"ref", name + "/StopZone"}});
+                names.push_back(f.contains("title") && f["title"].is_string()
+                                    ? f["title"].get<std::string>()
+                                    : ShownName(name));
+                at.push_back(f["at"]);
+            } else if (type == "speedZone" && !f.contains("components")) {
+                limitAt.push_back(f["at"]);
+                limits.push_back(
+                    f.contains("limit") && f["limit"].is_number() ? f["limit"].get<int>() : 100);
+            }
+        }
+    json sets = json::array();
+    for (auto& [field, value] :
+         {std::pair{"Line", points}, std::pair{"StopZones", zones}, std::pair{"StopNames", names},
+          std::pair{"StopAt", at}, std::pair{"LimitAt", limitAt}, std::pair{"Limits", limits}})
+        sets.push_back(json{{"type", "DriverCue"}, {"field", field}, {"value", value}});
+    return sets;
+}
+
 // ---- trains and the level controller ------------------------------------------------------
 
 bool ReadRoster(Context& cx, json& roster) {
@@ -1028,7 +1095,11 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
         error = cx.error;
         return false;
     }
-    objects.push_back(GameManagerObject(route, refs));
+    // The driver's cue measures along this line to the route's stops and speed zones.
+    json gm = GameManagerObject(route, refs);
+    for (const json& c : CueSets(route, line))
+        gm["set"].push_back(c);
+    objects.push_back(std::move(gm));
     objects.push_back(std::move(trains));
     const json noFeatures = json::array();
     const json& featureList =

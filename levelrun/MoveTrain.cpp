@@ -26,7 +26,7 @@ void MoveTrain::OnEnable() {
     power = 80;
     if (engine::Prefs::GetInt("SelTrain") <= 2) {
         power = 40;
-        engine::Log::Info("Power" + std::to_string(power));
+        engine::Log::Debug("Power" + std::to_string(power));
     }
     if (!isCustomAI)
         if (engine::GameObject* gm = engine::GameObject::Find("GameManager"))

@@ -24,7 +24,7 @@ build/app/trainsim "${args[@]+"${args[@]}"}"
 rc=$?
 set -e
 if [ "$rc" -eq 3 ]; then
-  echo "No display here: playing the headless demo script app/demo.scn instead." >&2
+  echo "No display here: the autopilot drives Level 1 headless instead (progress lines below)." >&2
   build/app/trainsim --headless --script app/demo.scn
   rc=$?
 fi
