@@ -27,6 +27,9 @@ namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 // Curves are sampled at least this densely; the rail solver follows the polyline.
 constexpr float kSampleStep = 5.0f;
+// Bound of every number in a route (metres, degrees, speeds) and of the whole line's length.
+constexpr float kRouteNumberLimit = 1e6f;
+constexpr float kLineLengthLimit = 200000.0f;
 constexpr const char* kTrainPrefab = "prefabs/Train.prefab.json";
 constexpr const char* kCoachPrefab = "prefabs/TrainCoach.prefab.json";
 constexpr const char* kGameManagerPrefab = "prefabs/TrainGameManager.prefab.json";
@@ -63,19 +66,27 @@ bool Number(const json& o, const char* key, float& out, Context& cx, const std::
         if (required) return cx.Fail(where, std::string("field '") + key + "' is missing");
         return true;
     }
-    if (!it->is_number())
-        return cx.Fail(where, std::string("field '") + key + "': expected a number");
-    out = it->get<float>();
+    // Every route number is a distance, angle, grade or speed: bounded, so sums, sample counts
+    // and the integer names made from them stay in range.
+    float f = 0;
+    if (!engine::JsonReader::Float(*it, f) || std::fabs(f) > kRouteNumberLimit)
+        return cx.Fail(where, std::string("field '") + key +
+                                  "': expected a number from -1000000 to 1000000");
+    out = f;
     return true;
 }
 
 bool ReadVec3(const json& o, const char* key, Vector3& out, Context& cx, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
+    float v[3];
+    if (!it->is_array() || it->size() != 3)
         return cx.Fail(where, std::string("field '") + key + "': expected [x,y,z]");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    for (size_t i = 0; i < 3; ++i)
+        if (!engine::JsonReader::Float((*it)[i], v[i]) || std::fabs(v[i]) > kRouteNumberLimit)
+            return cx.Fail(where, std::string("field '") + key +
+                                      "': expected [x,y,z] with numbers from -1000000 to 1000000");
+    out = {v[0], v[1], v[2]};
     return true;
 }
 
@@ -130,6 +141,8 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
             return cx.Fail(where, "a piece needs 'straight' (metres) or 'curve' ({radius, angle})");
         }
         if (length <= 0) return cx.Fail(where, "the piece must be longer than 0 m");
+        if (s + length > kLineLengthLimit)
+            return cx.Fail(where, "the line grows past 200 km here; levels are a few km long");
         const int n = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
         const float ds = length / n, dh = turn / n;
         for (int k = 0; k < n; ++k) {
@@ -799,13 +812,17 @@ bool ReadRoster(Context& cx, json& roster) {
         const json& t = list[i];
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
+        int coaches = 0;
         if (t.contains("coaches") && (!t["coaches"].is_number_integer() ||
-                                      t["coaches"].get<int>() < 0 || t["coaches"].get<int>() > 20))
+                                      !engine::JsonReader::Int(t["coaches"], coaches) ||
+                                      coaches < 0 || coaches > 20))
             return cx.Fail(where, "field 'coaches': expected a whole number from 0 to 20");
-        for (const char* key : {"firstCoach", "coachSpacing"})
-            if (t.contains(key) && (!t[key].is_number() || t[key].get<float>() <= 0))
+        for (const char* key : {"firstCoach", "coachSpacing"}) {
+            float d = 0;
+            if (t.contains(key) && (!engine::JsonReader::Float(t[key], d) || d <= 0 || d > 1000))
                 return cx.Fail(where, std::string("field '") + key +
-                                          "': expected a distance in metres above 0");
+                                          "': expected a distance in metres above 0, at most 1000");
+        }
         for (const char* key : {"set", "coachSet"})
             if (t.contains(key) && !t[key].is_array())
                 return cx.Fail(where, std::string("field '") + key +
@@ -1130,7 +1147,7 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
     }
     json scene = json::object();
     scene["objects"] = std::move(objects);
-    sceneJson = scene.dump();
+    sceneJson = scene.dump(-1, ' ', false, json::error_handler_t::replace);
     return true;
 }
 
