@@ -36,10 +36,19 @@ float DriverCue::BrakingDistance(float speed, float factor) {
     return (v * v - v0 * v0) / (2 * 2.0f) + v * 0.8f + 6;
 }
 
-void DriverCue::Start() {
+void DriverCue::Measure() {
     along_.assign(Line.size(), 0);
     for (size_t i = 1; i < Line.size(); ++i)
         along_[i] = along_[i - 1] + (Line[i] - Line[i - 1]).magnitude();
+}
+
+float DriverCue::LineLength() {
+    if (along_.size() != Line.size()) Measure();
+    return along_.empty() ? 0.0f : along_.back();
+}
+
+void DriverCue::Start() {
+    Measure();
     if (StopZones.size() != StopAt.size() || StopNames.size() != StopAt.size() ||
         Limits.size() != LimitAt.size())
         Log::Warning(gameObject()->name +
@@ -47,9 +56,10 @@ void DriverCue::Start() {
                      "LimitAt); the cue shows only what pairs up");
 }
 
-float DriverCue::NoseAlong(const Vector3& p) {
+float DriverCue::Along(const Vector3& p) {
     const int n = static_cast<int>(Line.size());
     if (n < 2) return 0;
+    if (along_.size() != Line.size()) Measure(); // asked before Start
     auto nearest = [&](int from, int to, float& best) {
         int at = -1;
         float t = 0, bestT = 0;
@@ -99,7 +109,7 @@ void DriverCue::LateUpdate() {
     }
     GameObject* nose = nose_.live();
     if (!nose || Line.size() < 2) return;
-    const float s = NoseAlong(nose->transform()->position());
+    const float s = Along(nose->transform()->position());
     const float front = s + kEngineNoseHalf, rear = s - kEngineNoseHalf;
 
     // The next stop: the first one whose zone has not reported and whose far end is ahead.

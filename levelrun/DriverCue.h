@@ -56,8 +56,15 @@ class DriverCue : public engine::Behaviour {
     /// brake held, plus a margin, for a train whose speed units per m/s are `factor`.
     static float BrakingDistance(float speed, float factor);
 
+    /// Metres along the line of its point nearest `world` (the strip map places the level's
+    /// features with it). Searches near the last answer first, so following one moving point
+    /// is cheap.
+    float Along(const engine::Vector3& world);
+    /// The line's length, metres (0 without a line).
+    float LineLength();
+
   private:
-    float NoseAlong(const engine::Vector3& world);
+    void Measure();
     void ShowOvershoot(TrainController& tc, const std::string& stop);
     void SetText(engine::Text* t, const std::string& s, std::string& shown);
     void Relabel(engine::GameObject* panel, const char* path, const std::string& text,
