@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 
 #include <string>
 
@@ -24,23 +25,12 @@ constexpr float kLineSpacing = 1.35f;
 
 GameObject* Element(GameObject* parent, const char* name, Vector2 anchor, Vector2 pivot,
                     Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent->scene());
-    go->transform()->SetParent(parent->transform(), false);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = pivot;
-    rt->setAnchoredPosition(pos);
-    rt->sizeDelta = size;
-    return go;
+    return UiBuild::Element(parent, name, anchor, pivot, pos, size);
 }
 
 Text* Label(GameObject* go, std::string text, int size, TextAnchor align) {
-    auto* t = go->AddComponent<Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->alignment = align;
+    Text* t = UiBuild::Label(go, std::move(text), size, align);
     t->lineSpacing = kLineSpacing;
-    t->raycastTarget = false;
     return t;
 }
 
