@@ -460,18 +460,22 @@ struct SceneLighting {
         float day = std::clamp(sunLum * 2.2f, 0.0f, 1.0f);
         if (l.sunDir.y < 0) day *= std::clamp(1.0f + l.sunDir.y * 6.0f, 0.0f, 1.0f);
         l.night = 1.0f - day;
-        // Ambient: the level's ambient light tinted towards the sky overhead, and a darker,
-        // greener share bounced from the ground below; at night a faint blue.
+        // Once the sun is gone, a faint blue moonlight from high up keeps shapes readable (the
+        // Sun component itself turns its light black below the horizon).
+        if (day < 0.08f) {
+            float moon = (0.08f - day) / 0.08f;
+            l.sunDir = Vector3{-0.35f, 0.8f, 0.45f}.normalized();
+            l.sunColor = Color{0.16f, 0.19f, 0.28f, 1} * moon + l.sunColor * (1.0f - moon);
+        }
+        // Ambient: the level's ambient light (levels set a darker, bluer one for dusk and night)
+        // tinted towards the sky overhead, and a darker, warmer share bounced from the ground.
         Color amb = RenderSettings::ambientLight;
         Color sky = RenderSettings::skyColor;
         float skyMax = std::max({sky.r, sky.g, sky.b, 0.001f});
         Color skyTint{sky.r / skyMax, sky.g / skyMax, sky.b / skyMax, 1};
-        Color tinted{amb.r * (0.6f + 0.4f * skyTint.r), amb.g * (0.6f + 0.4f * skyTint.g),
-                     amb.b * (0.6f + 0.4f * skyTint.b), 1};
-        Color nightAmb{0.10f, 0.12f, 0.20f, 1};
-        l.skyAmbient = Color::Lerp(tinted * 1.1f, nightAmb, l.night * 0.85f);
-        l.groundAmbient = Color::Lerp(Color{amb.r * 0.62f, amb.g * 0.66f, amb.b * 0.55f, 1},
-                                      nightAmb * 0.5f, l.night * 0.85f);
+        l.skyAmbient = {amb.r * (0.9f + 0.5f * skyTint.r), amb.g * (0.9f + 0.5f * skyTint.g),
+                        amb.b * (0.9f + 0.5f * skyTint.b), 1};
+        l.groundAmbient = {amb.r * 0.8f, amb.g * 0.78f, amb.b * 0.7f, 1};
         l.fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
         l.fogColor = RenderSettings::fogColor;
         return l;
