@@ -198,7 +198,10 @@ bool InputBindings::FromName(std::string_view name, DriveAction& out) {
 
 std::string InputBindings::KeysText(DriveAction a) {
     std::string s = Input::KeyName(Key(a));
-    if (SecondKey(a) != KeyCode::None) s += std::string(" / ") + Input::KeyName(SecondKey(a));
+    // "/" is read as "?" (its shifted face), which is what the list always said.
+    const KeyCode second = SecondKey(a);
+    if (second != KeyCode::None)
+        s += std::string(" / ") + (second == KeyCode::Slash ? "?" : Input::KeyName(second));
     return s;
 }
 const char* InputBindings::PadText(DriveAction a) {

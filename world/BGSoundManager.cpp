@@ -1,5 +1,6 @@
 #include "world/BGSoundManager.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -11,6 +12,8 @@ using engine::Log;
 engine::Ref<BGSoundManager> BGSoundManager::instance;
 
 void BGSoundManager::Start() {
+    engine::AudioListener::LoadUserVolume(); // the player's volume setting, from the menu
+
     engine::DontDestroyOnLoad(gameObject());
     if (instance)
         engine::Destroy(gameObject());

@@ -2,12 +2,26 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/prefs/Prefs.h"
 
 #include <algorithm>
 
 namespace engine {
 
 float AudioListener::volume = 1.0f;
+float AudioListener::userVolume = 1.0f;
+
+int AudioListener::LoadUserVolume() {
+    const int percent = std::clamp(Prefs::GetInt("MasterVolume", 100), 0, 100);
+    userVolume = static_cast<float>(percent) / 100.0f;
+    return percent;
+}
+
+void AudioListener::SetUserVolumePercent(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    Prefs::SetInt("MasterVolume", percent);
+    userVolume = static_cast<float>(percent) / 100.0f;
+}
 
 namespace {
 // Never destroyed: listeners still alive during static destruction may leave it.
@@ -51,6 +65,7 @@ ListenerPose AudioListener::Pose() {
 
 ENGINE_REGISTER_TYPE(AudioListener, Behaviour) {
     type.field("volume", &AudioListener::volume);
+    type.field("userVolume", &AudioListener::userVolume);
 }
 
 } // namespace engine

@@ -18,8 +18,16 @@ struct ListenerPose {
 /// Marks the object whose pose the sound is heard from.
 class AudioListener : public Behaviour {
   public:
-    /// Global volume, 0 (silent) to 1; lives for the whole run.
+    /// Global volume, 0 (silent) to 1; lives for the whole run. The game's mute switch sets it.
     static float volume;
+    /// The player's volume setting, 0 to 1, heard as volume x userVolume (so muting and the
+    /// setting do not overwrite each other).
+    static float userVolume;
+    /// The player's stored volume setting ("MasterVolume", 0..100 %, absent 100; stored values
+    /// are clamped): reads it into userVolume and returns it.
+    static int LoadUserVolume();
+    /// Stores a new setting (clamped to 0..100) and applies it.
+    static void SetUserVolumePercent(int percent);
 
     ~AudioListener() override;
     void OnEnable() override;

@@ -20,8 +20,8 @@ void AudioSystem::Step(float realDt) {
     // Nothing opens the mixer until something has played.
     if (sources.empty() && AudioDevice::liveSources() == 0) return;
     AudioDevice::Output();
-    float v = AudioListener::volume;
-    AudioDevice::SetListenerGain(v < 0 ? 0 : (v > 1 ? 1 : v));
+    auto unit = [](float x) { return x < 0 ? 0.0f : (x > 1 ? 1.0f : x); };
+    AudioDevice::SetListenerGain(unit(AudioListener::volume) * unit(AudioListener::userVolume));
     const ListenerPose pose = AudioListener::Pose();
     // Refresh may destroy finished one-shot objects, which only leave the list at the end of
     // the frame, so plain indexing is safe here.

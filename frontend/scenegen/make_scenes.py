@@ -125,20 +125,28 @@ def menu_scene():
         more_games, flare, flare_pos,
     ], position=(0, 0, 0), scale=(0.0125, 0.0125, 0.0125))
 
+    # Sound, volume, picture, language and the controls; SettingsScreen builds the volume and
+    # picture rows at volumeY and pictureY, KeyBindingsPanel the key list.
     settings = panel("SettingsPanel", [
-        label("Title", "SETTINGS", pos=(0, 160), font=44, style=1, key="SETTINGS_TITLE"),
-        label("SoundLabel", "Sound", pos=(-120, 30), size=(200, 60), font=34, align=5,
+        label("Title", "SETTINGS", pos=(0, 280), font=44, style=1, key="SETTINGS_TITLE"),
+        label("SoundLabel", "Sound", pos=(-120, 190), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
         # The switch's knob slides right when the sound is off (animator parameter "mute").
-        ui("MuteSwitch", rect(pos=(110, 30), size=(180, 70)), image(GREEN),
+        ui("MuteSwitch", rect(pos=(110, 190), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
-        btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -150),
+        btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
-                          pos=(0, -50), size=(300, 60)),
-    ], active=False)
+                          pos=(0, -60), size=(300, 60)),
+        btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
+            pos=(0, -160), size=(300, 72), color=BLUE),
+        panel("KeysPanel", [], size=(680, 680), active=False, color=(0.08, 0.12, 0.22, 1),
+              components=[comp("KeyBindingsPanel")]),
+    ], size=(680, 680), active=False, components=[
+        comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=110,
+             pictureY=30)])
     if have("Mute"):
         settings["children"][2]["components"].append(
             comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
@@ -444,9 +452,12 @@ def level_map_scene():
                                        StopsText=ref(O + "/Child/StopsText"),
                                        TimeText=ref(O + "/Child/TimeText"),
                                        LvlImg=ref(O + "/Child/LvlImg"),
+                                       # Rendered from the levels by tools/levelpictures.
+                                       LevelImages=["levelpictures/Level%d.png" % n
+                                                    for n in range(1, 21)],
                                        Child=ref(O + "/Child"))], [
         panel("Child", [
-            ui("LvlImg", rect(pos=(-170, 40), size=(220, 160)), image((0.3, 0.6, 0.35, 1))),
+            ui("LvlImg", rect(pos=(-170, 40), size=(220, 160)), image((1, 1, 1, 1))),
             label("LevelText", "Level 1", pos=(0, 160), size=(500, 60), font=46, style=1),
             label("Star1Caption", "1 star", pos=(60, 90), size=(150, 40), font=24, align=3,
                   color=GOLD, key="MAP_ONE_STAR"),

@@ -1,0 +1,119 @@
+#include "controls/KeyBindingsPanel.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color kGold{1, 0.85f, 0.3f, 1};
+constexpr Color kKey{0.16f, 0.42f, 0.78f, 1};
+constexpr Color kGrey{0.35f, 0.38f, 0.45f, 1};
+constexpr float kRow = 46;
+} // namespace
+
+void KeyBindingsPanel::Awake() {
+    GameObject* p = gameObject();
+    UiBuild::Label(UiBuild::Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 50}),
+                   "CONTROLS", 40, TextAnchor::UpperCenter)
+        ->fontStyle = FontStyle::Bold;
+    const float top = 0.5f * kRow * InputBindings::kCount - 10;
+    for (int i = 0; i < InputBindings::kCount; ++i) {
+        const auto a = static_cast<DriveAction>(i);
+        const float y = top - kRow * static_cast<float>(i);
+        UiBuild::Label(UiBuild::Element(p, InputBindings::Name(a), {0.5f, 0.5f}, {1, 0.5f},
+                                        {-10, y}, {300, kRow - 6}),
+                       InputBindings::Label(a), fontSize, TextAnchor::MiddleRight);
+        Button* b = UiBuild::MakeButton(p, (std::string(InputBindings::Name(a)) + "Key").c_str(), "",
+                                        {110, y}, {200, kRow - 8}, kKey, [this, i] { Listen(i); },
+                                        fontSize);
+        keyTexts[i] = Ref<Text>(b->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>());
+    }
+    status = Ref<Text>(UiBuild::Label(
+        UiBuild::Element(p, "Status", {0.5f, 0}, {0.5f, 0}, {0, 96}, {620, 40}), "", fontSize - 2,
+        TextAnchor::MiddleCenter, kGold));
+    UiBuild::MakeButton(p, "DefaultsButton", "DEFAULTS", {-130, -0.5f * 680 + 50}, {220, 64}, kGrey,
+                        [this] { ResetDefaults(); });
+    UiBuild::MakeButton(p, "BackButton", "BACK", {130, -0.5f * 680 + 50}, {220, 64}, kGrey,
+                        [this] { Close(); });
+}
+
+void KeyBindingsPanel::OnEnable() {
+    listening = -1;
+    InputBindings::Reload();
+    Refresh();
+    if (Text* s = status.live()) s->text = "Click a key to change it.";
+}
+
+void KeyBindingsPanel::Refresh() {
+    const bool pad = Input::padConnected();
+    for (int i = 0; i < InputBindings::kCount; ++i) {
+        Text* t = keyTexts[i].live();
+        if (!t) continue;
+        const auto a = static_cast<DriveAction>(i);
+        if (i == listening)
+            t->text = "press a key...";
+        else
+            t->text = pad ? InputBindings::KeysText(a) + "  (" + InputBindings::PadText(a) + ")"
+                          : InputBindings::KeysText(a);
+    }
+}
+
+void KeyBindingsPanel::Listen(int a) {
+    if (a < 0 || a >= InputBindings::kCount) return;
+    listening = listening == a ? -1 : a;
+    Refresh();
+    if (Text* s = status.live())
+        s->text = listening < 0 ? "Click a key to change it."
+                                : std::string("Press the key for \"") +
+                                      InputBindings::Label(static_cast<DriveAction>(a)) +
+                                      "\" (click again to keep it).";
+}
+
+bool KeyBindingsPanel::Assign(KeyCode key) {
+    if (listening < 0) return false;
+    const auto a = static_cast<DriveAction>(listening);
+    std::string error;
+    const bool ok = InputBindings::Rebind(a, key, error);
+    if (Text* s = status.live())
+        s->text = ok ? std::string(InputBindings::Label(a)) + ": " + Input::KeyName(key) : error;
+    if (ok) listening = -1;
+    Refresh();
+    return ok;
+}
+
+void KeyBindingsPanel::Update() {
+    if (listening < 0) return;
+    // Escape stays the menu's back key; every other key of the keyboard may be chosen.
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+        const auto key = static_cast<KeyCode>(k);
+        if (key == KeyCode::Escape || !Input::GetKeyDown(key)) continue;
+        Assign(key);
+        return;
+    }
+}
+
+void KeyBindingsPanel::ResetDefaults() {
+    InputBindings::ResetDefaults();
+    listening = -1;
+    Refresh();
+    if (Text* s = status.live()) s->text = "Every key is back to its default.";
+}
+
+void KeyBindingsPanel::Close() {
+    listening = -1;
+    gameObject()->SetActive(false);
+}
+
+ENGINE_REGISTER_TYPE(KeyBindingsPanel, engine::Behaviour) {
+    type.field("fontSize", &KeyBindingsPanel::fontSize)
+        .field("listening", &KeyBindingsPanel::listening)
+        .field("status", &KeyBindingsPanel::status)
+        .method("Listen", &KeyBindingsPanel::Listen)
+        .method("ResetDefaults", &KeyBindingsPanel::ResetDefaults)
+        .method("Close", &KeyBindingsPanel::Close)
+        .method("Refresh", &KeyBindingsPanel::Refresh);
+}
