@@ -83,6 +83,11 @@ void GameDataHandler::Save() {
     SetLocalData(GameConstants_Trelvo::LocalGameDataPath(), GameData.get());
 }
 
+void GameDataHandler::DeleteLocalData() {
+    std::error_code ec;
+    std::filesystem::remove(GameConstants_Trelvo::LocalGameDataPath(), ec);
+}
+
 void GameDataHandler::NoInternetLoadGameData() {
     const std::string path = GameConstants_Trelvo::LocalGameDataPath();
     const std::string text = getLocalGameData(path);
@@ -102,4 +107,5 @@ ENGINE_REGISTER_TYPE(GameDataHandler, engine::Behaviour) {
     type.method("InitGameData", &GameDataHandler::InitGameData);
     type.method("CheckInItSave", &GameDataHandler::CheckInItSave);
     type.method("Save", &GameDataHandler::Save);
+    type.method("DeleteLocalData", &GameDataHandler::DeleteLocalData);
 }

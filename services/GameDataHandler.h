@@ -41,4 +41,7 @@ class GameDataHandler : public engine::Behaviour {
     bool LoadText(const std::string& text);
     /// Writes the document to the local file (no-op while empty).
     void Save();
+    /// Removes the local file (the document in memory stays): the next load or cloud merge
+    /// finds no local copy.
+    void DeleteLocalData();
 };

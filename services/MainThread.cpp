@@ -4,7 +4,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "services/sdk/StandIn.h"
 
+#include <array>
 #include <exception>
+#include <memory>
+#include <thread>
 #include <string>
 
 std::vector<MainThread::CallInfo> MainThread::calls;
@@ -81,6 +84,28 @@ void MainThread::Clear() {
     functions.clear();
 }
 
+int MainThread::probeCount = 0;
+bool MainThread::probeInOrder = true;
+
+void MainThread::ProbeFromThread(int n) {
+    probeCount = 0;
+    probeInOrder = true;
+    const std::thread::id main = std::this_thread::get_id();
+    // Each queue must deliver its own calls in order: the next expected index per queue.
+    auto next = std::make_shared<std::array<int, 2>>(std::array<int, 2>{0, 1});
+    std::thread([n, main, next] {
+        for (int i = 0; i < n; ++i) {
+            auto check = [i, main, next](int queue) {
+                if (std::this_thread::get_id() != main || (*next)[queue] != i) probeInOrder = false;
+                (*next)[queue] = i + 2;
+                ++probeCount;
+            };
+            if (i % 2 == 0) Call([check](const std::any&) { check(0); }, i);
+            else Call([check] { check(1); });
+        }
+    }).detach();
+}
+
 void MainThread::Awake() {
     // A new dispatcher starts with both lists empty: nothing queued for an earlier plug-in
     // object may reach this one.
@@ -101,4 +126,7 @@ engine::Routine MainThread::Executor() {
 
 ENGINE_REGISTER_TYPE(MainThread, engine::Behaviour) {
     type.method("RunPending", &MainThread::RunPending);
+    type.method("ProbeFromThread", &MainThread::ProbeFromThread);
+    type.field("probeCount", &MainThread::probeCount);
+    type.field("probeInOrder", &MainThread::probeInOrder);
 }

@@ -38,6 +38,13 @@ class MainThread : public engine::Behaviour {
     /// Drops every queued call without running it (a new run in the same process).
     static void Clear();
 
+    /// Self-check of the dispatcher, for scripts: a new thread queues `n` calls (alternately
+    /// with and without a parameter); the executor counts them in `probeCount` and clears
+    /// `probeInOrder` if one arrives out of its queue's order or off the main thread.
+    static void ProbeFromThread(int n);
+    static int probeCount;
+    static bool probeInOrder;
+
     void Awake() override;
     void OnEnable() override;
 

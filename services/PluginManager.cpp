@@ -6,7 +6,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "services/BridgeManager_Trelvo.h"
 #include "services/GameConstants_Trelvo.h"
+#include "services/GooglePlayGamesHandler.h"
 #include "services/InternetHandler.h"
 #include "services/ServerAddress.h"
 #include "services/ServerDataHandler.h"
@@ -212,6 +214,41 @@ void PluginManager::RateUS() {
         bridge->OpenURL("market://details?id=" + bridge->packageName);
 }
 
+void PluginManager::ShowLeaderboard() {
+    if (auto* g = GooglePlayGamesHandler::Instance.live()) g->SignIn(SignInType::LEADERBOARD);
+}
+
+void PluginManager::ShowAcheivments() {
+    if (auto* g = GooglePlayGamesHandler::Instance.live()) g->SignIn(SignInType::ACHEIVMENTS);
+}
+
+void PluginManager::UnlockAchievment(std::string id) {
+    if (auto* g = GooglePlayGamesHandler::Instance.live()) g->ReportProgress(id, 100);
+}
+
+void PluginManager::PushScoreToLeaderboard(std::string id, int score) {
+    if (auto* g = GooglePlayGamesHandler::Instance.live()) g->ReportScore(id, score);
+}
+
+void PluginManager::GoogleSignIn() {
+    auto* g = GooglePlayGamesHandler::Instance.live();
+    if (!g) return;
+    if (g->isSignIn) g->Logout();
+    else g->SignIn(SignInType::NONE);
+}
+
+void PluginManager::GoogleSignInOnStart() {
+    if (auto* g = GooglePlayGamesHandler::Instance.live()) g->SignIn(SignInType::NONE);
+}
+
+void PluginManager::OnSignIn(bool success) {
+    BridgeManager_Trelvo::OnSignInEvent(success);
+}
+
+void PluginManager::OnSignOut(bool success) {
+    BridgeManager_Trelvo::OnSignInEvent(success);
+}
+
 // ==== ADVERTS: defaults until the advert orchestration and prompts join ====
 void PluginManager::OnNativeDialogAnswer(int kind, const std::string& answer) {}
 void PluginManager::OnPromoCode(const std::string& code) {}
@@ -240,6 +277,9 @@ ENGINE_REGISTER_TYPE(PluginManager, engine::Behaviour) {
                 p.currentDateTimeAt = Time::realtimeSinceStartup();
             }
         });
+    type.property<std::string>("currentDate", [](PluginManager& p) {
+        return TimeText::Format(p.currentDateTime).substr(0, 10);
+    });
     type.property<std::string>("CurrentDateTime", [](PluginManager& p) {
         return TimeText::Format(p.CurrentDateTime());
     });
@@ -255,4 +295,12 @@ ENGINE_REGISTER_TYPE(PluginManager, engine::Behaviour) {
     type.method("LoadNextScene", &PluginManager::LoadNextScene);
     type.method("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON);
     type.method("RateUS", &PluginManager::RateUS);
+    type.method("ShowLeaderboard", &PluginManager::ShowLeaderboard);
+    type.method("ShowAcheivments", &PluginManager::ShowAcheivments);
+    type.method("UnlockAchievment", &PluginManager::UnlockAchievment);
+    type.method("PushScoreToLeaderboard", &PluginManager::PushScoreToLeaderboard);
+    type.method("GoogleSignIn", &PluginManager::GoogleSignIn);
+    type.method("GoogleSignInOnStart", &PluginManager::GoogleSignInOnStart);
+    type.method("OnSignIn", &PluginManager::OnSignIn);
+    type.method("OnSignOut", &PluginManager::OnSignOut);
 }

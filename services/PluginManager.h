@@ -78,6 +78,17 @@ class PluginManager : public engine::Behaviour {
     /// This app's store page.
     void RateUS();
 
+    // ---- games service ----
+    void ShowLeaderboard();
+    void ShowAcheivments();
+    void UnlockAchievment(std::string id);
+    void PushScoreToLeaderboard(std::string id, int score);
+    /// Signed in: signs out; otherwise signs in.
+    void GoogleSignIn();
+    void GoogleSignInOnStart();
+    void OnSignIn(bool success);
+    void OnSignOut(bool success);
+
     // ==== ADVERTS: ShowInterstialAd, RequestRewardedVideoAd, ShowRewardedVideoAd, prompts,
     // sharing, sign-in and cross-promotion entries go here ====
     /// An answer of a native dialog of any kind but the update prompt (which the start-up

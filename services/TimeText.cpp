@@ -68,7 +68,7 @@ bool Parse(std::string_view text, double& out) {
 }
 
 std::string Format(double seconds) {
-    const engine::DateTime dt = engine::Clock::ToDateTime(std::floor(seconds));
+    const engine::DateTime dt = engine::Clock::ToDateTime(std::floor(seconds + 0.5));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.year, dt.month, dt.day,
                   dt.hour, dt.minute, dt.second);

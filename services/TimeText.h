@@ -14,7 +14,7 @@ inline constexpr size_t kMaxBytes = 64;
 /// untouched, unless there are exactly six decimal numbers in that form and they make a real
 /// date (year 1 to 9999, the month's days) and time (0:0:0 to 23:59:59).
 bool Parse(std::string_view text, double& out);
-/// "2027-01-05T23:59:58".
+/// "2027-01-05T23:59:58" (to the nearest second).
 std::string Format(double seconds);
 /// Reads "2027-01-05T23:59:58" (as Format writes; a trailing "Z" is allowed).
 bool ParseIso(std::string_view text, double& out);

@@ -1,5 +1,6 @@
 #include "services/WebRequest.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "services/MainThread.h"
 #include "services/Network.h"
@@ -7,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <mutex>
 #include <thread>
@@ -107,6 +109,11 @@ bool IsLoopbackHost(const std::string& host) {
     return parts == 4;
 }
 
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 bool WebRequest::Allowed(const std::string& url, std::string& why) {
@@ -164,7 +171,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
                                             size_t maxBytes) {
     auto r = std::make_shared<WebRequest>();
     r->url_ = url;
-    r->deadline_ = engine::Time::realtimeSinceStartup() + std::max(0.0f, timeoutSeconds);
+    r->started_ = engine::Time::realtimeSinceStartup();
+    r->deadline_ = r->started_ + std::max(0.0f, timeoutSeconds);
+    r->wallStarted_ = WallSeconds();
     std::string why;
     if (!Allowed(url, why)) {
         r->Finish(0, {}, why);
@@ -222,6 +231,13 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
 }
 
 bool WebRequest::isDone() {
+    if (!done_ && engine::Engine::config().headless) {
+        // Let the wall clock catch up with game real time (at most a few frames' worth).
+        const double ahead =
+            (engine::Time::realtimeSinceStartup() - started_) - (WallSeconds() - wallStarted_);
+        if (ahead > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(ahead, 0.1)));
+    }
     if (!done_ && engine::Time::realtimeSinceStartup() >= deadline_) {
         shared_->cancel.store(true);
         Finish(0, {}, "timed out");

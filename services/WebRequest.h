@@ -14,6 +14,10 @@
 // verified; the body capped at `maxBytes`; a time-out measured in the game's real time (the
 // runner's simulated clock when headless), after which the request ends with an error and a
 // late answer is dropped. In a scripted run (see Network) only loopback hosts are reached.
+//
+// A headless run steps frames far faster than real time; while a request is in flight its
+// checks hold the frame back so that game real time never runs ahead of the wall clock, so a
+// time-out means the same there as in a window (and a script's `within` counts it).
 #include <atomic>
 #include <memory>
 #include <string>
@@ -53,7 +57,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void Finish(int status, std::string text, std::string error);
 
     std::string url_;
+    float started_ = 0;
     float deadline_ = 0;
+    double wallStarted_ = 0;
     bool done_ = false;
     int status_ = 0;
     std::string text_, error_;

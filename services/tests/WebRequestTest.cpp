@@ -35,7 +35,9 @@ TEST(WebRequest, OnlyHttpsAndLoopbackHttpAreFetched) {
     for (const auto& c : cases) {
         std::string why;
         EXPECT_EQ(WebRequest::Allowed(c.url, why), c.allowed) << c.url << ": " << why;
-        if (!c.allowed) EXPECT_FALSE(why.empty()) << c.url;
+        if (!c.allowed) {
+            EXPECT_FALSE(why.empty()) << c.url;
+        }
     }
     engine::Engine::Shutdown();
 }
