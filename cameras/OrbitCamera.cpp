@@ -2,35 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainController.h"
 
 using namespace engine;
 
-float OrbitCamera::ClampAngle(float angle, float min, float max) {
-    if (angle < -360.0f) angle += 360.0f;
-    if (angle > 360.0f) angle -= 360.0f;
-    return Mathf::Clamp(angle, min, max);
-}
-
 float OrbitCamera::newClampAngle(float angle) {
     return ClampAngle(angle, -15.0f, 65.0f);
 }
 
-Vector3 OrbitCamera::ConvertToViewport(Vector2 p) {
-    return {p.x / static_cast<float>(Screen::width()), p.y / static_cast<float>(Screen::height()),
-            0};
-}
-
 void OrbitCamera::Start() {
-    const Vector3 angles = transform()->localEulerAngles();
-    x = angles.y;
-    y = angles.x;
-    if (!rigidbody) rigidbody = Ref<Rigidbody>(gameObject()->GetComponent<Rigidbody>());
-    if (rigidbody) rigidbody->constraints |= RigidbodyConstraints::FreezeRotation;
+    StartOrbit(transform()->localEulerAngles(), gameObject());
     distance = 12;
     xSpeed = 600;
     ySpeed = 550;
@@ -40,28 +23,12 @@ void OrbitCamera::Start() {
 void OrbitCamera::LateUpdate() {
     const int touches = Input::touchCount();
     if (touches > 1) DiffValue = {};
-    if (touches == 1) {
-        if (Input::GetMouseButtonDown(0)) {
-            if (!TrainController::mouseOverUI) {
-                IniialValue = ConvertToViewport(Input::mousePosition());
-                DiffValue = {};
-                Scroller = true;
-            }
-        } else if (Input::GetMouseButtonUp(0)) {
-            Scroller = false;
-        } else if (Scroller && !TrainController::mouseOverUI) {
-            const Vector3 p = ConvertToViewport(Input::mousePosition());
-            DiffValue = Vector3::Lerp(DiffValue, p - IniialValue, 2.0f * Time::deltaTime());
-            IniialValue = p;
-        }
-    }
+    if (touches == 1)
+        FollowPointer(!TrainController::mouseOverUI, !TrainController::mouseOverUI, 2.0f);
     if (!target) return;
     x += DiffValue.x * xSpeed * distance * 0.05f;
     y += DiffValue.y * ySpeed * distance * 0.05f;
-    if (!Scroller) {
-        DiffValue.x = Mathf::Lerp(DiffValue.x, 0.0f, 0.1f);
-        DiffValue.y = Mathf::Lerp(DiffValue.y, 0.0f, 0.1f);
-    }
+    if (!Scroller) Coast(0.1f);
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     float pitch = y;
     if (TrainSelection) {
@@ -75,17 +42,5 @@ void OrbitCamera::LateUpdate() {
 }
 
 ENGINE_REGISTER_TYPE(OrbitCamera, engine::Behaviour) {
-    type.field("target", &OrbitCamera::target)
-        .field("distance", &OrbitCamera::distance)
-        .field("xSpeed", &OrbitCamera::xSpeed)
-        .field("ySpeed", &OrbitCamera::ySpeed)
-        .field("yMinLimit", &OrbitCamera::yMinLimit)
-        .field("yMaxLimit", &OrbitCamera::yMaxLimit)
-        .field("rigidbody", &OrbitCamera::rigidbody)
-        .field("x", &OrbitCamera::x)
-        .field("y", &OrbitCamera::y)
-        .field("IniialValue", &OrbitCamera::IniialValue)
-        .field("DiffValue", &OrbitCamera::DiffValue)
-        .field("Scroller", &OrbitCamera::Scroller)
-        .field("TrainSelection", &OrbitCamera::TrainSelection);
+    RegisterOrbitFields(type).field("TrainSelection", &OrbitCamera::TrainSelection);
 }

@@ -64,25 +64,10 @@ void AccelLiver::FollowSlider(TrainController& tc) {
         if (dragging) dragging = false;
         return;
     }
-    const float h = static_cast<float>(Screen::height());
-    if (Input::GetMouseButtonDown(0) &&
-        ControlLinks::PointerHits(ControlLinks::CabPressCamera(Cam.live(), &tc),
-                                  gameObject()->name)) {
-        direction = 0;
-        dragging = true;
-        firstPos = curPos = Input::mousePosition().y / h;
-        if (tc.Breaking) tc.Breaking = false;
-        TrainController::mouseOverUI = true;
-    } else if (Input::GetMouseButton(0) && dragging) {
-        curPos = Input::mousePosition().y / h;
-        direction = curPos - firstPos;
-        firstPos = Mathf::Lerp(firstPos, curPos, 0.001f);
-    }
-    if (Input::GetMouseButtonUp(0) && dragging) {
-        direction = 0;
-        dragging = false;
-        TrainController::mouseOverUI = false;
-    }
+    if (FollowFinger(ControlLinks::CabPressCamera(Cam.live(), &tc), gameObject()->name,
+                     Axis::Vertical, true) &&
+        tc.Breaking)
+        tc.Breaking = false; // grabbing the lever releases the brake
     if (dragging && max != min) {
         const float step = speed / (max - min) * (slider->maxValue - slider->minValue);
         if (direction > 0.02f)
@@ -126,25 +111,8 @@ void AccelLiver::Update() {
         transform()->setLocalRotation(Quaternion::Slerp(
             transform()->localRotation(), originalRotation, 18.0f * Time::smoothDeltaTime()));
     }
-    const float h = static_cast<float>(Screen::height());
-    if (Input::GetMouseButtonDown(0)) {
-        if (ControlLinks::PointerHits(Cam.live(), gameObject()->name)) {
-            direction = 0;
-            dragging = true;
-            firstPos = curPos = Input::mousePosition().y / h;
-            if (tc->Breaking) tc->Breaking = false;
-            TrainController::mouseOverUI = true;
-        }
-    } else if (Input::GetMouseButton(0) && dragging) {
-        curPos = Input::mousePosition().y / h;
-        direction = curPos - firstPos;
-        firstPos = Mathf::Lerp(firstPos, curPos, 0.001f);
-    }
-    if (Input::GetMouseButtonUp(0)) {
-        direction = 0;
-        dragging = false;
-        TrainController::mouseOverUI = false;
-    }
+    if (FollowFinger(Cam.live(), gameObject()->name, Axis::Vertical) && tc->Breaking)
+        tc->Breaking = false; // grabbing the lever releases the brake
     if (!dragging) return;
     if (tc->Breaking) tc->Breaking = false;
     if (direction > 0.02f)

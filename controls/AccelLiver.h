@@ -11,20 +11,18 @@
 // In the cab view (cabinView) the lever is on screen too while the throttle slider is the
 // control: the lever shows the slider's throttle, and a drag on it (through the camera
 // showing the cab) moves the slider at the lever's rate.
+#include "controls/LeverDrag.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 
 class TrainController;
 
-class AccelLiver : public engine::Behaviour {
+/// The drag (dragging, direction, firstPos, curPos in screen heights) is LeverDrag's.
+class AccelLiver : public engine::Behaviour, public LeverDrag {
   public:
     float speed = 0.1f; ///< degrees per frame while the finger is held away from the anchor
-    bool dragging = false;
-    float direction = 0;          ///< finger offset from the anchor, screen heights (up positive)
     engine::Vector3 rotationAxis; ///< the lever's right direction at creation
-    float firstPos = 0;           ///< anchor height, screen heights
-    float curPos = 0;             ///< finger height, screen heights
     float min = 0, max = 40;      ///< lever angle range, degrees; must differ
     float rotationX = 0;          ///< current lever angle, degrees
     engine::Quaternion originalRotation;     ///< local rotation at creation (angle 0)

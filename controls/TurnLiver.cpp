@@ -36,24 +36,7 @@ void TurnLiver::Update() {
         if (!tc) return;
     }
     if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
-    const float w = static_cast<float>(Screen::width());
-    if (Input::GetMouseButtonDown(0)) {
-        if (ControlLinks::PointerHits(Cam.live(), gameObject()->name)) {
-            direction = 0;
-            dragging = true;
-            firstPos = curPos = Input::mousePosition().x / w;
-            TrainController::mouseOverUI = true;
-        }
-    } else if (Input::GetMouseButton(0) && dragging) {
-        curPos = Input::mousePosition().x / w;
-        direction = curPos - firstPos;
-        firstPos = Mathf::Lerp(firstPos, curPos, 0.001f);
-    }
-    if (Input::GetMouseButtonUp(0)) {
-        direction = 0;
-        dragging = false;
-        TrainController::mouseOverUI = false;
-    }
+    FollowFinger(Cam.live(), gameObject()->name, Axis::Horizontal);
     if (direction > 0.01f) {
         Log::Info("right");
         transform()->setLocalRotation(Quaternion::Euler(0, 0, -40));

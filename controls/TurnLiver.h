@@ -6,18 +6,16 @@
 // stands at −40° (+40°) about its local z axis and the level controller's `RightTurn`
 // (`LeftTurn`) is requested. The anchor creeps after the finger by 0.1 % of the gap per frame.
 // Lifting the finger keeps the throw and the request; "ResetTurnLiver" clears both.
+#include "controls/LeverDrag.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 
 class TrainController;
 
-class TurnLiver : public engine::Behaviour {
+/// The drag (dragging, direction, firstPos, curPos in screen widths) is LeverDrag's.
+class TurnLiver : public engine::Behaviour, public LeverDrag {
   public:
     engine::Ref<engine::Camera> Cam; ///< the camera whose ray must hit the lever (else "DriverCam")
-    bool dragging = false;
-    float direction = 0; ///< finger offset from the anchor, screen widths (right positive)
-    float firstPos = 0;  ///< anchor, screen widths
-    float curPos = 0;    ///< finger position, screen widths
     engine::Ref<TrainController> Controller; ///< the level controller's `instance`
 
     void OnEnable() override;

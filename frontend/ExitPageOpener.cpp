@@ -4,11 +4,13 @@
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "frontend/PluginHub.h"
 
 using namespace engine;
 
 void ExitPageOpener::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) OpenExit();
+    // With the plug-in hub the back key belongs to its exit web page (or its exit dialog).
+    if (Input::GetKeyDown(KeyCode::Escape) && !PluginHub::Exists()) OpenExit();
 }
 
 void ExitPageOpener::OpenExit() {

@@ -1,6 +1,7 @@
 #pragma once
-// Opens the menu's exit page: the back key (Escape) on the menu, or the menu's exit button
-// bound to OpenExit(). The page's own buttons then quit (Menu.Quit) or close it again
+// Opens the menu's exit page: the back key (Escape) on the menu when no plug-in hub runs (the
+// hub's exit web page takes the back key otherwise), or the menu's exit button bound to
+// OpenExit(). The page's own buttons then quit (Menu.Quit) or close it again
 // (Menu.closeExit).
 #include "engine/core/Component.h"
 

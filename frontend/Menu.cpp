@@ -123,6 +123,14 @@ void Menu::LeaderBoard() {
     PluginHub::Call("ShowLeaderboard");
 }
 
+void Menu::PromoCode() {
+    PluginHub::Call("ShowPromoPage");
+}
+
+void Menu::SignIn() {
+    SceneManager::LoadScene("Login");
+}
+
 void Menu::mGames() {
     StoreLink::OpenPublisherSearch(PublisherName);
 }
@@ -151,6 +159,8 @@ ENGINE_REGISTER_TYPE(Menu, engine::Behaviour) {
         .method("Achievment", &Menu::Achievment)
         .method("LeaderBoard", &Menu::LeaderBoard)
         .method("mGames", &Menu::mGames)
+        .method("PromoCode", &Menu::PromoCode)
+        .method("SignIn", &Menu::SignIn)
         .method("DelayedMove", &Menu::DelayedMove)
         .method("moveFlare", &Menu::moveFlare);
 }

@@ -46,6 +46,10 @@ class Menu : public engine::Behaviour {
     void LeaderBoard();
     /// Opens the platform store's search for the publisher's other games.
     void mGames();
+    /// The plug-in hub's promotion-code dialog (settings panel); nothing without a hub.
+    void PromoCode();
+    /// Opens the sign-in page (the scene "Login"; settings panel).
+    void SignIn();
     /// Delayed part of the opening: the main buttons rise a further 4 units.
     void DelayedMove();
     /// Delayed part of the opening: the flare drifts to `FlarePos`.

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/ProgressKeys.h"
+#include "rewards/DailyBonusDecision.h"
 #include "rewards/RewardKeys.h"
 
 #include <algorithm>
@@ -32,18 +33,30 @@ void AddMoney(int coins) {
     Set(K::TotalMoney, int(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
 }
 
-// What today's check finds.
-enum class Due { None, Next, Restart, AlreadyGranted };
+// The stored keys of DailyBonusStore, by its Key order.
+constexpr std::string_view kStoreKeys[DailyBonusStore::kKeys] = {
+    K::MonthNumber,       K::TempForMonth,    K::ValueToAdd,
+    K::Previousvalue,     K::TotalDays,       K::DifferentDate,
+    K::CallTheDailyBonus, K::CurrentDayCount, RewardKeys::LastBonusDay,
+    RewardKeys::BonusPaidDay};
 
-// By whole days since the last claim: the next day continues the streak, a later one restarts it,
-// the same day or an earlier one (a clock set back) grants nothing.
-Due DueAfter(int64_t days) {
-    return days < 1 ? Due::None : days == 1 ? Due::Next : Due::Restart;
+DailyBonusStore ReadStore() {
+    DailyBonusStore s;
+    for (int k = 0; k < DailyBonusStore::kKeys; ++k) {
+        s.value[k] = Get(kStoreKeys[k]);
+        s.stored[k] = Prefs::HasKey(kStoreKeys[k]);
+    }
+    return s;
+}
+
+void WriteStore(const DailyBonusStore& s) {
+    for (int k = 0; k < DailyBonusStore::kKeys; ++k)
+        if (s.written[k]) Set(kStoreKeys[k], s.value[k]);
 }
 } // namespace
 
 int DailyBonusScript::CoinsForDay(int day) {
-    return day < 1 ? 0 : 1000 * std::min(day, 7);
+    return DailyBonusCoins(day);
 }
 
 int64_t DailyBonusScript::Today() const {
@@ -71,105 +84,21 @@ void DailyBonusScript::Start() {
 
 void DailyBonusScript::GiveDailyBonus() {
     RewardKeys::MigrateCalendarDay();
-    const int month = currentdate.month;
-    const int day = currentdate.day;
-    const int64_t today = Today();
-    const int seenMonth = Get(K::MonthNumber);
-    const bool claimedBefore = Get(K::TempForMonth) != 0;
+    DailyBonusStore store = ReadStore();
+    const DailyBonusDecision decision =
+        DecideDailyBonus(store, currentdate.year, currentdate.month, currentdate.day);
+    WriteStore(store);
+    for (const std::string& line : decision.log)
+        Log::Info(line);
 
-    if (!claimedBefore) {
-        Log::Info("FirstMonth");
-        Set(K::MonthNumber, month);
-        Set(K::ValueToAdd, Get(K::Previousvalue));
-    }
-    if (month < Get(K::MonthNumber)) {
-        Log::Info("Dec Month");
-        Set(K::MonthNumber, month);
-    }
-    if (Get(K::MonthNumber) < month) {
-        Log::Info("NextMonth");
-        Set(K::ValueToAdd, Get(K::Previousvalue) + Get(K::TotalDays) - 1);
-        Set(K::MonthNumber, month);
-    }
-    Log::Info("DayNumber" + std::to_string(day));
-
-    Due due = Due::None;
-    bool reanchor = false;
-    if (seenMonth != 0 && seenMonth != month) {
-        // The day-of-month arithmetic cannot span a month end: count whole UTC days since the
-        // last claim instead.
-        if (!claimedBefore) {
-            due = Due::Restart;
-        } else {
-            if (!Prefs::HasKey(RewardKeys::LastBonusDay)) {
-                // A store from before `LastBonusDay`: the last claim was on day
-                // TotalDays + Previousvalue - 1 of the month last seen.
-                const int m = std::clamp(seenMonth, 1, 12);
-                Set(RewardKeys::LastBonusDay,
-                    int(Clock::DaysFromCivil(currentdate.year - (m > month ? 1 : 0), m,
-                                             Get(K::TotalDays) + Get(K::Previousvalue) - 1)));
-            }
-            due = DueAfter(today - Get(RewardKeys::LastBonusDay));
-        }
-        reanchor = due != Due::None;
-        if (!reanchor) Log::Info("DifferentDate" + std::to_string(Get(K::DifferentDate)));
-    } else {
-        if (Get(K::DifferentDate) == 0 && Get(K::Previousvalue) == 0) Set(K::TotalDays, day);
-        const int different = day - Get(K::TotalDays);
-        Set(K::DifferentDate, different);
-        Log::Info("DifferentDate" + std::to_string(different));
-        const int previous = Get(K::Previousvalue);
-        due = different == previous ? Due::Next : different > previous ? Due::Restart : Due::None;
-        // The whole days since the last claim decide where the day of the month cannot: a
-        // year or more away in the same month, or a clock set back across a month.
-        if (claimedBefore && Prefs::HasKey(RewardKeys::LastBonusDay)) {
-            const Due byDays = DueAfter(today - Get(RewardKeys::LastBonusDay));
-            if (byDays != due) {
-                due = byDays;
-                reanchor = due != Due::None;
-            }
-        }
-    }
-    if (reanchor) {
-        // Anchor the count on today so that the day-of-month arithmetic holds again.
-        Set(K::TotalDays, day);
-        Set(K::DifferentDate, 0);
-        Set(K::Previousvalue, 0);
-        Log::Info("DifferentDate0");
-    }
-    // Today's coins were paid when the page first opened: reopening it pays nothing more.
-    if (due != Due::None && Get(K::CallTheDailyBonus) != 0 &&
-        Prefs::HasKey(RewardKeys::BonusPaidDay) && Get(RewardKeys::BonusPaidDay) == today)
-        due = Due::AlreadyGranted;
-
-    switch (due) {
-    case Due::Next:
-        Log::Info("NotSkippedDay");
-        Set(K::CallTheDailyBonus, 1);
-        Set(K::CurrentDayCount, Get(K::CurrentDayCount) + 1);
-        Set(RewardKeys::BonusPaidDay, int(today));
-        break;
-    case Due::Restart:
-        Log::Info("GoBackToOneAgainSkippedDay");
-        Set(K::CurrentDayCount, 1);
-        Set(K::CallTheDailyBonus, 1);
-        Set(RewardKeys::BonusPaidDay, int(today));
-        break;
-    case Due::AlreadyGranted:
-        Log::Info("Bonus already granted today");
-        break;
-    case Due::None:
-        break;
-    }
-
-    if (Get(K::CallTheDailyBonus) == 0) {
+    if (!decision.showPage) {
         Log::Info("Dont Call The Bonus Page");
         Show(DailyBonusObj, false);
         Show(MenuObj, true);
         return;
     }
 
-    const int d = Get(K::CurrentDayCount);
+    const int d = store.Get(DailyBonusStore::CurrentDayCount);
     const int card = std::clamp(d, 1, 7);
     if (DayText) DayText->text = d <= 7 ? std::string("Day 7") : "Day " + std::to_string(d);
     Log::Info("Call The Bonus Page");
@@ -180,7 +109,7 @@ void DailyBonusScript::GiveDailyBonus() {
         if (t->parent()) t->SetSiblingIndex(t->parent()->childCount() - 1);
     }
     Log::Info(d <= 7 ? "Day" + std::to_string(d) : std::string("Day>7"));
-    if (due == Due::Next || due == Due::Restart) AddMoney(CoinsForDay(d));
+    if (decision.coins > 0) AddMoney(decision.coins);
     if (card - 1 < int(TodayText.size()))
         Show(TodayText[card - 1], true);
     else
@@ -205,13 +134,9 @@ void DailyBonusScript::DailyFunction(std::string Button) {
 void DailyBonusScript::ClaimBtnAction() {
     Show(DailyBonusObj, false);
     Show(MenuObj, true);
-    const bool granted = Get(K::CallTheDailyBonus) != 0;
-    Set(K::Previousvalue, Get(K::DifferentDate) + 1);
-    Set(K::TempForMonth, 1);
-    Set(K::CallTheDailyBonus, 0);
-    // The day of the check that granted it: a claim made just after midnight still counts for
-    // the day the page opened.
-    if (granted) Set(RewardKeys::LastBonusDay, int(Today()));
+    DailyBonusStore store = ReadStore();
+    RecordDailyBonusClaim(store, Today());
+    WriteStore(store);
 }
 
 ENGINE_REGISTER_TYPE(DailyBonusScript, engine::Behaviour) {

@@ -23,6 +23,22 @@ bool SafeName(std::string_view s) {
             return false;
     return true;
 }
+/// The text of a percent-encoded query value; false for a malformed escape.
+bool PercentDecode(std::string_view s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(s[i + 2])))
+            return false;
+        out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
 std::string QueryEscape(std::string_view s) {
     std::string out;
     for (char c : s)
@@ -52,13 +68,17 @@ std::string DesktopBridge::BrowserAddress(const std::string& url) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return {};
     static const std::string kDetails = "market://details?id=";
     static const std::string kSearch = "market://search?q=pub:";
+    // Store links carry their value percent-encoded (services/StoreLinks); it is checked as text.
+    std::string value;
     if (url.rfind(kDetails, 0) == 0) {
-        const std::string pkg = url.substr(kDetails.size());
+        if (!PercentDecode(url.substr(kDetails.size()), value)) return {};
+        const std::string pkg = value;
         if (!SafeName(pkg) || pkg.find(' ') != std::string::npos) return {};
         return StoreWebRoot() + "/store/apps/details?id=" + pkg;
     }
     if (url.rfind(kSearch, 0) == 0) {
-        const std::string name = url.substr(kSearch.size());
+        if (!PercentDecode(url.substr(kSearch.size()), value)) return {};
+        const std::string name = value;
         if (!SafeName(name)) return {};
         return StoreWebRoot() + "/store/search?q=pub:" + QueryEscape(name);
     }

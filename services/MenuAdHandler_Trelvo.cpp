@@ -8,10 +8,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "services/AdmobHandler_Trelvo.h"
+#include "services/AnalyticsHandler_Trelvo.h"
 #include "services/GameDataHandler.h"
 #include "services/MainThread.h"
 #include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
+#include "services/StoreLinks.h"
 #include "services/TrelvoLibHandler_Trelvo.h"
 
 #include <algorithm>
@@ -63,8 +66,13 @@ void MenuAdHandler_Trelvo::LoadAd() {
     if (source == ADS::ADMOB) {
         Scene* scene = SceneManager::GetActiveScene();
         if (!scene || SceneManager::BuildIndexOf(scene->name) != 1) return;
-        // ==== ADVERTS: if the AdMob interstitial is loaded, show it, set isAdLoaded and
-        // return; its close calls LoadGameScene() on the main thread. ====
+        // ==== ADVERTS: the loaded AdMob interstitial; its close calls LoadGameScene() on the
+        // main thread. ====
+        AdmobHandler_Trelvo* admob = AdmobHandler_Trelvo::Instance.live();
+        if (admob && admob->InterstitialIsLoaded() && admob->ShowInterstitialIfReady()) {
+            isAdLoaded = true;
+            return;
+        }
         ++PresentAdIndex;
         LoadAd();
     } else if (source == ADS::TRELVO) {
@@ -110,7 +118,10 @@ void MenuAdHandler_Trelvo::OnAdClick() {
     ServerDataHandler* data = ServerDataHandler::Instance.live();
     TrelvoLibHandler_Trelvo* bridge = TrelvoLibHandler_Trelvo::Instance.live();
     if (!data || !data->CommonData || !bridge) return;
-    bridge->OpenURL("market://details?id=" + data->CommonData->MenuAd->TrelvoAd->PackageName);
+    // The package id is document text: encoded, it stays the link's query value.
+    bridge->OpenURL(StoreLinks::AppPage(data->CommonData->MenuAd->TrelvoAd->PackageName));
+    if (PluginManager* pm = PluginManager::Instance.live())
+        pm->SetReachedPage(static_cast<int>(Page::TrelvoAd_Clicked), 0);
 }
 
 void MenuAdHandler_Trelvo::LocalDataThenGame() {
@@ -121,8 +132,9 @@ void MenuAdHandler_Trelvo::LocalDataThenGame() {
 void MenuAdHandler_Trelvo::LoadGameScene() {
     if (gameSceneRequested) return;
     gameSceneRequested = true;
-    // ==== ADVERTS: initialise the network-1 adapter here ====
+    // ==== ADVERTS: the network-1 adapter ====
     PluginManager* pm = PluginManager::Instance.live();
+    if (pm && PluginManager::isInternetAvailable) pm->InitializeEngineAds();
     const std::string next = pm ? pm->NextScene : std::string("Menu");
     Log::Info("Loading " + next);
     SceneManager::LoadScene(next);

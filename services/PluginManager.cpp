@@ -52,11 +52,12 @@ void PluginManager::Start() {
 }
 
 void PluginManager::Update() {
-    lastShown += Time::deltaTime();
+    AdvertsTick();
 }
 
 void PluginManager::OnApplicationPause(bool paused) {
     // ==== ADVERTS: the application going to the background / returning ====
+    // (reminders: LocalNotificationHandler_Trelvo hears the same call on this object)
 }
 
 double PluginManager::CurrentDateTime() const {
@@ -123,8 +124,8 @@ Routine PluginManager::HitServer() {
 }
 
 void PluginManager::OnServerDataLoaded() {
-    if (ServerDataHandler* data = ServerDataHandler::Instance.live())
-        if (data->BaseData) lastShown = data->BaseData->AdsDelay->AdToAdDelay;
+    // The advert plan, with lastShown = AdToAdDelay so that the first request passes.
+    EnsureAdverts();
     CheckGameUpdatedVersion();
 }
 
@@ -176,13 +177,13 @@ void PluginManager::ContinueToGame() {
     const bool haveList = data && data->BaseData && !data->BaseData->MenuAds.empty();
     const ADS first = haveList ? data->BaseData->MenuAds[0] : ADS::NONE;
     if (first == ADS::TRELVO) {
-        // ==== ADVERTS: start the own-advert preparation; it calls OnTrelvoAdLoaded() when the
-        // image is ready. Until it exists the start-up goes on at once. ====
-        OnTrelvoAdLoaded();
+        // ==== ADVERTS: the own-advert preparation calls OnTrelvoAdLoaded() when the image is
+        // ready (or skipped). ====
+        StartTrelvoAd();
     } else if (first == ADS::ADMOB) {
-        // ==== ADVERTS: initialise the AdMob adapter (interstitial for the menu page); its first
-        // load result calls OnAdmobInitialized(). Until it exists the start-up goes on. ====
-        OnAdmobInitialized();
+        // ==== ADVERTS: the AdMob adapter's first menu-page load result calls
+        // OnAdmobInitialized(). ====
+        InitializeMenuAdmob();
     } else {
         LoadNextScene();
     }
@@ -250,10 +251,10 @@ void PluginManager::OnSignOut(bool success) {
 }
 
 // ==== ADVERTS: defaults until the advert orchestration and prompts join ====
-void PluginManager::OnNativeDialogAnswer(int kind, const std::string& answer) {}
-void PluginManager::OnPromoCode(const std::string& code) {}
-void PluginManager::OnWebViewAnswer(const std::string& action) {}
-void PluginManager::OnDataLoaded() {}
+// (OnNativeDialogAnswer, OnPromoCode, OnWebViewAnswer: services/PluginManagerPrompts.cpp)
+void PluginManager::OnDataLoaded() {
+    InitializeAdNetworks();
+}
 // ==== end ADVERTS ====
 
 ENGINE_REGISTER_TYPE(PluginManager, engine::Behaviour) {
@@ -265,7 +266,6 @@ ENGINE_REGISTER_TYPE(PluginManager, engine::Behaviour) {
     type.field("appVersion", &PluginManager::appVersion);
     type.field("isInternetAvailable", &PluginManager::isInternetAvailable);
     type.field("isTimeFetched", &PluginManager::isTimeFetched);
-    type.field("lastShown", &PluginManager::lastShown);
     type.field("startupDone", &PluginManager::startupDone);
     // Date-times read and write as text "2027-01-05T23:59:58" (the service's clock, no zone).
     type.property<std::string>(

@@ -10,9 +10,12 @@
 // join; see docs/services.md.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "services/Ads.h"
+#include "services/AdCodes.h"
+#include "services/SocialTypes.h"
 
 #include <string>
+
+class AdOrchestration;
 
 class PluginManager : public engine::Behaviour {
   public:
@@ -38,14 +41,16 @@ class PluginManager : public engine::Behaviour {
     float currentDateTimeAt = 0;
     /// True once the time fetch has finished (served or from the device clock).
     bool isTimeFetched = false;
-    /// Time since the last interstitial load; grows by the frame time every frame.
-    float lastShown = 0;
     /// The start-up has handed over to "BaseScene" or `NextScene`.
     bool startupDone = false;
 
-    // ==== ADVERTS: advert state integers and rotation counters go here ====
-    // (LoadedAd, RequestInterstitialIndex, LoadedRewardedAd, ... ; other threads may write the
-    // two state integers directly, so make them std::atomic<int> behind reflected properties.)
+    // ==== ADVERTS: the advert state machine and the prompts' settings ====
+    /// The advert state machine of the run. Its state reads under the documented names
+    /// (LoadedAd, LoadedRewardedAd, RequestInterstitialIndex, RewardedVideoAdIndex, ...), see
+    /// services/PluginManagerAdverts.cpp; other threads report to it directly.
+    static AdOrchestration& Ads();
+    /// Web root of the store's public app pages, for the link a common share hands over.
+    std::string storeWebAddress = "https://play.google.com";
     // ==== end ADVERTS ====
 
     void Awake() override;
@@ -89,8 +94,53 @@ class PluginManager : public engine::Behaviour {
     void OnSignIn(bool success);
     void OnSignOut(bool success);
 
-    // ==== ADVERTS: ShowInterstialAd, RequestRewardedVideoAd, ShowRewardedVideoAd, prompts,
-    // sharing, sign-in and cross-promotion entries go here ====
+    // ==== ADVERTS: adverts (PluginManagerAdverts.cpp), prompts, sharing, sign-in and the exit
+    // page's answers (PluginManagerPrompts.cpp) ====
+    void RequestInterstitial();
+    void ShowInterstialAd();
+    void ShowLevelCompletedInterstitialAd();
+    void ShowLevelFailedInterstitialAd();
+    void ShowPauseToHomeInterstitalAd();
+    void RequestRewardedVideoAd();
+    void ShowRewardedVideoAd(RewardType_Trelvo placement);
+    void OnRewardedVideoFinished();
+    void OnRewardVideoMiddleClosed();
+    void ShowToast(std::string msg);
+    void ShowLoading();
+    void DismissLoading();
+    void OnNoAdsFound();
+    /// Analytics: `page` is a Page code; `levelNo` 0 sends the event without a level.
+    void SetReachedPage(int page, int levelNo);
+    void SetReachedPageName(std::string page, int levelNo);
+    /// The rate prompt after a level the base document lists (until the player has rated).
+    void ShowRatePopUp(int levelNumber);
+    void ShowRatePopUp();
+    void ShowSharePopUp(int levelNumber);
+    void ShowSharePopUp();
+    /// `target` is a NativeShare code: FACEBOOK 0, TWITTER 1, WHATSAPP 2, INSTAGRAM 3, COMMON 4.
+    void NativeShare(int target);
+    /// The promotion-code dialog; empty texts use "Enter PromoCode", "Apply", "Cancel".
+    void ShowPromoPage(std::string msg, std::string yesButtonName, std::string noButtonName);
+    void OnPromoCodeSuccess(int gift);
+    void MoreGames();
+    /// Opens a store link or web page through the native bridge.
+    void OpenURL(std::string url);
+    void FacebookLogin(SignIn why);
+    /// Makes and connects the six network adapters, the payout receiver and the exit page on
+    /// the plug-in object (once), and adopts the base document's advert plan.
+    void EnsureAdverts();
+    /// Follows the base document's advert plan and the network state (every game request).
+    void RefreshAdPlan();
+    /// Per frame: the ad-to-ad clock, request time-outs, the stand-in networks' answers.
+    void AdvertsTick();
+    /// Starts the own menu advert's preparation (start-up, MenuAds[0] = TRELVO).
+    void StartTrelvoAd();
+    /// The networks besides the menu advert's (start-up, OnDataLoaded).
+    void InitializeAdNetworks();
+    /// The AdMob adapter with its menu-page interstitial (start-up, MenuAds[0] = ADMOB).
+    void InitializeMenuAdmob();
+    /// The network-1 adapter (the menu advert scene hands over to the game).
+    void InitializeEngineAds();
     /// An answer of a native dialog of any kind but the update prompt (which the start-up
     /// handles itself).
     void OnNativeDialogAnswer(int kind, const std::string& answer);
@@ -104,6 +154,7 @@ class PluginManager : public engine::Behaviour {
     // ==== end ADVERTS ====
 
   private:
+    bool advertsReady_ = false;
     bool internetCheckStarted_ = false;
     bool versionDialogWaiting_ = false;
 };

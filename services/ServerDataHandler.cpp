@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TypeRegistry.h"
+#include "services/AdOrchestration.h"
 #include "services/PluginManager.h"
 #include "services/ServerAddress.h"
 #include "services/ServerDocuments.h"
@@ -102,7 +103,7 @@ engine::Routine ServerDataHandler::LoadServerData() {
     if (TrelvoLibHandler_Trelvo* bridge = TrelvoLibHandler_Trelvo::Instance.live())
         bridge->LoadWebView();
     if (PluginManager* pm = PluginManager::Instance.live())
-        pm->lastShown = BaseData->AdsDelay->AdToAdDelay;
+        PluginManager::Ads().setLastShown(BaseData->AdsDelay->AdToAdDelay);
     isInitilized = true;
     if (PluginManager* pm = PluginManager::Instance.live()) pm->OnServerDataLoaded();
 }

@@ -138,6 +138,11 @@ def menu_scene():
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
+        # The services' promotion-code dialog and sign-in page, beside BACK.
+        btn("PromoButton", "PROMO CODE", [("Main Camera", "PromoCode")], pos=(-230, -270),
+            size=(200, 60), color=BLUE, font=22),
+        btn("SignInButton", "SIGN IN", [("Main Camera", "SignIn")], pos=(230, -270),
+            size=(200, 60), color=BLUE, font=22),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
                           pos=(0, -60), size=(300, 60)),
         btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
@@ -560,6 +565,43 @@ def level_failed_scene():
             + sound_manager()}
 
 
+def login_scene():
+    """The sign-in page: both agreements ticked, go on as a guest or sign in with the social
+    app or the short-message service; the hub's NextScene opens after."""
+    C = "Canvas"
+
+    def agreement(name, caption, y, page):
+        path = C + "/" + name
+        return ui(name, rect(pos=(-40, y), size=(620, 60)), children=[
+            ui("Box", rect((0, 0.5), (30, 0), (48, 48)), image((1, 1, 1, 1)),
+               comp("Toggle", isOn=False, graphic=ref(path + "/Box/Check")),
+               children=[ui("Check", rect(size=(32, 32)), image(GREEN, raycast=False))]),
+            label("Label", caption, anchor=(0, 0.5), pos=(300, 0), size=(440, 50), font=26,
+                  align=3),
+            btn("Read", "READ", [("LoginPage", page)], anchor=(1, 0.5), pos=(40, 0),
+                size=(110, 48), color=GREY, font=22),
+        ])
+
+    canvas = overlay_canvas(C, [
+        fullscreen("Background", (0.1, 0.16, 0.3, 1), raycast=False),
+        label("Title", "SIGN IN", pos=(0, 260), size=(600, 90), font=64, style=1),
+        agreement("Privacy", "I agree to the privacy policy", 140, "PrivacyPolicy"),
+        agreement("Agreement", "I agree to the user agreement", 70, "UserAgreements"),
+        btn("GuestButton", "PLAY AS GUEST", [("LoginPage", "Guest")], pos=(0, -40),
+            size=(360, 76), color=GREEN),
+        btn("FacebookButton", "FACEBOOK", [("LoginPage", "Facebook")], pos=(-190, -140),
+            size=(340, 76), color=BLUE),
+        btn("TwitterButton", "TWITTER", [("LoginPage", "Twitter")], pos=(190, -140),
+            size=(340, 76), color=BLUE),
+        label("Loading", "Loading...", pos=(0, -250), size=(400, 60), font=30, active=False),
+    ])
+    page = obj("LoginPage", [comp("LoginSceneCalls", Loading=ref(C + "/Loading"),
+                                  privacyPolicyCheckbox=ref(C + "/Privacy/Box"),
+                                  userAgreementCheckbox=ref(C + "/Agreement/Box"))])
+    return {"objects": [camera("Main Camera", ortho=True, color=(0.1, 0.16, 0.3, 1)), canvas,
+                        page]}
+
+
 def startup_scene(next_scene="Menu"):
     return {"objects": [camera("Main Camera", ortho=True, color=(0, 0, 0, 1)),
                         obj("Startup", [comp("StartupFlow", NextScene=next_scene)])]}
@@ -616,6 +658,8 @@ def level_complete_scene():
             pos=(300, 110), color=GREEN, key="NEXT"),
         btn("ShareButton", "SHARE", [("ResultManager", "ShareNormal")], anchor=(1, 1),
             pos=(-110, -60), size=(170, 64), color=BLUE, font=26, key="SHARE"),
+        btn("MoreGamesButton", "MORE GAMES", [("ResultManager", "mGames")], anchor=(0, 1),
+            pos=(140, -60), size=(230, 64), color=GREY, font=24, key="MORE_GAMES"),
         rate, gift,
     ])
     buttons = [ref(C + "/" + n) for n in ("HomeButton", "DoubleButton", "NextButton", "ShareButton")]
@@ -658,6 +702,7 @@ def main():
     write("scenes/LevelSelection.scene.json", level_map_scene())
     write("scenes/Loading.scene.json", loading_scene())
     write("scenes/levelFailed.scene.json", level_failed_scene())
+    write("scenes/Login.scene.json", login_scene())
     write("scenes/Startup.scene.json", startup_scene())
     write("scenes/BaseScene.scene.json", startup_scene())
     # The result screens' layouts; the level room's scene files may use them as they are.

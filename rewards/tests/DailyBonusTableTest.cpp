@@ -1,12 +1,8 @@
-// The daily check as a table: stored state and today's UTC date in, streak day, coins paid and
-// page shown out. Covers the in-month rules, the month changes counted in whole days (with and
+// The daily check as a table, on the pure decision (no engine): stored state and today's UTC
+// date in, streak day, coins paid and page shown out. Covers the in-month rules, the month changes counted in whole days (with and
 // without `LastBonusDay`), a year away, a clock set back and reopened unclaimed pages.
 #include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/testing/TempFolder.h"
-#include "engine/prefs/Prefs.h"
-#include "rewards/DailyBonusScript.h"
+#include "rewards/DailyBonusDecision.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +11,29 @@
 #include <utility>
 
 using engine::Clock;
-using engine::GameObject;
-using engine::Prefs;
 
 namespace {
 int Day(int y, int m, int d) {
     return int(Clock::DaysFromCivil(y, m, d));
+}
+
+DailyBonusStore::Key KeyNamed(std::string_view name) {
+    static const std::pair<const char*, DailyBonusStore::Key> keys[] = {
+        {"MonthNumber", DailyBonusStore::MonthNumber},
+        {"TempForMonth", DailyBonusStore::TempForMonth},
+        {"ValueToAdd", DailyBonusStore::ValueToAdd},
+        {"Previousvalue", DailyBonusStore::Previousvalue},
+        {"TotalDays", DailyBonusStore::TotalDays},
+        {"DifferentDate", DailyBonusStore::DifferentDate},
+        {"CallTheDailyBonus", DailyBonusStore::CallTheDailyBonus},
+        {"CurrentDayCount", DailyBonusStore::CurrentDayCount},
+        {"LastBonusDay", DailyBonusStore::LastBonusDay},
+        {"BonusPaidDay", DailyBonusStore::BonusPaidDay},
+    };
+    for (auto [n, k] : keys)
+        if (name == n) return k;
+    ADD_FAILURE() << "no stored key " << name;
+    return DailyBonusStore::MonthNumber;
 }
 
 struct Case {
@@ -245,31 +258,34 @@ TEST(DailyBonusCheck, StreakDayCoinsAndPageFromStoreAndDate) {
          true},
     };
 
-    engine::EngineConfig cfg;
-    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("rewards-tests");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
     for (const Case& c : cases) {
-        Prefs::DeleteAll();
-        for (auto [key, value] : c.store)
-            Prefs::SetInt(key, value);
-        GameObject* page = GameObject::Create("Page");
-        GameObject* menu = GameObject::Create("Menu");
-        GameObject* host = GameObject::Create("DailyBonus");
-        auto* bonus = host->AddComponent<DailyBonusScript>();
-        bonus->DailyBonusObj = page;
-        bonus->MenuObj = menu;
-        bonus->currentdate = Clock::ToDateTime(Clock::FromDateTime({c.y, c.m, c.d, 12}));
-        bonus->GiveDailyBonus();
-        EXPECT_EQ(Prefs::GetInt("CurrentDayCount"), c.dayCount) << c.what;
-        EXPECT_EQ(Prefs::GetInt("TotalMoney"), c.coins) << c.what;
-        EXPECT_EQ(page->activeSelf(), c.page) << c.what;
-        EXPECT_EQ(menu->activeSelf(), !c.page) << c.what;
-        engine::Destroy(host);
-        engine::Destroy(page);
-        engine::Destroy(menu);
+        DailyBonusStore store;
+        for (auto [key, value] : c.store) {
+            const DailyBonusStore::Key k = KeyNamed(key);
+            store.value[k] = value;
+            store.stored[k] = true;
+        }
+        const DailyBonusDecision d = DecideDailyBonus(store, c.y, c.m, c.d);
+        EXPECT_EQ(store.Get(DailyBonusStore::CurrentDayCount), c.dayCount) << c.what;
+        EXPECT_EQ(d.coins, c.coins) << c.what;
+        EXPECT_EQ(d.showPage, c.page) << c.what;
     }
-    engine::Engine::Shutdown();
+}
+
+TEST(DailyBonusCheck, ClaimingEveryDayAcrossAMonthEndPaysTheWholeStreakOnce) {
+    DailyBonusStore store;
+    int coins = 0;
+    const double start = Clock::FromDateTime({2027, 1, 28, 12});
+    for (int i = 0; i < 8; ++i) { // 28 January to 4 February
+        const engine::DateTime t = Clock::ToDateTime(start + i * 86400.0);
+        const DailyBonusDecision d = DecideDailyBonus(store, t.year, t.month, t.day);
+        ASSERT_TRUE(d.showPage) << "day " << i + 1;
+        coins += d.coins;
+        RecordDailyBonusClaim(store, Clock::DaysFromCivil(t.year, t.month, t.day));
+        // The menu opened again the same day pays nothing more.
+        EXPECT_EQ(DecideDailyBonus(store, t.year, t.month, t.day).coins, 0) << "day " << i + 1;
+    }
+    EXPECT_EQ(store.Get(DailyBonusStore::CurrentDayCount), 8);
+    EXPECT_EQ(coins, 1000 + 2000 + 3000 + 4000 + 5000 + 6000 + 7000 + 7000);
 }
 } // namespace
