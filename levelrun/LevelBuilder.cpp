@@ -836,6 +836,98 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
     return true;
 }
 
+// The way camera tracker on the trains follows the camera stands when the route has both
+// the stands and an object named "WayCamera"; elsewhere it stays idle (no sets).
+json WayCameraSets(const json& route) {
+    json extraSets = json::array();
+    if (route.contains("features") && route["features"].is_array() && route.contains("objects") &&
+        route["objects"].is_array()) {
+        std::string stands;
+        for (const json& f : route["features"])
+            if (f.is_object() && f.value("type", json()) == "cameraStands")
+                stands = f.value("name", std::string("CameraStands"));
+        bool camera = false;
+        for (const json& o : route["objects"])
+            camera = camera || (o.is_object() && o.value("name", json()) == "WayCamera");
+        if (!stands.empty() && camera)
+            for (auto [field, target] :
+                 {std::pair{"WC", stands}, std::pair{"WayCamera", std::string("WayCamera")}})
+                extraSets.push_back({{"path", "Engine"},
+                                     {"type", "TrainWayProgress"},
+                                     {"field", field},
+                                     {"value", json{{"ref", target}}}});
+    }
+    return extraSets;
+}
+
+// "GameManager": the level controller with its trains and XP budget; long levels with save
+// points offer the save-point panel after a crash.
+json GameManagerObject(const json& route, const json& trainRefs) {
+    json gm =
+        json{{"prefab", kGameManagerPrefab},
+             {"name", "GameManager"},
+             {"set",
+              json::array({json{{"type", "TrainController"},
+                                {"field", "Trains"},
+                                {"value", trainRefs}},
+                           json{{"type", "TrainController"},
+                                {"field", "maxXP"},
+                                {"value", ObjectivesTable::Get().maxXP}}})}};
+    if (route.contains("features") && route["features"].is_array())
+        for (const json& f : route["features"])
+            if (f.is_object() && f.value("type", json()) == "savePoint") {
+                gm["components"] = json::array({json{{"type", "SavePanelOffer"}}});
+                break;
+            }
+    return gm;
+}
+
+// Scenery keeps clear of spurs, AI crossings, road crossings and bridges.
+LevelSetting::ClearRanges SceneryClearRanges(const json& featureList) {
+    LevelSetting::ClearRanges clear;
+    for (const json& f : featureList) {
+        if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
+        const float at = f["at"].get<float>();
+        const json type = f.value("type", json());
+        if (type == "junction") clear.push_back({at - 10, at + LevelJunction::SpurLength(f) + 10});
+        if (type == "signal" && f.contains("ai")) clear.push_back({at + 25, at + 65});
+        if (type == "crossing" || type == "bridge") clear.push_back({at - 25, at + 25});
+    }
+    return clear;
+}
+
+// The objects of the route's features, each made by the emitter of its type; false with
+// cx.error set at the first malformed or unknown one.
+bool FeatureObjects(const json& route, const LevelBuilder::Line& line, Context& cx, json& objects) {
+    if (!route.contains("features")) return true;
+    const json& features = route["features"];
+    if (!features.is_array()) {
+        cx.error = cx.label + ": features: expected an array of {\"type\":..., \"at\": metres, ...}";
+        return false;
+    }
+    for (size_t i = 0; i < features.size(); ++i) {
+        const json& f = features[i];
+        const std::string where = "features[" + std::to_string(i) + "]";
+        if (!f.is_object() || !f.contains("type") || !f["type"].is_string()) {
+            cx.error = cx.label + ": " + where + ": expected an object with a string 'type'";
+            return false;
+        }
+        const std::string type = f["type"].get<std::string>();
+        auto it = Emitters().find(type);
+        if (it == Emitters().end()) {
+            std::string known;
+            for (auto& [k, v] : Emitters())
+                known += (known.empty() ? "" : ", ") + k;
+            cx.error = cx.label + ": " + where + ": unknown feature type '" + type +
+                       "' (known: " + known + ")";
+            return false;
+        }
+        json obj;
+        if (!it->second(f, line, where + " (" + type + ")", cx, obj)) return false;
+        objects.push_back(std::move(obj));
+    }
+    return true;
+}
 } // namespace
 
 // ---- poses --------------------------------------------------------------------------------
@@ -930,47 +1022,13 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
             return false;
         }
     }
-    // The way camera tracker on the trains follows the camera stands when the route has both
-    // the stands and an object named "WayCamera"; elsewhere it stays idle.
-    json extraSets = json::array();
-    if (route.contains("features") && route["features"].is_array() && route.contains("objects") &&
-        route["objects"].is_array()) {
-        std::string stands;
-        for (const json& f : route["features"])
-            if (f.is_object() && f.value("type", json()) == "cameraStands")
-                stands = f.value("name", std::string("CameraStands"));
-        bool camera = false;
-        for (const json& o : route["objects"])
-            camera = camera || (o.is_object() && o.value("name", json()) == "WayCamera");
-        if (!stands.empty() && camera)
-            for (auto [field, target] :
-                 {std::pair{"WC", stands}, std::pair{"WayCamera", std::string("WayCamera")}})
-                extraSets.push_back({{"path", "Engine"},
-                                     {"type", "TrainWayProgress"},
-                                     {"field", field},
-                                     {"value", json{{"ref", target}}}});
-    }
+    const json extraSets = WayCameraSets(route);
     json trains, refs;
     if (!TrainObjects(line, trainAt, extraSets, cx, trains, refs)) {
         error = cx.error;
         return false;
     }
-    json gm =
-        json{{"prefab", kGameManagerPrefab},
-             {"name", "GameManager"},
-             {"set",
-              json::array({json{{"type", "TrainController"}, {"field", "Trains"}, {"value", refs}},
-                           json{{"type", "TrainController"},
-                                {"field", "maxXP"},
-                                {"value", ObjectivesTable::Get().maxXP}}})}};
-    // Long levels with save points offer the save-point panel after a crash.
-    if (route.contains("features") && route["features"].is_array())
-        for (const json& f : route["features"])
-            if (f.is_object() && f.value("type", json()) == "savePoint") {
-                gm["components"] = json::array({json{{"type", "SavePanelOffer"}}});
-                break;
-            }
-    objects.push_back(std::move(gm));
+    objects.push_back(GameManagerObject(route, refs));
     objects.push_back(std::move(trains));
     const json noFeatures = json::array();
     const json& featureList =
@@ -979,16 +1037,7 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
     if (route.value("ground", true) && !LevelSetting::HasScenery(route))
         objects.push_back(GroundObjects(line));
     {
-        // Scenery keeps clear of spurs, AI crossings, road crossings and bridges.
-        LevelSetting::ClearRanges clear;
-        for (const json& f : featureList) {
-            if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
-            const float at = f["at"].get<float>();
-            const json type = f.value("type", json());
-            if (type == "junction") clear.push_back({at - 10, at + LevelJunction::SpurLength(f) + 10});
-            if (type == "signal" && f.contains("ai")) clear.push_back({at + 25, at + 65});
-            if (type == "crossing" || type == "bridge") clear.push_back({at - 25, at + 25});
-        }
+        const LevelSetting::ClearRanges clear = SceneryClearRanges(featureList);
         std::string err;
         if (!LevelSetting::Emit(route, line, clear, err, objects)) {
             error = label + ": " + err;
@@ -996,36 +1045,9 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
         }
     }
 
-    if (route.contains("features")) {
-        const json& features = route["features"];
-        if (!features.is_array()) {
-            error = label + ": features: expected an array of {\"type\":..., \"at\": metres, ...}";
-            return false;
-        }
-        for (size_t i = 0; i < features.size(); ++i) {
-            const json& f = features[i];
-            const std::string where = "features[" + std::to_string(i) + "]";
-            if (!f.is_object() || !f.contains("type") || !f["type"].is_string()) {
-                error = label + ": " + where + ": expected an object with a string 'type'";
-                return false;
-            }
-            const std::string type = f["type"].get<std::string>();
-            auto it = Emitters().find(type);
-            if (it == Emitters().end()) {
-                std::string known;
-                for (auto& [k, v] : Emitters())
-                    known += (known.empty() ? "" : ", ") + k;
-                error = label + ": " + where + ": unknown feature type '" + type +
-                        "' (known: " + known + ")";
-                return false;
-            }
-            json obj;
-            if (!it->second(f, line, where + " (" + type + ")", cx, obj)) {
-                error = cx.error;
-                return false;
-            }
-            objects.push_back(std::move(obj));
-        }
+    if (!FeatureObjects(route, line, cx, objects)) {
+        error = cx.error;
+        return false;
     }
     if (route.contains("objects")) {
         if (!route["objects"].is_array()) {

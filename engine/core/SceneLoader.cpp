@@ -353,6 +353,27 @@ struct Builder {
             if (j.is_string()) { out = j.get<std::string>(); return true; }
             why = "expected a string";
             return false;
+        case ValueKind::Vector2:
+        case ValueKind::Vector3:
+        case ValueKind::Vector4:
+        case ValueKind::Color:
+        case ValueKind::Quaternion:
+            return ConvertVector(j, t, out, why);
+        case ValueKind::Object:
+            return ConvertObject(j, t, out, scope, why);
+        case ValueKind::List:
+            return ConvertList(j, t, out, scope, why);
+        case ValueKind::None:
+            return ConvertUntyped(j, out, scope, why);
+        default:
+            why = "this field type cannot be set from content";
+            return false;
+        }
+    }
+
+    /// Vectors, colours and rotations: arrays of numbers.
+    static bool ConvertVector(const json& j, const FieldType& t, Value& out, std::string& why) {
+        switch (t.kind) {
         case ValueKind::Vector2: {
             float f[2];
             if (ReadVector(j, f, 2)) { out = Vector2{f[0], f[1]}; return true; }
@@ -387,86 +408,92 @@ struct Builder {
             why = "expected Euler angles [x,y,z] or a quaternion [x,y,z,w]";
             return false;
         }
-        case ValueKind::Object: {
-            if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
-                const std::string path = j["ref"].get<std::string>();
-                GameObject* go = Resolve(scope, path);
-                if (!go) {
-                    why = "reference '" + path + "' names no object of this file";
-                    return false;
-                }
-                Object* adapted = AdaptObject(go, t.objectType);
-                if (!adapted) {
-                    const TypeInfo* want = TypeRegistry::Find(t.objectType);
-                    why = "object '" + path + "' has no " + (want ? want->name : std::string("component of the needed type"));
-                    return false;
-                }
-                out = ObjectValue{Ref<Object>(adapted)};
-                return true;
-            }
-            if (j.is_string()) {
-                const std::string name = j.get<std::string>();
-                std::shared_ptr<Asset> a = Assets::Load(t.objectType, name);
-                if (!a) {
-                    why = "asset '" + name + "' was not found under the content folder";
-                    return false;
-                }
-                out = ObjectValue{Ref<Object>(std::static_pointer_cast<Object>(a))};
-                return true;
-            }
-            why = "expected {\"ref\": \"Root/Child\"} or an asset name";
-            return false;
-        }
-        case ValueKind::List: {
-            if (!j.is_array()) {
-                why = "expected an array";
-                return false;
-            }
-            ValueList list;
-            list.reserve(j.size());
-            for (size_t i = 0; i < j.size(); ++i) {
-                Value e;
-                if (!Convert(j[i], *t.element, e, scope, why)) {
-                    why = "element " + std::to_string(i) + ": " + why;
-                    return false;
-                }
-                list.push_back(std::move(e));
-            }
-            out = Value(std::move(list));
-            return true;
-        }
-        case ValueKind::None: {
-            // A field of no fixed type (a UI binding's argument): the JSON value's own kind.
-            static const FieldType kObject = [] {
-                FieldType f{ValueKind::Object};
-                f.objectType = typeid(GameObject);
-                return f;
-            }();
-            static const FieldType kAny{};
-            if (j.is_boolean()) { out = j.get<bool>(); return true; }
-            if (j.is_number_integer()) { out = j.get<int>(); return true; }
-            if (j.is_number()) { out = j.get<float>(); return true; }
-            if (j.is_string()) { out = j.get<std::string>(); return true; }
-            if (j.is_object()) return Convert(j, kObject, out, scope, why);
-            if (j.is_array()) {
-                bool numbers = j.size() >= 2 && j.size() <= 4;
-                for (const json& e : j) numbers = numbers && e.is_number();
-                if (numbers) {
-                    FieldType vt{j.size() == 2 ? ValueKind::Vector2
-                                 : j.size() == 3 ? ValueKind::Vector3 : ValueKind::Vector4};
-                    return Convert(j, vt, out, scope, why);
-                }
-                FieldType lt{ValueKind::List};
-                lt.element = std::make_shared<FieldType>(kAny);
-                return Convert(j, lt, out, scope, why);
-            }
-            why = "unsupported value";
-            return false;
-        }
         default:
             why = "this field type cannot be set from content";
             return false;
         }
+    }
+
+    /// A reference {"ref": "Root/Child"} to an object of this file, or an asset by name.
+    bool ConvertObject(const json& j, const FieldType& t, Value& out, const Scope& scope,
+                       std::string& why) {
+        if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+            const std::string path = j["ref"].get<std::string>();
+            GameObject* go = Resolve(scope, path);
+            if (!go) {
+                why = "reference '" + path + "' names no object of this file";
+                return false;
+            }
+            Object* adapted = AdaptObject(go, t.objectType);
+            if (!adapted) {
+                const TypeInfo* want = TypeRegistry::Find(t.objectType);
+                why = "object '" + path + "' has no " + (want ? want->name : std::string("component of the needed type"));
+                return false;
+            }
+            out = ObjectValue{Ref<Object>(adapted)};
+            return true;
+        }
+        if (j.is_string()) {
+            const std::string name = j.get<std::string>();
+            std::shared_ptr<Asset> a = Assets::Load(t.objectType, name);
+            if (!a) {
+                why = "asset '" + name + "' was not found under the content folder";
+                return false;
+            }
+            out = ObjectValue{Ref<Object>(std::static_pointer_cast<Object>(a))};
+            return true;
+        }
+        why = "expected {\"ref\": \"Root/Child\"} or an asset name";
+        return false;
+    }
+
+    bool ConvertList(const json& j, const FieldType& t, Value& out, const Scope& scope,
+                     std::string& why) {
+        if (!j.is_array()) {
+            why = "expected an array";
+            return false;
+        }
+        ValueList list;
+        list.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            Value e;
+            if (!Convert(j[i], *t.element, e, scope, why)) {
+                why = "element " + std::to_string(i) + ": " + why;
+                return false;
+            }
+            list.push_back(std::move(e));
+        }
+        out = Value(std::move(list));
+        return true;
+    }
+
+    /// A field of no fixed type (a UI binding's argument): the JSON value's own kind.
+    bool ConvertUntyped(const json& j, Value& out, const Scope& scope, std::string& why) {
+        static const FieldType kObject = [] {
+            FieldType f{ValueKind::Object};
+            f.objectType = typeid(GameObject);
+            return f;
+        }();
+        static const FieldType kAny{};
+        if (j.is_boolean()) { out = j.get<bool>(); return true; }
+        if (j.is_number_integer()) { out = j.get<int>(); return true; }
+        if (j.is_number()) { out = j.get<float>(); return true; }
+        if (j.is_string()) { out = j.get<std::string>(); return true; }
+        if (j.is_object()) return Convert(j, kObject, out, scope, why);
+        if (j.is_array()) {
+            bool numbers = j.size() >= 2 && j.size() <= 4;
+            for (const json& e : j) numbers = numbers && e.is_number();
+            if (numbers) {
+                FieldType vt{j.size() == 2 ? ValueKind::Vector2
+                             : j.size() == 3 ? ValueKind::Vector3 : ValueKind::Vector4};
+                return Convert(j, vt, out, scope, why);
+            }
+            FieldType lt{ValueKind::List};
+            lt.element = std::make_shared<FieldType>(kAny);
+            return Convert(j, lt, out, scope, why);
+        }
+        why = "unsupported value";
+        return false;
     }
 
     bool ApplyPending() {

@@ -1,7 +1,9 @@
 // The route builder: the centre line it lays out, the messages of malformed routes, and the
 // twenty level routes of the content.
-#include "engine/core/testing/TempFolder.h"
 #include "levelrun/LevelBuilder.h"
+
+#include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -104,61 +106,65 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
 
 // Track-rule features without components of their own: the builder gives them their volumes,
 // handlers and children, and every reference between them resolves in the loaded level.
-TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
-    // The crossing and its approach trigger stand on the curve after 500 m.
-    static const char* route = R"({"track":[{"straight":500},{"curve":{"radius":300,"angle":60}}],
-        "train":{"at":140},"ground":false,
-        "features":[{"type":"speedZone","at":300,"limit":60},
-                    {"type":"speedZone","name":"Slow","at":340,"limit":30},
-                    {"type":"xp","at":400},
-                    {"type":"signal","at":450},
-                    {"type":"crossing","at":620},
-                    {"type":"cameraStands","from":200,"to":600,"every":200},
-                    {"type":"savePoint","at":250},
-                    {"type":"barricade","at":700}],
-        "objects":[{"name":"WayCamera"}]})";
-    engine::EngineConfig cfg;
-    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("levelrun-rules");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
-    engine::SceneManager::RegisterSceneSource(
-        ".rules.test", [](const std::string&, std::string& out, std::string& err) {
-            return LevelBuilder::Build(route, "rules.test", out, err);
-        });
-    engine::SceneManager::SetBuildList({{"Level2", "rules.rules.test"}});
-    engine::SceneManager::LoadScene("Level2");
-    for (int i = 0; i < 3; ++i)
-        engine::Engine::Frame(1.0 / 60);
-    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level2")
-        << engine::SceneManager::lastError();
-    using engine::GameObject;
-    auto trigger = [](GameObject* o) {
+// The crossing and its approach trigger stand on the curve after 500 m.
+const char* kRulesRoute = R"({"track":[{"straight":500},{"curve":{"radius":300,"angle":60}}],
+    "train":{"at":140},"ground":false,
+    "features":[{"type":"speedZone","at":300,"limit":60},
+                {"type":"speedZone","name":"Slow","at":340,"limit":30},
+                {"type":"xp","at":400},
+                {"type":"signal","at":450},
+                {"type":"crossing","at":620},
+                {"type":"cameraStands","from":200,"to":600,"every":200},
+                {"type":"savePoint","at":250},
+                {"type":"barricade","at":700}],
+    "objects":[{"name":"WayCamera"}]})";
+
+class RulesLevel : public enginetest::EngineFixture {
+  protected:
+    void SetUp() override {
+        engine::EngineConfig cfg;
+        cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
+        StartEngine(cfg);
+        engine::SceneManager::RegisterSceneSource(
+            ".rules.test", [](const std::string&, std::string& out, std::string& err) {
+                return LevelBuilder::Build(kRulesRoute, "rules.test", out, err);
+            });
+        engine::SceneManager::SetBuildList({{"Level2", "rules.rules.test"}});
+        engine::SceneManager::LoadScene("Level2");
+        Frame(3);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level2")
+            << engine::SceneManager::lastError();
+    }
+    static bool Trigger(engine::GameObject* o) {
         auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
         return box && box->isTrigger;
-    };
-
-    // A save point is a trigger that records itself; a barricade is solid.
-    auto has = [](GameObject* o, const char* type) {
+    }
+    static bool Has(engine::GameObject* o, const char* type) {
         const engine::TypeInfo* t = engine::TypeRegistry::Find(type);
         return o && t && o->GetComponent(*t) != nullptr;
-    };
+    }
+};
+
+using engine::GameObject;
+
+TEST_F(RulesLevel, ASavePointIsATriggerThatRecordsItselfAndABarricadeIsSolid) {
     GameObject* save = GameObject::Find("SavePoint250");
-    EXPECT_TRUE(trigger(save));
-    EXPECT_TRUE(has(save, "SavePoint"));
+    EXPECT_TRUE(Trigger(save));
+    EXPECT_TRUE(Has(save, "SavePoint"));
     GameObject* barricade = GameObject::Find("Barricade700");
     ASSERT_NE(barricade, nullptr);
-    EXPECT_FALSE(trigger(barricade));
+    EXPECT_FALSE(Trigger(barricade));
     EXPECT_NE(barricade->GetComponent<engine::BoxCollider>(), nullptr);
-    EXPECT_TRUE(has(barricade, "Barricade"));
+    EXPECT_TRUE(Has(barricade, "Barricade"));
+}
 
-    // Two zones side by side keep their own signs apart.
+TEST_F(RulesLevel, TwoSpeedZonesSideBySideKeepTheirOwnSigns) {
     for (auto [name, limit] : {std::pair{"SpeedZone300", 60}, std::pair{"Slow", 30}}) {
         SCOPED_TRACE(name);
         GameObject* zone = GameObject::Find(name);
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(zone->tag, "SpeedZone");
-        EXPECT_TRUE(trigger(zone));
+        EXPECT_TRUE(Trigger(zone));
         auto* sz = zone->GetComponent<SpeedZone>();
         ASSERT_NE(sz, nullptr);
         EXPECT_EQ(sz->Limit, limit);
@@ -168,11 +174,13 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text, std::to_string(limit));
     }
+}
 
+TEST_F(RulesLevel, XPTriggersAndSignalsComeWithTheirTriggers) {
     GameObject* xp = GameObject::Find("XPTrigger400");
     ASSERT_NE(xp, nullptr);
     EXPECT_EQ(xp->tag, "XPTrigger");
-    EXPECT_TRUE(trigger(xp));
+    EXPECT_TRUE(Trigger(xp));
 
     GameObject* signalObject = GameObject::Find("Signal450");
     auto* signal = signalObject ? signalObject->GetComponent<Signal>() : nullptr;
@@ -180,10 +188,12 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
     ASSERT_TRUE(signal->RedLight && signal->GreenLight && signal->Gate && signal->FineTrigger);
     EXPECT_FALSE(signal->RedLight->activeSelf()); // the signal starts green
     EXPECT_FALSE(signal->FineTrigger->activeSelf());
-    EXPECT_TRUE(trigger(signal->FineTrigger.get()));
+    EXPECT_TRUE(Trigger(signal->FineTrigger.get()));
     EXPECT_NE(signal->FineTrigger->GetComponent<FineTrigger>(), nullptr);
     EXPECT_GT(signal->FineTrigger->transform()->position().z, 450);
+}
 
+TEST_F(RulesLevel, ACrossingOnACurveHasOpenGatesAndItsTriggersOnTheLine) {
     GameObject* crossingObject = GameObject::Find("Crossing620");
     auto* crossing = crossingObject ? crossingObject->GetComponent<HornZone>() : nullptr;
     ASSERT_NE(crossing, nullptr);
@@ -191,21 +201,25 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
     for (GameObject* gate : {crossing->Gate1.get(), crossing->Gate2.get()})
         EXPECT_NEAR(gate->transform()->localEulerAngles().z, 90, 0.01);
     GameObject* approach = GameObject::Find("Crossing620/Approach");
-    ASSERT_TRUE(trigger(approach));
+    ASSERT_TRUE(Trigger(approach));
     EXPECT_NE(approach->GetComponent<HornZoneEnebler>(), nullptr);
-    const LevelBuilder::Pose before = LineOf(route).At(560);
+    const LevelBuilder::Pose before = LineOf(kRulesRoute).At(560);
     EXPECT_LT((approach->transform()->position() - before.position).magnitude(), 0.01f);
     EXPECT_LT((approach->transform()->forward() - before.forward()).magnitude(), 0.01f);
     GameObject* main = GameObject::Find("Crossing620/HornZoneMain");
-    ASSERT_TRUE(trigger(main));
+    ASSERT_TRUE(Trigger(main));
     EXPECT_NE(main->GetComponent<HornZoneMainTrigger>(), nullptr);
+}
 
-    // Every train carries the handlers that judge these features.
+TEST_F(RulesLevel, EveryTrainCarriesTheHandlersAndTheWayCameraTracker) {
     GameObject* engineBody = GameObject::Find("Trains/Train1/Engine");
     ASSERT_NE(engineBody, nullptr);
     auto* check = engineBody->GetComponent<CheckCollisions>();
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->TrainEngine.get(), engineBody);
+    EXPECT_NE(
+        GameObject::Find("Trains/Train1/Engine/EngineCollider")->GetComponent<EngineCollision>(),
+        nullptr);
     // With camera stands and a "WayCamera", the tracker puts the camera at the first stand.
     auto* way = engineBody->GetComponent<TrainWayProgress>();
     ASSERT_NE(way, nullptr);
@@ -216,10 +230,6 @@ TEST(LevelBuilder, TrackRuleFeaturesComeWithTheirVolumesAndHandlers) {
     EXPECT_LT(
         (way->WayCamera->transform()->position() - stand->transform()->position()).magnitude(),
         0.01f);
-    EXPECT_NE(
-        GameObject::Find("Trains/Train1/Engine/EngineCollider")->GetComponent<EngineCollision>(),
-        nullptr);
-    engine::Engine::Shutdown();
 }
 
 TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
