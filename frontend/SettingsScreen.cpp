@@ -3,7 +3,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderScale.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 
@@ -15,6 +17,7 @@ using namespace engine;
 
 namespace {
 constexpr Color kStep{0.16f, 0.42f, 0.78f, 1};
+constexpr const char* kVoiceKey = "SpokenCues"; // read by the level's SpokenCues
 // The picture setting's steps, low to high; 0 (automatic) is the top step.
 constexpr int kPicture[] = {50, 60, 70, 80, 90, 100, 0};
 
@@ -48,6 +51,13 @@ void SettingsScreen::Awake() {
                                [this] { VolumeUp(); }));
     pictureText = Ref<Text>(Row(gameObject(), "PictureRow", "Picture", pictureY,
                                 [this] { PictureDown(); }, [this] { PictureUp(); }));
+    GameObject* voice = UiBuild::Element(gameObject(), "VoiceRow", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {0, voiceY}, {600, 64});
+    UiBuild::Label(UiBuild::Element(voice, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
+                   "Voice", 34, TextAnchor::MiddleRight);
+    Button* toggle = UiBuild::MakeButton(voice, "Toggle", "", {100, 0}, {200, 60}, kStep,
+                                         [this] { ToggleVoice(); }, 30);
+    voiceText = Ref<Text>(toggle->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>());
     // The key list covers the whole panel: it stays drawn over the rows added here.
     if (KeysPanel && KeysPanel->transform()->parent() == transform())
         KeysPanel->transform()->SetSiblingIndex(transform()->childCount() - 1);
@@ -63,6 +73,7 @@ void SettingsScreen::Refresh() {
         const int s = RenderScale::setting();
         t->text = s == 0 ? "Auto" : std::to_string(s) + " %";
     }
+    if (Text* t = voiceText.live()) t->text = Prefs::GetInt(kVoiceKey, 1) != 0 ? "On" : "Off";
 }
 
 void SettingsScreen::VolumeUp() {
@@ -86,6 +97,11 @@ void SettingsScreen::PictureDown() {
     Refresh();
 }
 
+void SettingsScreen::ToggleVoice() {
+    Prefs::SetInt(kVoiceKey, Prefs::GetInt(kVoiceKey, 1) != 0 ? 0 : 1);
+    Refresh();
+}
+
 void SettingsScreen::OpenControls() {
     if (KeysPanel) KeysPanel->SetActive(true);
 }
@@ -94,10 +110,12 @@ ENGINE_REGISTER_TYPE(SettingsScreen, engine::Behaviour) {
     type.field("KeysPanel", &SettingsScreen::KeysPanel)
         .field("volumeY", &SettingsScreen::volumeY)
         .field("pictureY", &SettingsScreen::pictureY)
+        .field("voiceY", &SettingsScreen::voiceY)
         .method("VolumeUp", &SettingsScreen::VolumeUp)
         .method("VolumeDown", &SettingsScreen::VolumeDown)
         .method("PictureUp", &SettingsScreen::PictureUp)
         .method("PictureDown", &SettingsScreen::PictureDown)
+        .method("ToggleVoice", &SettingsScreen::ToggleVoice)
         .method("OpenControls", &SettingsScreen::OpenControls)
         .method("Refresh", &SettingsScreen::Refresh);
 }

@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libopenal-dev libimgui-dev libstb-dev libpng-dev zlib1g-dev
   libegl-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
-  fonts-droid-fallback
+  fonts-droid-fallback espeak-ng
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

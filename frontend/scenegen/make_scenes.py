@@ -125,14 +125,14 @@ def menu_scene():
         more_games, flare, flare_pos,
     ], position=(0, 0, 0), scale=(0.0125, 0.0125, 0.0125))
 
-    # Sound, volume, picture, language and the controls; SettingsScreen builds the volume and
-    # picture rows at volumeY and pictureY, KeyBindingsPanel the key list.
+    # Sound, volume, picture, voice, language and the controls; SettingsScreen builds the volume,
+    # picture and voice rows at volumeY, pictureY and voiceY, KeyBindingsPanel the key list.
     settings = panel("SettingsPanel", [
-        label("Title", "SETTINGS", pos=(0, 280), font=44, style=1, key="SETTINGS_TITLE"),
-        label("SoundLabel", "Sound", pos=(-120, 190), size=(200, 60), font=34, align=5,
+        label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
+        label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
         # The switch's knob slides right when the sound is off (animator parameter "mute").
-        ui("MuteSwitch", rect(pos=(110, 190), size=(180, 70)), image(GREEN),
+        ui("MuteSwitch", rect(pos=(110, 205), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
@@ -144,14 +144,14 @@ def menu_scene():
         btn("SignInButton", "SIGN IN", [("Main Camera", "SignIn")], pos=(230, -270),
             size=(200, 60), color=BLUE, font=22),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
-                          pos=(0, -60), size=(300, 60)),
+                          pos=(0, -95), size=(300, 60)),
         btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
-            pos=(0, -160), size=(300, 72), color=BLUE),
+            pos=(0, -180), size=(300, 72), color=BLUE),
         panel("KeysPanel", [], size=(680, 680), active=False, color=(0.08, 0.12, 0.22, 1),
               components=[comp("KeyBindingsPanel")]),
     ], size=(680, 680), active=False, components=[
-        comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=110,
-             pictureY=30)])
+        comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=130,
+             pictureY=60, voiceY=-10)])
     if have("Mute"):
         settings["children"][2]["components"].append(
             comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
