@@ -51,6 +51,7 @@ Routine Fetch(std::string url, std::string path, bool* ok) {
         co_return;
     }
     *ok = true;
+    Log::Info("Promotion image saved: " + path.substr(path.rfind('/') + 1));
 }
 } // namespace
 

@@ -8,19 +8,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/testing/CountingAllocator.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/ui/ScreenTexture.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 
-TEST(CamFollowAllocation, EveryModeAndEverySwitchAllocatesNothing) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("chase-alloc");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(Engine::Init(cfg));
-    Log::SetConsoleEnabled(false);
+class CamFollowAllocation : public enginetest::EngineFixture {};
+
+TEST_F(CamFollowAllocation, EveryModeAndEverySwitchAllocatesNothing) {
     GameObject* train = GameObject::Create("Train");
     train->tag = "Playerbody";
     for (const char* post : {"StartPos", "Driverposition", "CrashCamera"})

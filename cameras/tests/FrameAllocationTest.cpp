@@ -12,7 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -25,12 +25,9 @@
 
 using namespace engine;
 
-TEST(CameraFrameAllocation, CamerasAndHaltTestAllocateNothing) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("camera-alloc");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(Engine::Init(cfg));
-    Log::SetConsoleEnabled(false);
+class CameraFrameAllocation : public enginetest::EngineFixture {};
+
+TEST_F(CameraFrameAllocation, CamerasAndHaltTestAllocateNothing) {
     GameObject* gm = GameObject::Create("GameManager");
     gm->SetActive(false);
     auto* tc = gm->AddComponent<TrainController>();

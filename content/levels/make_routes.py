@@ -317,6 +317,11 @@ def build(level, spec):
     else:
         track.append({"straight": 150})
         s += 150
+    if not any(f["type"] == "spotCamera" for f in features):
+        # A trackside camera watching the train over the first level crossing.
+        first = min(f["at"] for f in features if f["type"] == "crossing")
+        features.append({"type": "spotCamera", "name": "CrossingSpot", "at": round(first - 100, 1),
+                         "length": 160, "stand": [14, 7, 100]})
     features.append({"type": "cameraStands", "from": 100, "to": round(s - 100), "every": 300})
     return track, features, s
 

@@ -8,7 +8,7 @@
 #include "controls/TouchDragControll.h"
 #include "controls/TurnLiver.h"
 #include "controls/TurnSlider.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "levelrun/TrainSelfControll.h"
@@ -228,12 +228,9 @@ TEST_F(CabFixture, LookDragMovesTheCabCameraOnlyWithOneFingerInDriveView) {
     }
 }
 
-TEST(Joystick, DeflectionWalksTheCharacterAndACentredStickDoesNotTurnIt) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("controls-tests");
-    cfg.dataDir = data.str();
-    Engine::Init(cfg);
-    Log::SetConsoleEnabled(false);
+class Joystick : public enginetest::EngineFixture {};
+
+TEST_F(Joystick, DeflectionWalksTheCharacterAndACentredStickDoesNotTurnIt) {
     Input::Reset();
     GameObject* root = GameObject::Create("HUD");
     root->AddComponent<RectTransform>();

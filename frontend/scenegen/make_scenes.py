@@ -179,7 +179,36 @@ def menu_scene():
     # The frame-rate probe: levels draw fog only when it has seen 30 frames per second.
     fps = ui("FpsText", rect((1, 1), (-70, -18), (130, 28)), text("", 18, (1, 1, 1, 0.7), 5))
     fps["components"].append(comp("AvgFps"))
-    overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps], order=10)
+    # Cross-promotion: an icon of one of the maker's other apps (shown once its images are on
+    # disk) opens a slider of their pictures.
+    S = "Overlay/SliderMenuAd"
+    promo_icon = ui("PromoIconHolder", rect((0, 0), (130, 200), (120, 120)), children=[
+        ui("PromoIcon", rect(size=(110, 110)), image((1, 1, 1, 1)),
+           button(("PromoSlider", "SliderMenuAdHandler.OnIconClick")))], active=False)
+    page = ui("ItemTemplate", rect((0, 0.5), (400, 0), (760, 400)), image((1, 1, 1, 1)),
+              comp("SliderView_Item_trelvo"), children=[
+                  btn("DownloadButton", "DOWNLOAD NOW", [(S + "/ScrollView/Content/ItemTemplate",
+                                                           "SliderView_Item_trelvo.DownloadNow")],
+                      anchor=(0.5, 0), pos=(0, 50), size=(300, 64), color=GREEN, font=26)])
+    slider = panel("SliderMenuAd", [
+        ui("ScrollView", rect(pos=(0, 20), size=(800, 420)), comp("RectMask2D"), children=[
+            ui("Content", rect((0, 0.5), (0, 0), (800, 420), pivot=(0, 0.5)), children=[page])]),
+        btn("Left", "<", [(S, "SliderView_Trelvo.Arrow", "Left")], anchor=(0, 0.5), pos=(40, 20),
+            size=(60, 100), color=BLUE, font=44),
+        btn("Right", ">", [(S, "SliderView_Trelvo.Arrow", "Right")], anchor=(1, 0.5),
+            pos=(-40, 20), size=(60, 100), color=BLUE, font=44),
+        btn("CloseButton", "X", [("PromoSlider", "SliderMenuAdHandler.OnSliderAdClose")],
+            anchor=(1, 1), pos=(-30, -30), size=(56, 56), color=GREY, font=30),
+        ui("Dots", rect((0.5, 0), (0, 30), (200, 24)), children=[
+            ui("Dot%d" % k, rect(pos=(-50 + 50 * k, 0), size=(20, 20)), image((1, 1, 1, 1), raycast=False),
+               active=False) for k in range(3)]),
+    ], size=(900, 540), active=False, components=[
+        comp("SliderView_Trelvo", Content=ref(S + "/ScrollView/Content"),
+             ItemTemplate=ref(S + "/ScrollView/Content/ItemTemplate"),
+             ScrollView=ref(S + "/ScrollView"), referenceWidth=800,
+             Dots=[ref(S + "/Dots/Dot%d" % k) for k in range(3)])])
+    overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps, promo_icon, slider],
+                             order=10)
 
     minis_refs = [ref(W + "/AllButns/" + n) for n, _, _ in minis]
     main_cam = camera("Main Camera", ortho=True, size=5, extra=[
@@ -194,7 +223,9 @@ def menu_scene():
         main_cam["components"].append(comp("AudioListener"))
     title_cam = obj("TitleCam", [comp("Camera", depth=-1, clearFlags=3, cullingMask=1 << 9)],
                     position=(0, 0, -10))
-    return {"objects": localization() + [main_cam, title_cam, world, overlay, fader(),
+    promo = obj("PromoSlider", [comp("SliderMenuAdHandler", SliderMenuAd=ref("Overlay/SliderMenuAd"),
+                                     SliderMenuAdIcon=ref("Overlay/PromoIconHolder/PromoIcon"))])
+    return {"objects": localization() + [main_cam, title_cam, world, overlay, promo, fader(),
                                          free_gift_countdown()]
             + sound_manager() + reward_calendar() + daily_bonus(W)}
 

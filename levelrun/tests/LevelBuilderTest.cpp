@@ -3,7 +3,7 @@
 #include "levelrun/LevelBuilder.h"
 
 #include "engine/core/testing/EngineFixture.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -282,12 +282,12 @@ TEST(ObjectivesTable, ContentTableCoversEveryLevel) {
         EXPECT_GE(ObjectivesTable::At(t.TotalStops, level, 0), 1) << "level " << level;
 }
 
-TEST(LevelRoutes, EveryLevelLoadsWithItsStationsItsXPBudgetAndTheCampaignsFeatures) {
+class LevelRoutes : public enginetest::EngineFixture {};
+
+TEST_F(LevelRoutes, EveryLevelLoadsWithItsStationsItsXPBudgetAndTheCampaignsFeatures) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("levelrun-routes");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
+    StartEngine(cfg);
     ObjectivesTable::Reload();
     const ObjectivesTable& table = ObjectivesTable::Get();
     struct {

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "levelrun/MoveTrain.h"
 #include "levelrun/TrainController.h"
@@ -16,12 +16,12 @@
 
 
 
-TEST(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
+class LevelFrameAllocation : public enginetest::EngineFixture {};
+
+TEST_F(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("levelrun-alloc");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
+    StartEngine(cfg);
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");
     for (int i = 0; i < 30; ++i)

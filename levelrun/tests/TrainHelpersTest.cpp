@@ -2,7 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "levelrun/TrainMoveTest.h"
@@ -21,12 +21,12 @@ void RunFor(double seconds) {
 }
 } // namespace
 
-TEST(TrainHelpers, PathMoverFollowsItsPathFromTheFirstPoint) {
+class TrainHelpers : public enginetest::EngineFixture {};
+
+TEST_F(TrainHelpers, PathMoverFollowsItsPathFromTheFirstPoint) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("levelrun-helpers");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
+    StartEngine(cfg);
     GameObject* paths[2] = {GameObject::Create("PathA"), GameObject::Create("PathB")};
     const Vector3 points[3] = {{0, 0, 0}, {0, 0, 20}, {10, 0, 30}};
     for (int i = 0; i < 3; ++i) {
@@ -66,12 +66,10 @@ TEST(TrainHelpers, PathMoverFollowsItsPathFromTheFirstPoint) {
     engine::Engine::Shutdown();
 }
 
-TEST(TrainHelpers, SpeedProbeAndFreeWheel) {
+TEST_F(TrainHelpers, SpeedProbeAndFreeWheel) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("levelrun-helpers");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
+    StartEngine(cfg);
     engine::Physics::IgnoreLayerCollision(0, 8, false);
     engine::Physics::IgnoreLayerCollision(8, 8, true);
     GameObject* wheel = GameObject::Create("Wheel");

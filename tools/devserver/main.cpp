@@ -19,7 +19,8 @@
 //   slow     answer after 30 s (slowN: after N seconds)
 //   cut      promise a longer body than sent, then close
 //   badjson  answer 200 with text that is not JSON
-// plus timetext=TEXT (the time text to serve, %XX-escaped: "5-1-2027%2323:59:58").
+// plus timetext=TEXT (the time text to serve, %XX-escaped: "5-1-2027%2323:59:58") and
+// docs=NAME (serve the documents of DIR/NAME: another document set for one test).
 //
 // Only 127.0.0.1 is bound. --daemon forks, writes the port to --port-file once listening
 // (with the daemon's pid on a second line) and returns; --stop reads that file and ends the
@@ -162,7 +163,10 @@ void Handle(int fd) {
         body = "ok\n";
     } else if (target == "/CommonData.json" || target == "/BaseData.json") {
         key = target == "/CommonData.json" ? "CommonData" : "BaseData";
-        if (!ReadFile(gDocs + "/" + key + ".txt", body)) status = 404, body = "no document\n";
+        // docs=NAME serves the document set of the folder DIR/NAME instead.
+        std::string dir = gDocs;
+        if (flags.count("docs") && SafeName(flags["docs"])) dir += "/" + flags["docs"];
+        if (!ReadFile(dir + "/" + key + ".txt", body)) status = 404, body = "no document\n";
         // Links in the served documents point back at this server (and its root's flags).
         for (size_t at; (at = body.find("@SERVER@")) != std::string::npos;)
             body.replace(at, 8, "http://127.0.0.1:" + std::to_string(gPort) + root);

@@ -4,7 +4,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(AutopilotAllocation, CruisingFramesAllocateNothing) {
+class AutopilotAllocation : public enginetest::EngineFixture {};
+
+TEST_F(AutopilotAllocation, CruisingFramesAllocateNothing) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("autopilot-alloc");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(engine::Engine::Init(cfg));
+    StartEngine(cfg);
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");
     autopilot::Autopilot& pilot = autopilot::Autopilot::instance();

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -137,11 +137,9 @@ TEST(AudioClipWav, EncoderOutputDecodesToTheSameSamples) {
     EXPECT_FLOAT_EQ(clip->length(), 5.0f / 16000.0f);
 }
 
-TEST(AudioClipAssets, LoadsShippedClipsByNameAndReportsMissingOnes) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("audio-tests");
-    cfg.dataDir = data.str();
-    Engine::Init(cfg);
+class AudioClipAssets : public enginetest::EngineFixture {};
+
+TEST_F(AudioClipAssets, LoadsShippedClipsByNameAndReportsMissingOnes) {
     Log::Mark();
     auto horn = Assets::Load<AudioClip>("sounds/horn");
     ASSERT_TRUE(horn);

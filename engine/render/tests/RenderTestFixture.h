@@ -137,4 +137,31 @@ inline GameObject* Place(const std::string& model, const Vector3& pos, float yaw
     return go;
 }
 
+/// The scene of the "lit_boxes" golden, drawn by the desktop and the OpenGL ES tests alike: a
+/// camera, a sun, a green ground, a red box and a yellow cylinder in linear fog, and a speed
+/// label drawn as an overlay. Returns the overlay's id, for Renderer::RemoveOverlay.
+inline int BuildLitBoxesScene() {
+    MakeCamera({0, 3, -7}, {0, 0.5f, 0});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    MeshBuilder b;
+    b.SetColor({0.3f, 0.6f, 0.25f}).Box({0, -0.05f, 0}, {20, 0.1f, 40});
+    MakeMeshObject("Ground", b.Build(), {});
+    b.SetColor({0.8f, 0.15f, 0.1f}).Box({0, 0.5f, 0}, {1, 1, 1});
+    MakeMeshObject("Red", b.Build(), {-1.2f, 0, 0});
+    b.SetColor({0.9f, 0.8f, 0.2f}).Cylinder({0, 0.75f, 0}, 0.5f, 1.5f, MeshBuilder::Axis::Y, 16);
+    MakeMeshObject("Yellow", b.Build(), {1.2f, 0, 1});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.7f, 0.75f, 0.8f, 1};
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 5;
+    RenderSettings::fogEndDistance = 40;
+    int id = Renderer::AddOverlay([] {
+        Draw2D::Rect({10, 160, 120, 30}, {0, 0, 0, 0.5f});
+        Draw2D::Text("Speed 42", {10, 160, 120, 30}, 20, Color::white(), TextAlign::MiddleCenter);
+    });
+    return id;
+}
+
 } // namespace rendertest

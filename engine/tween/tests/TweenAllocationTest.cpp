@@ -1,6 +1,6 @@
 // Steady-state tween frames must not touch the heap. This executable counts every allocation
 // through a replaced global allocator, so it is kept apart from the other tween tests.
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Engine.h"
@@ -42,11 +42,9 @@ ENGINE_REGISTER_TYPE(Sink, engine::Behaviour) {
     type.method("Take", &Sink::Take).method("Lap", &Sink::Lap);
 }
 
-TEST(TweenAllocation, SteadyStateFramesAllocateNothing) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("tween-tests");
-    cfg.dataDir = data.str();
-    Engine::Init(cfg);
+class TweenAllocation : public enginetest::EngineFixture {};
+
+TEST_F(TweenAllocation, SteadyStateFramesAllocateNothing) {
     const std::vector<Vector3> path = {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {15, 0, 5}};
     float sum = 0;
     std::vector<Sink*> sinks;

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,12 +24,12 @@ using namespace engine;
 namespace {
 constexpr double kFrame = 1.0 / 60;
 
-TEST(RailTrainRules, ADriveAlongTheTestLineScoresEveryRuleOnce) {
-    EngineConfig cfg;
+class RailTrainRules : public enginetest::EngineFixture {};
+
+TEST_F(RailTrainRules, ADriveAlongTheTestLineScoresEveryRuleOnce) {
+    engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("trackrules-rail");
-    cfg.dataDir = data.str();
-    Engine::Init(cfg);
+    StartEngine(cfg);
     SceneManager::SetBuildList({{"Level3", "levels/test/TrackRules.route.json"}});
     Prefs::SetInt("SelTrain", 1);
     SceneManager::LoadScene("Level3");

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/CountingAllocator.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,11 +17,9 @@
 
 using namespace engine;
 
-TEST(SkyFrameAllocation, DomeSunAndPanelAllocateNothing) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("sky-alloc");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(Engine::Init(cfg));
+class SkyFrameAllocation : public enginetest::EngineFixture {};
+
+TEST_F(SkyFrameAllocation, DomeSunAndPanelAllocateNothing) {
     GameObject* camera = GameObject::Create("Camera");
     auto* cam = camera->AddComponent<Camera>();
     GameObject* dome = GameObject::Create("SkyDome");

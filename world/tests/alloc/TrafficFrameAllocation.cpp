@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/CountingAllocator.h"
-#include "engine/core/testing/TempFolder.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,11 +19,9 @@
 
 using namespace engine;
 
-TEST(TrafficFrameAllocation, MoversWheelsPedestriansAndScrollingAllocateNothing) {
-    EngineConfig cfg;
-    static const enginetest::TempFolder data("traffic-alloc");
-    cfg.dataDir = data.str();
-    ASSERT_TRUE(Engine::Init(cfg));
+class TrafficFrameAllocation : public enginetest::EngineFixture {};
+
+TEST_F(TrafficFrameAllocation, MoversWheelsPedestriansAndScrollingAllocateNothing) {
     GameObject* go = GameObject::Create("Traffic");
     go->SetActive(false);
     GameObject* a = GameObject::Create("A");
