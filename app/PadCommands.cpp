@@ -4,9 +4,12 @@
 //                                       LeftShoulder, RightShoulder, DPadUp/Down/Left/Right
 //   pad axis AXIS VALUE                 LeftX, LeftY, RightX, RightY (-1..1, y up),
 //                                       LeftTrigger, RightTrigger (0..1)
-// and the accessor `pad.connected`.
+// and the accessors `pad.connected` and `pad.focus` (the path of the control the menu focus
+// frame is on, or null).
+#include "app/ObjectPath.h"
 #include "engine/core/Input.h"
 #include "engine/core/ScenarioExtensions.h"
+#include "engine/ui/PadNavigation.h"
 
 #include <cmath>
 
@@ -51,6 +54,11 @@ const bool registered = [] {
         "pad connect | pad disconnect | pad down BUTTON | pad up BUTTON | pad axis AXIS VALUE");
     engine::ScenarioExtensions::RegisterAccessor("pad.connected", [](const ScenarioArgs&, engine::Value& out) {
         out = engine::Value(Input::padConnected());
+        return ScenarioReply{};
+    });
+    engine::ScenarioExtensions::RegisterAccessor("pad.focus", [](const ScenarioArgs&, engine::Value& out) {
+        engine::GameObject* f = engine::PadNavigation::focus();
+        out = f ? engine::Value(trainsim::ObjectPath::Of(f)) : engine::Value();
         return ScenarioReply{};
     });
     return true;

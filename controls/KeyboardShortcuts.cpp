@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PadNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -93,6 +94,10 @@ void KeyboardShortcuts::FindControls() {
     if (!hornButton) hornButton = Ref<GameObject>(Child(tc->HUD, "HornButton"));
     if (!pauseButton) pauseButton = Ref<GameObject>(Child(tc->HUD, "PauseButton"));
     if (!resumeButton) resumeButton = Ref<GameObject>(Child(tc->PausePanel, "ResumeButton"));
+}
+
+void KeyboardShortcuts::OnEnable() {
+    PadNavigation::suspended = true; // the pad drives the train here, not a menu focus
 }
 
 void KeyboardShortcuts::Start() {
@@ -270,6 +275,7 @@ void KeyboardShortcuts::Update() {
 }
 
 void KeyboardShortcuts::OnDisable() {
+    PadNavigation::suspended = false;
     // Only the pointers: the cab may be going away with the level.
     if (brakeHeld) EventSystem::SimulateRelease(kBrakePointer);
     if (hornHeld) EventSystem::SimulateRelease(kHornPointer);

@@ -70,6 +70,7 @@ class KeyboardShortcuts : public engine::Behaviour {
     int throttleKeys = 0;   ///< +1 up, -1 down, 0 no throttle key acting
     int throttleMode = 0;   ///< 0 none, 1 slider, 2 cab lever, 3 stepping Accel (no lever)
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     /// Lifts whatever a key still holds (the object going away must not leave a control down).

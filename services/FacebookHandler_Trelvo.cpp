@@ -149,7 +149,7 @@ void FacebookHandler_Trelvo::LoadProfilePicture() {
     Sdk().Record("Graph./me/picture?g&width=128&height=128&redirect=false");
     // The stand-in's graph answers with the development server's picture when a server is set.
     const std::string root = ServerAddress::root();
-    const std::string url = root.empty() ? std::string() : root + "/profile.png";
+    const std::string url = root.empty() ? std::string() : root + "/files/profile.png";
     if (url.empty()) return;
     if (!PictureAddressAllowed(url)) {
         Log::Warning("Facebook profile picture address refused (https only): " + url);

@@ -426,6 +426,26 @@ def marker_pos(i):
     return (round(x, 3), 0.0, z)
 
 
+def star_rating():
+    """The services' star-rating panel (shown once, after level 3, when the base document
+    asks for it): five stars, RATE for 4 or 5 stars, THANK YOU for fewer."""
+    P = "Canvas/RatePopUp"
+    stars = [ui(str(n), rect(pos=(-200 + 100 * n, 20), size=(80, 80)), image((0.4, 0.4, 0.4, 1)),
+                button((P, "RatePopUp_Trelvo.OnClickRate", n)), children=[
+                    ui("Filled", rect(size=(80, 80)), image(GOLD, raycast=False), active=False)])
+             for n in range(5)]
+    return panel("RatePopUp", [
+        label("Title", "ENJOYING THE RIDE?", pos=(0, 120), size=(560, 70), font=40, style=1,
+              key="RATE_TITLE")] + stars + [
+        btn("RateButton", "RATE", [(P, "RatePopUp_Trelvo.RateButtonClicked")],
+            pos=(0, -100), color=GREEN, active=False, key="RATE"),
+        btn("ThankYouButton", "THANK YOU", [(P, "RatePopUp_Trelvo.ThankYouButtonClicked")],
+            pos=(0, -100), color=BLUE, active=False),
+    ], size=(640, 360), active=False, components=[
+        comp("RatePopUp_Trelvo", Stars=[ref(P + "/" + str(n)) for n in range(5)],
+             RateButton=ref(P + "/RateButton"), ThankYouButton=ref(P + "/ThankYouButton"))])
+
+
 def level_map_scene():
     markers = []
     for i in range(LEVELS):
@@ -535,7 +555,7 @@ def level_map_scene():
             size=(170, 70), color=GREY, key="BACK"),
         btn("FreeGiftButton", "GIFT", [("MapManager", "showfreegift")], anchor=(1, 1),
             pos=(-80, -55), size=(110, 80), color=GOLD, text_color=DARK),
-        objective, free_gift,
+        objective, free_gift, star_rating(),
     ])
     cam_extra = [comp("AudioListener")] if have("AudioListener") else []
     cam = camera("MapCamera", pos=(X0, 6.5, -6.0), euler=(48, 0, 0), color=(0.45, 0.7, 0.95, 1),
@@ -552,7 +572,9 @@ def level_map_scene():
     train = obj("MiniTrain", mesh("models/map_train"), position=depot)
     return {"objects": localization() + [cam] + light + [ground, obj("Roads", [], roads),
                                         obj("Levels", [], markers), obj("Paths", [], paths),
-                                        train, manager, canvas]}
+                                        train, manager, canvas,
+                                        obj("StarRating", [comp("RatePopHandler",
+                                                                RatePopObj=ref("Canvas/RatePopUp"))])]}
 
 
 # ---------------------------------------------------------------------------------------------
