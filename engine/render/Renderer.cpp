@@ -168,6 +168,10 @@ struct State {
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboW = 0, fboH = 0;
     bool overlaysShown = true;
+    // The previous frame's end: the next frame waits for it, so at most one frame is queued
+    // behind the one being drawn (without a swap that throttles, a software rasteriser would
+    // queue every frame and its buffers, and memory would grow by the frame).
+    GLsync lastFrame = nullptr;
     // The 3D scene at a reduced resolution (render scale below 1), blitted up to the target.
     float viewScale = 1.0f;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -1029,6 +1033,8 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
 void Renderer::Close() {
     State& s = S();
     if (!s.open) return;
+    if (s.lastFrame) glDeleteSync(s.lastFrame);
+    s.lastFrame = nullptr;
     ReleaseTarget(s);
     ReleaseSceneTarget(s);
     s.offscreenTarget = false;
@@ -1071,6 +1077,13 @@ void Renderer::RenderFrame() {
     s.lastW = w;
     s.lastH = h;
     const double startMs = FrameTiming::NowMs();
+    if (s.lastFrame) {
+        glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
+        glDeleteSync(s.lastFrame);
+        s.lastFrame = nullptr;
+        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - startMs);
+    }
+    const double drawStartMs = FrameTiming::NowMs();
     {
         const FramePhases& last = FrameTiming::last();
         RenderScale::Step(last.update + last.physics + last.submit + last.raster, last.total);
@@ -1108,10 +1121,12 @@ void Renderer::RenderFrame() {
         DebugPanel::Draw();
     }
     const double submitEndMs = FrameTiming::NowMs();
-    FrameTiming::Add(FrameTiming::Submit, submitEndMs - startMs);
+    FrameTiming::Add(FrameTiming::Submit, submitEndMs - drawStartMs);
     if (FrameTiming::detailed || RenderScale::autoActive()) {
         glFinish();
         FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
+    } else {
+        s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
 }
 
