@@ -293,7 +293,8 @@ bool ObjectMember(GameObject* go, std::string_view m, AccessorNode& out) {
         n.value = go->layer;
         n.set = [go](const Value& v) -> std::string {
             double d;
-            if (!v.asNumber(d)) return "expected a number, got " + v.describe();
+            if (!v.asNumber(d) || !(d >= 0 && d <= 31))
+                return "expected a layer 0..31, got " + v.describe();
             go->layer = static_cast<int>(d);
             return {};
         };

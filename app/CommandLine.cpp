@@ -30,6 +30,9 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE       after the frames, write what the game shows as PNG\n"
            "                          (rendered offscreen; implies --headless)\n"
            "  --autopilot             let the autopilot drive\n"
+           "  --show-fps              show the frame-rate counter (F2 shows or hides it)\n"
+           "  --verbose               also print the debug lines (written every frame) on the\n"
+           "                          console; the log file always has them\n"
            "  --record FILE           record the next level driven (its inputs) as a replay\n"
            "  --replay FILE           play a recorded replay back and compare its result\n"
            "                          (in a window, or headless with --headless)\n"
@@ -56,6 +59,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             help = true;
         else if (a == "--autopilot")
             autopilot = true;
+        else if (a == "--verbose")
+            verbose = true;
+        else if (a == "--show-fps")
+            showFps = true;
         else if (a == "--script") {
             if (!value(script)) return false;
             headless = true;
@@ -93,6 +100,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
                 error = "--screen takes WIDTHxHEIGHT in pixels, e.g. 1280x800, not '" + v + "'";
                 return false;
             }
+            screenGiven = true;
         } else {
             error = "unknown option '" + std::string(a) + "'";
             return false;

@@ -9,6 +9,8 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool autopilot = false;
+    bool showFps = false; // --show-fps: the frame-rate counter from the start
+    bool verbose = false; // --verbose: debug lines on the console too
     std::string script;  // a file, or "-" for standard input
     std::string dataDir; // empty: a fresh temporary folder headless, the user's folder in a window
     std::string content; // empty: the source tree's content folder
@@ -19,6 +21,7 @@ struct CommandLine {
     int frames = -1; // --frames N; -1 when not given
     int fps = 60;
     int width = 1280, height = 800;
+    bool screenGiven = false; // --screen was given (a window then opens at that size)
 
     /// Reads argv; false with `error` set for an unknown flag or a bad value.
     bool Parse(int argc, char** argv, std::string& error);

@@ -316,14 +316,15 @@ std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() {
          [](ScenarioRunner& r, const Tokens& t) { return r.Prefs(t); }},
         {"clock",
          "clock utc \"2027-01-05T23:59:58Z\" | clock zone MINUTES (-1440 to 1440) | "
-         "clock advance SECONDS",
+         "clock advance SECONDS (-1e10 to 1e10)",
          [](const Tokens& t, const Command& c) {
              double tmp;
              bool ok = t.size() == 3 &&
                        ((t[1].IsWord("utc") && IsText(t[2]) &&
                          engine::Clock::ParseIso8601(t[2].text, tmp)) ||
                         (t[1].IsWord("zone") && IsInt(t[2]) && std::fabs(t[2].number) <= 1440) ||
-                        (t[1].IsWord("advance") && IsNumber(t[2])));
+                        (t[1].IsWord("advance") && IsNumber(t[2]) &&
+                         std::fabs(t[2].number) <= 1e10));
              return ok ? ScriptError{} : BadUsage(c);
          },
          [](ScenarioRunner& r, const Tokens& t) { return r.ClockOrDevice(t); }},

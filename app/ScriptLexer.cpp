@@ -1,12 +1,24 @@
 #include "app/ScriptLexer.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
 
 namespace trainsim {
 
 namespace {
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Script numbers end up in floats and integers: one beyond a float's range could not be
+// converted (undefined behaviour), so the lexer refuses it.
+bool InRange(double d) {
+    return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+std::string OutOfRange(std::string_view text) {
+    return std::string(text.substr(0, 40)) + " is out of range (numbers lie within -3.4e38..3.4e38)";
 }
 } // namespace
 
@@ -94,6 +106,10 @@ bool ScriptLexer::Lex(std::string_view line, std::vector<ScriptToken>& out, std:
                             " is not a vector of numbers like [1,2,3]";
                     return false;
                 }
+                if (!InRange(d)) {
+                    error = "column " + std::to_string(t.column) + ": " + OutOfRange(part);
+                    return false;
+                }
                 t.vector.push_back(d);
                 if (comma == std::string_view::npos) break;
                 p = comma + 1;
@@ -150,6 +166,10 @@ bool ScriptLexer::Lex(std::string_view line, std::vector<ScriptToken>& out, std:
             t.kind = ScriptToken::Kind::Ref;
             t.text.erase(0, 1);
         } else if (ParseNumber(t.text, t.number, t.isInteger)) {
+            if (!InRange(t.number)) {
+                error = "column " + std::to_string(t.column) + ": " + OutOfRange(t.text);
+                return false;
+            }
             t.kind = ScriptToken::Kind::Number;
         } else {
             t.kind = ScriptToken::Kind::Word;

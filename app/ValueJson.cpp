@@ -78,7 +78,9 @@ json ToJson(const Value& v) {
 } // namespace
 
 std::string ValueJson::Of(const Value& v) {
-    return ToJson(v).dump();
+    // Strings set by a script may hold any bytes; bytes that are not UTF-8 print as U+FFFD
+    // instead of throwing out of the runner.
+    return ToJson(v).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string ValueJson::Object(engine::GameObject* go) {
@@ -112,7 +114,7 @@ std::string ValueJson::Object(engine::GameObject* go) {
         comps[key] = fields;
     }
     o["components"] = comps;
-    return o.dump();
+    return o.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 } // namespace trainsim

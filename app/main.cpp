@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "world/AvgFps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetConsoleToStderr(!cl.script.empty() || cl.headless);
+    engine::Log::SetVerbose(cl.verbose);
+    AvgFps::showCounter = cl.showFps;
     engine::Log::SetFile(engine::Paths::persistentData() + "/trainsim.log");
 
     engine::EngineConfig cfg;

@@ -51,7 +51,7 @@ void AccelLiver::RepositionLiver() {
     TrainController* tc = Controller.live();
     const float accel = tc ? tc->Accel : 0.0f;
     rotationX = accel * (max - min);
-    Log::Info("Reposition" + NumberText::Float(accel));
+    Log::Debug("Reposition" + NumberText::Float(accel));
     AccelValue = Throttle(rotationX, min, max);
     transform()->setLocalRotation(originalRotation *
                                   Quaternion::AngleAxis(rotationX, Vector3::right()));
@@ -97,13 +97,23 @@ void AccelLiver::Update() {
         return;
     }
     if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
+    if (!dragging && !tc->Breaking && max != min) {
+        // Untouched, the lever stands at the throttle, which the slider may have moved (it
+        // stays on screen in a station's approach), so a grab starts from the throttle in force.
+        const float angle = ClampAngle(tc->Accel * (max - min), min, max);
+        if (std::fabs(angle - rotationX) > 0.01f) {
+            rotationX = angle;
+            transform()->setLocalRotation(originalRotation *
+                                          Quaternion::AngleAxis(rotationX, Vector3::right()));
+        }
+    }
     if (dragging) {
         // The angle of the previous frame.
         AccelValue = Throttle(rotationX, min, max);
         tc->Accel = AccelValue;
     }
     if (tc->Breaking) {
-        Log::Info("Breking On");
+        Log::Debug("Breking On");
         dragging = false;
         AccelValue = 0;
         tc->Accel = 0;

@@ -8,17 +8,17 @@ using engine::Log;
 
 void CheckMouseOverUI::OnPointerEnter(int) {
     TrainController::mouseOverUI = true;
-    Log::Info("UiEnter");
+    Log::Debug("UiEnter");
 }
 
 void CheckMouseOverUI::OnPointerExit(int) {
     TrainController::mouseOverUI = false;
-    Log::Info("UiExit");
+    Log::Debug("UiExit");
 }
 
 void CheckMouseOverUI::OnPointerUp(int, engine::Vector2) {
     TrainController::mouseOverUI = false;
-    Log::Info("UiUp");
+    Log::Debug("UiUp");
 }
 
 ENGINE_REGISTER_TYPE(CheckMouseOverUI, engine::Behaviour) {}

@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kHint = "F1: keys";
 constexpr const char* kMouse =
     "Mouse: click the buttons, drag the throttle slider and the cab levers, drag the view to "
-    "look around.";
+    "look around.\nDriver's seat: the slider and the brake button are hidden; W / S hold the "
+    "cab's lever, Space pulls its red handle. Away from a stop the door button is hidden, so D "
+    "does nothing.";
 constexpr float kLineSpacing = 1.35f;
 
 GameObject* Element(GameObject* parent, const char* name, Vector2 anchor, Vector2 pivot,
@@ -73,7 +75,7 @@ void HelpOverlay::Awake() {
     }
     const float rowHeight = fontSize * kLineSpacing;
     const float listHeight = rowHeight * static_cast<float>(rows.size());
-    const float width = 640, top = 76, footer = 90;
+    const float width = 680, top = 76, footer = 150;
     const float height = top + listHeight + footer;
 
     GameObject* p = Element(root, "HelpPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
@@ -94,8 +96,9 @@ void HelpOverlay::Awake() {
     panel = Ref<GameObject>(p);
     p->SetActive(shown);
 
-    GameObject* h = Element(root, "KeysHint", {0, 0}, {0, 0}, {16, 12}, {170, 32});
-    Label(h, kHint, 22, TextAnchor::LowerLeft)->color = {1, 1, 1, 0.8f};
+    // Top left under the XP box: the bottom-left corner belongs to the free-gift countdown.
+    GameObject* h = Element(root, "KeysHint", {0, 1}, {0, 1}, {22, -88}, {170, 32});
+    Label(h, kHint, 22, TextAnchor::UpperLeft)->color = {1, 1, 1, 0.8f};
     hint = Ref<GameObject>(h);
 }
 

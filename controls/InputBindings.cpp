@@ -34,6 +34,7 @@ constexpr Row kRows[] = {
     {"Pause", "Pause / resume", KeyCode::P, KeyCode::Escape, PadButton::Start, "Start"},
     {"Confirm", "Close a tip / next page", KeyCode::Return, KeyCode::None, PadButton::A, "A"},
     {"Help", "Show / hide these keys", KeyCode::F1, KeyCode::Slash, PadButton::Back, "Back"},
+    {"Map", "Show / hide the line map", KeyCode::M, KeyCode::None, PadButton::RightShoulder, "RB"},
 };
 static_assert(std::size(kRows) == static_cast<size_t>(DriveAction::Count));
 
@@ -226,7 +227,7 @@ const bool registered = [] {
             if (a.words.size() != 3 || a.words[0] != "bind" || !InputBindings::FromName(a.words[1], action))
                 return ScenarioReply::Error("keys: write `keys bind ACTION KEY` (ACTION one of "
                                             "ThrottleUp, ThrottleDown, Brake, Horn, Doors, Camera, "
-                                            "Pause, Confirm, Help) or `keys reset`");
+                                            "Pause, Confirm, Help, Map) or `keys reset`");
             const KeyCode k = Input::KeyFromName(a.words[2]);
             std::string error;
             if (k == KeyCode::None) return ScenarioReply::Error("keys: unknown key '" + a.words[2] + "'");

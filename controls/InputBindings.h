@@ -16,6 +16,7 @@
 //   Pause          P       Escape    Start
 //   Confirm        Return  -         A (when a tip is open it takes A before the doors)
 //   Help           F1      /         Back
+//   Map            M       -         right shoulder (the strip map of the line)
 //
 // A key may serve one action only: Rebind refuses a key that another action uses (its own
 // key or a fixed second key), and keys the game keeps for itself (F3, the debug panel; Tab,
@@ -27,7 +28,7 @@
 #include <string_view>
 
 enum class DriveAction : int {
-    ThrottleUp, ThrottleDown, Brake, Horn, Doors, Camera, Pause, Confirm, Help, Count
+    ThrottleUp, ThrottleDown, Brake, Horn, Doors, Camera, Pause, Confirm, Help, Map, Count
 };
 
 struct InputBindings {

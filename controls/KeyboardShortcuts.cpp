@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIDrawList.h"
+#include "levelrun/StripMap.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/prompts/OpenPromptButton.h"
 
@@ -218,7 +219,9 @@ bool KeyboardShortcuts::PressCabBrake() {
 }
 
 void KeyboardShortcuts::ConfirmPrompt() {
-    Tap(OpenPromptButton());
+    if (GameObject* b = OpenPromptButton()) return Tap(b);
+    // The save-point panel (an overshoot): its first button.
+    if (TrainController* tc = Controller()) Tap(Child(tc->SavePannel, "StartButton"));
 }
 
 void KeyboardShortcuts::ToggleHelp() {
@@ -262,6 +265,8 @@ void KeyboardShortcuts::Update() {
     if (B::Down(A::Doors) && !promptOpen)
         Tap(doorButton.live());
     if (B::Down(A::Camera)) Tap(camButton.live());
+    if (B::Down(A::Map))
+        if (StripMap* map = GetComponent<StripMap>()) map->Toggle();
 
     const bool up = B::Held(A::ThrottleUp);
     const bool down = B::Held(A::ThrottleDown);

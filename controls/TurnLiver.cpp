@@ -38,13 +38,13 @@ void TurnLiver::Update() {
     if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
     FollowFinger(Cam.live(), gameObject()->name, Axis::Horizontal);
     if (direction > 0.01f) {
-        Log::Info("right");
+        Log::Debug("right");
         transform()->setLocalRotation(Quaternion::Euler(0, 0, -40));
         tc->LeftTurn = false;
         tc->RightTurn = true;
         CloseTurnPrompt(*tc);
     } else if (direction < -0.01f) {
-        Log::Info("Left");
+        Log::Debug("Left");
         tc->LeftTurn = true;
         tc->RightTurn = false;
         transform()->setLocalRotation(Quaternion::Euler(0, 0, 40));

@@ -82,13 +82,13 @@ void TurnSlider::OnPointerDown(int, Vector2) {
         if (GameObject* help = tc->TurnHelp.live()) help->SetActive(false);
         Time::setTimeScale(1);
     }
-    Log::Info("Down");
+    Log::Debug("Down");
     Dragging = true;
     TrainController::mouseOverUI = true;
 }
 
 void TurnSlider::OnPointerUp(int, Vector2) {
-    Log::Info("Up");
+    Log::Debug("Up");
     Dragging = false;
     if (TrainController* tc = TrainController::instance.live())
         tc->LeftTurn = tc->RightTurn = false;

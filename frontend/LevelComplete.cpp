@@ -1,5 +1,6 @@
 #include "frontend/LevelComplete.h"
 
+#include "persistence/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -63,7 +64,7 @@ void LevelComplete::Start() {
         PopIn(AllButtons);
         return;
     }
-    LevelsUnlocked = Prefs::GetInt("LevelsUnlocked");
+    LevelsUnlocked = ProgressKeys::ReadLevelsUnlocked();
     starsCollected = run->LevelStars;
     XP = run->TotalXP;
     curLevel = run->CurLevel;
@@ -78,9 +79,9 @@ void LevelComplete::Start() {
         Log::Error("LevelComplete: Money has no reward for level " + std::to_string(curLevel) +
                    "; give it one entry per level");
     }
-    Prefs::SetInt("TotalMoney", Prefs::GetInt("TotalMoney") + reward);
+    ProgressKeys::AddToBalance(reward);
 
-    StarsArray = PrefsArray::GetIntArray("StarsSaved");
+    StarsArray = ProgressKeys::ReadStarTable();
     if (static_cast<int>(StarsArray.size()) < kStarSlots) StarsArray.resize(kStarSlots, 0);
     if (slot >= 0 && slot < static_cast<int>(StarsArray.size()) &&
         StarsArray[slot] < starsCollected)
@@ -140,7 +141,7 @@ void LevelComplete::DoubleRewardadd() {
     const int slot = curLevel - 1;
     if (slot < 0 || slot >= static_cast<int>(Money.size())) return;
     const int reward = Money[slot];
-    Prefs::SetInt("TotalMoney", Prefs::GetInt("TotalMoney") + reward);
+    ProgressKeys::AddToBalance(reward);
     if (RewardText) RewardText->text = ": " + std::to_string(reward * 2);
 }
 
@@ -169,7 +170,7 @@ void LevelComplete::CloseRate() {
 }
 
 void LevelComplete::CloseFreeGift() {
-    Prefs::SetInt("TotalMoney", Prefs::GetInt("TotalMoney") + 500);
+    ProgressKeys::AddToBalance(500);
     if (FreeGift) FreeGift->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/LevelSelection.h"
 
+#include "persistence/ProgressKeys.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -42,10 +43,10 @@ void LevelSelection::Awake() {
     if (SceneFader::instance) SceneFader::instance->FadeIn(true);
 
     if (!Prefs::HasKey("LevelsUnlocked")) Prefs::SetInt("LevelsUnlocked", 1);
-    LevelsUnlocked = Prefs::GetInt("LevelsUnlocked");
+    LevelsUnlocked = ProgressKeys::ReadLevelsUnlocked();
     LevelToGo = std::clamp(LevelsUnlocked, 1, kLevelCount);
 
-    StarsArray = PrefsArray::GetIntArray("StarsSaved");
+    StarsArray = ProgressKeys::ReadStarTable();
     if (StarsArray.empty()) {
         StarsArray.assign(kStarSlots, 0);
         PrefsArray::SetIntArray("StarsSaved", StarsArray);
@@ -170,7 +171,7 @@ void LevelSelection::showfreegift() {
 }
 
 void LevelSelection::ClaimFreeGift() {
-    Prefs::SetInt("TotalMoney", Prefs::GetInt("TotalMoney") + 500);
+    ProgressKeys::AddToBalance(500);
     if (FreeGift) FreeGift->SetActive(false);
 }
 

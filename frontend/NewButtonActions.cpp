@@ -1,5 +1,6 @@
 #include "frontend/NewButtonActions.h"
 
+#include "persistence/ProgressKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
@@ -15,7 +16,7 @@ void NewButtonActions::ButtonActions(std::string clickedbutton) {
 }
 
 void NewButtonActions::FreeCashReward() {
-    Prefs::SetInt("TotalMoney", Prefs::GetInt("TotalMoney") + 500);
+    ProgressKeys::AddToBalance(500);
 }
 
 ENGINE_REGISTER_TYPE(NewButtonActions, engine::Behaviour) {

@@ -33,6 +33,12 @@ void TextReader::Awake() {
     const std::string rel = "text/" + resourceFileName + ".txt";
     const std::string path = engine::Paths::ContentFile(rel);
     std::string text;
+    if (std::string why; !engine::Paths::CheckRelative(resourceFileName, why)) {
+        engine::Log::Error("Text table: resourceFileName " + why +
+                           "; name a table under content/text/; every text stays empty");
+        LoadText({}, text);
+        return;
+    }
     if (!engine::Paths::ReadFile(path, text)) {
         engine::Log::Error("Text table \"" + resourceFileName + "\" not found: add content/" + rel +
                            " or correct resourceFileName; every text stays empty");

@@ -1,5 +1,6 @@
 #include "frontend/TrainSelection.h"
 
+#include "persistence/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -194,7 +195,7 @@ void TrainSelection::WatchVideo() {
 }
 
 void TrainSelection::WatchVideReward() {
-    Prefs::SetInt("TotalMoney", Prefs::GetInt("TotalMoney") + 500);
+    ProgressKeys::AddToBalance(500);
     ShowBalance();
 }
 

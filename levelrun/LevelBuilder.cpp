@@ -27,6 +27,9 @@ namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 // Curves are sampled at least this densely; the rail solver follows the polyline.
 constexpr float kSampleStep = 5.0f;
+// Bound of every number in a route (metres, degrees, speeds) and of the whole line's length.
+constexpr float kRouteNumberLimit = 1e6f;
+constexpr float kLineLengthLimit = 200000.0f;
 constexpr const char* kTrainPrefab = "prefabs/Train.prefab.json";
 constexpr const char* kCoachPrefab = "prefabs/TrainCoach.prefab.json";
 constexpr const char* kGameManagerPrefab = "prefabs/TrainGameManager.prefab.json";
@@ -63,19 +66,27 @@ bool Number(const json& o, const char* key, float& out, Context& cx, const std::
         if (required) return cx.Fail(where, std::string("field '") + key + "' is missing");
         return true;
     }
-    if (!it->is_number())
-        return cx.Fail(where, std::string("field '") + key + "': expected a number");
-    out = it->get<float>();
+    // Every route number is a distance, angle, grade or speed: bounded, so sums, sample counts
+    // and the integer names made from them stay in range.
+    float f = 0;
+    if (!engine::JsonReader::Float(*it, f) || std::fabs(f) > kRouteNumberLimit)
+        return cx.Fail(where, std::string("field '") + key +
+                                  "': expected a number from -1000000 to 1000000");
+    out = f;
     return true;
 }
 
 bool ReadVec3(const json& o, const char* key, Vector3& out, Context& cx, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
+    float v[3];
+    if (!it->is_array() || it->size() != 3)
         return cx.Fail(where, std::string("field '") + key + "': expected [x,y,z]");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    for (size_t i = 0; i < 3; ++i)
+        if (!engine::JsonReader::Float((*it)[i], v[i]) || std::fabs(v[i]) > kRouteNumberLimit)
+            return cx.Fail(where, std::string("field '") + key +
+                                      "': expected [x,y,z] with numbers from -1000000 to 1000000");
+    out = {v[0], v[1], v[2]};
     return true;
 }
 
@@ -130,6 +141,8 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
             return cx.Fail(where, "a piece needs 'straight' (metres) or 'curve' ({radius, angle})");
         }
         if (length <= 0) return cx.Fail(where, "the piece must be longer than 0 m");
+        if (s + length > kLineLengthLimit)
+            return cx.Fail(where, "the line grows past 200 km here; levels are a few km long");
         const int n = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
         const float ds = length / n, dh = turn / n;
         for (int k = 0; k < n; ++k) {
@@ -267,6 +280,10 @@ bool FeatureObject(const json& f, const LevelBuilder::Line& line, const std::str
 using Emitter = std::function<bool(const json&, const LevelBuilder::Line&, const std::string&,
                                    Context&, json&)>;
 
+json TriggerBox(float width, float height, float length);
+json OnLineChild(const std::string& name, const json& parent, const LevelBuilder::Line& line,
+                 float at, float ds);
+
 bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::string& where,
                  Context& cx, json& out) {
     if (!FeatureObject(f, line, where, "Station", cx, out)) return false;
@@ -314,6 +331,15 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     };
     out["children"].push_back(
         trigger("Approach", -145, 310, json::array({json{{"type", "StationTrigger"}}})));
+    // The restart point for an overshoot of this stop: on the line 330 m before the stop,
+    // just short of the approach zone, facing along it.
+    float at = 0;
+    Number(f, "at", at, cx, where, true);
+    if (at - 330 > 0) {
+        json save = OnLineChild("SavePoint", out, line, at, -330);
+        save["components"] = json::array({TriggerBox(6, 6, 8), json{{"type", "SavePoint"}}});
+        out["children"].push_back(save);
+    }
     json crowd = json{{"name", "Crowd"}, {"children", json::array()}};
     static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2",
                                     "models/pedestrian3"};
@@ -714,6 +740,60 @@ const std::map<std::string, Emitter>& Emitters() {
     return table;
 }
 
+// ---- the driver's cue ------------------------------------------------------------------------
+// The HUD's cue (DriverCue on "GameManager") measures along the line to the stops and speed
+// zones; it gets the centre line, every stop zone with its shown name and distance, and every
+// speed zone the builder makes.
+
+// "MiddlePlatform" -> "Middle Platform", "Station1" -> "Station 1".
+std::string ShownName(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i], p = i ? name[i - 1] : ' ';
+        const bool upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
+        const bool pLower = p >= 'a' && p <= 'z', pDigit = p >= '0' && p <= '9';
+        if (i && ((upper && (pLower || pDigit)) || (digit && !pDigit && p != ' '))) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+json CueSets(const json& route, const LevelBuilder::Line& line) {
+    json points = json::array(), zones = json::array(), names = json::array(), at = json::array(),
+         limitAt = json::array(), limits = json::array();
+    for (size_t i = 0; i < line.samples.size(); i += 2)
+        points.push_back(Vec(line.samples[i].position));
+    if (line.samples.size() % 2 == 0) points.push_back(Vec(line.samples.back().position));
+    if (route.contains("features") && route["features"].is_array())
+        for (const json& f : route["features"]) {
+            if (!f.is_object() || !f.contains("at") || !f["at"].is_number()) continue;
+            const std::string type =
+                f.contains("type") && f["type"].is_string() ? f["type"].get<std::string>() : "";
+            // Flags of the wrong type are reported by the station emitter itself.
+            if (type == "station" && !(f.contains("stop") && f["stop"] == false) &&
+                !(f.contains("wrongStation") && f["wrongStation"] == true)) {
+                const std::string name = f.contains("name") && f["name"].is_string()
+                                             ? f["name"].get<std::string>()
+                                             : "Station";
+                zones.push_back(json{{"ref", name + "/StopZone"}});
+                names.push_back(f.contains("title") && f["title"].is_string()
+                                    ? f["title"].get<std::string>()
+                                    : ShownName(name));
+                at.push_back(f["at"]);
+            } else if (type == "speedZone" && !f.contains("components")) {
+                limitAt.push_back(f["at"]);
+                limits.push_back(
+                    f.contains("limit") && f["limit"].is_number() ? f["limit"].get<int>() : 100);
+            }
+        }
+    json sets = json::array();
+    for (auto& [field, value] :
+         {std::pair{"Line", points}, std::pair{"StopZones", zones}, std::pair{"StopNames", names},
+          std::pair{"StopAt", at}, std::pair{"LimitAt", limitAt}, std::pair{"Limits", limits}})
+        sets.push_back(json{{"type", "DriverCue"}, {"field", field}, {"value", value}});
+    return sets;
+}
+
 // ---- trains and the level controller ------------------------------------------------------
 
 bool ReadRoster(Context& cx, json& roster) {
@@ -732,13 +812,17 @@ bool ReadRoster(Context& cx, json& roster) {
         const json& t = list[i];
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
+        int coaches = 0;
         if (t.contains("coaches") && (!t["coaches"].is_number_integer() ||
-                                      t["coaches"].get<int>() < 0 || t["coaches"].get<int>() > 20))
+                                      !engine::JsonReader::Int(t["coaches"], coaches) ||
+                                      coaches < 0 || coaches > 20))
             return cx.Fail(where, "field 'coaches': expected a whole number from 0 to 20");
-        for (const char* key : {"firstCoach", "coachSpacing"})
-            if (t.contains(key) && (!t[key].is_number() || t[key].get<float>() <= 0))
+        for (const char* key : {"firstCoach", "coachSpacing"}) {
+            float d = 0;
+            if (t.contains(key) && (!engine::JsonReader::Float(t[key], d) || d <= 0 || d > 1000))
                 return cx.Fail(where, std::string("field '") + key +
-                                          "': expected a distance in metres above 0");
+                                          "': expected a distance in metres above 0, at most 1000");
+        }
         for (const char* key : {"set", "coachSet"})
             if (t.contains(key) && !t[key].is_array())
                 return cx.Fail(where, std::string("field '") + key +
@@ -1028,7 +1112,11 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
         error = cx.error;
         return false;
     }
-    objects.push_back(GameManagerObject(route, refs));
+    // The driver's cue measures along this line to the route's stops and speed zones.
+    json gm = GameManagerObject(route, refs);
+    for (const json& c : CueSets(route, line))
+        gm["set"].push_back(c);
+    objects.push_back(std::move(gm));
     objects.push_back(std::move(trains));
     const json noFeatures = json::array();
     const json& featureList =
@@ -1059,7 +1147,7 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
     }
     json scene = json::object();
     scene["objects"] = std::move(objects);
-    sceneJson = scene.dump();
+    sceneJson = scene.dump(-1, ' ', false, json::error_handler_t::replace);
     return true;
 }
 

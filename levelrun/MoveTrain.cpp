@@ -1,5 +1,6 @@
 #include "levelrun/MoveTrain.h"
 
+#include "persistence/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,9 +25,9 @@ void MoveTrain::ApplyLayerRules() {
 
 void MoveTrain::OnEnable() {
     power = 80;
-    if (engine::Prefs::GetInt("SelTrain") <= 2) {
+    if (ProgressKeys::ReadSelTrain() <= 2) {
         power = 40;
-        engine::Log::Info("Power" + std::to_string(power));
+        engine::Log::Debug("Power" + std::to_string(power));
     }
     if (!isCustomAI)
         if (engine::GameObject* gm = engine::GameObject::Find("GameManager"))

@@ -25,12 +25,14 @@ bool ReadColumn(const nlohmann::json& doc, const char* key, const std::string& l
     out.clear();
     for (size_t i = 0; i < it->size(); ++i) {
         const auto& v = (*it)[i];
-        if (!v.is_number_integer() || v.get<long long>() < 0) {
+        // Bounded so that sums and products of the values (stars, time) stay in range.
+        int n = -1;
+        if (!v.is_number_integer() || !engine::JsonReader::Int(v, n) || n < 0 || n > 1000000) {
             error = label + ": \"" + key + "\"[" + std::to_string(i) + "] (level " +
-                    std::to_string(i + 1) + ") must be a whole number of at least 0";
+                    std::to_string(i + 1) + ") must be a whole number from 0 to 1000000";
             return false;
         }
-        out.push_back(v.get<int>());
+        out.push_back(n);
     }
     if (out.size() != static_cast<size_t>(ObjectivesTable::kLevels)) {
         error = label + ": \"" + key + "\" has " + std::to_string(out.size()) +

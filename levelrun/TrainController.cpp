@@ -179,10 +179,22 @@ void TrainController::SetSliderValue(float v) {
 }
 
 void TrainController::Update() {
-    if (CurCamView == CamView::DriveView)
+    if (CurCamView == CamView::DriveView) {
         SetLeverEnabled(true);
-    else if (AccelSlider)
+        // A station's approach zone brings the driver's seat with the slider still on screen:
+        // it keeps working beside the lever. A move of the slider sets the throttle; a throttle
+        // set by the lever or a brake moves the slider.
+        if (AccelSlider && UIControlles && UIControlles->activeInHierarchy()) {
+            if (AccelSlider->value != sliderSeen_)
+                Accel = AccelSlider->value;
+            else if (AccelSlider->value != Accel)
+                AccelSlider->SetValue(Accel);
+            sliderSeen_ = AccelSlider->value;
+        }
+    } else if (AccelSlider) {
         Accel = AccelSlider->value;
+        sliderSeen_ = Accel;
+    }
 }
 
 void TrainController::SetText(engine::Text* t, int value) {
@@ -367,6 +379,11 @@ engine::Routine TrainController::CheckForTrainStart() {
             TrainStarted = true;
             if (TrainSound::instance) TrainSound::instance->StartMovingSound();
             SetActive(AccelHelp, false);
+            // The in-cab throttle prompt goes too: a train driven away on the slider would
+            // otherwise carry it to the end of the level.
+            if (TrainSelfControll* scon = Scon.live(); scon && scon->AccelHelp &&
+                                                       scon->AccelHelp->activeSelf())
+                scon->AccelHelper3D(false);
             break;
         }
         co_await engine::NextFrame{};
@@ -546,6 +563,9 @@ void TrainController::HideOtherHelps() {
     SetActive(AccelHelp, false);
 }
 void TrainController::ShowHelp() {
+    // Due a second after a stop ends: a train already pulling away needs no throttle prompt,
+    // and nothing would hide it again.
+    if (TrainStarted) return;
     SetActive(AccelHelp, true);
 }
 void TrainController::DoorHelp(bool open) {

@@ -135,6 +135,7 @@ class TrainController : public engine::Behaviour {
     void SetSliderValue(float v);
     void PlayPickupPath();
     void SetText(engine::Text* t, int value);
+    float sliderSeen_ = 0; // the slider's value last frame, to tell a player's move from ours
     int shownSpeed_ = -1; // last speed written to SpeedText, to rewrite the text only on change
     int shownSpeedColour_ = -1;
 };

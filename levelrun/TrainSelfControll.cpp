@@ -1,5 +1,6 @@
 #include "levelrun/TrainSelfControll.h"
 
+#include "persistence/ProgressKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -13,7 +14,7 @@
 engine::Ref<TrainSelfControll> TrainSelfControll::instance;
 
 float TrainSelfControll::SpeedFactor() {
-    return engine::Prefs::GetInt("SelTrain") < 3 ? 4.5f : 5.0f;
+    return ProgressKeys::ReadSelTrain() < 3 ? 4.5f : 5.0f;
 }
 
 void TrainSelfControll::Awake() {

@@ -2,6 +2,10 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
+#include "persistence/PrefsArray.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -68,6 +72,34 @@ std::string ProgressKeys::ReadString(std::string key) {
 
 bool ProgressKeys::IsPresent(std::string key) {
     return engine::Prefs::HasKey(key);
+}
+
+int ProgressKeys::StarsOf(int stored) {
+    return std::clamp(stored, 0, 3);
+}
+
+std::vector<int> ProgressKeys::ReadStarTable() {
+    std::vector<int> stars = PrefsArray::GetIntArray(std::string(StarsSaved));
+    for (int& s : stars)
+        s = StarsOf(s);
+    return stars;
+}
+
+int ProgressKeys::ReadLevelsUnlocked() {
+    return std::clamp(engine::Prefs::GetInt(LevelsUnlocked), 1, 21);
+}
+
+int ProgressKeys::ReadSelTrain() {
+    const int t = engine::Prefs::GetInt(SelTrain);
+    return t >= 1 && t <= TrainCount ? t : 1;
+}
+
+int32_t ProgressKeys::AddToBalance(int32_t delta) {
+    const int64_t sum = static_cast<int64_t>(engine::Prefs::GetInt(TotalMoney)) + delta;
+    const auto balance = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    engine::Prefs::SetInt(TotalMoney, balance);
+    return balance;
 }
 
 ENGINE_REGISTER_TYPE(ProgressKeys, void) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// How a stored key's value is kept.
 enum class StoredType : int { Int = 0, String = 1, IntArray = 2 };
@@ -82,6 +83,24 @@ class ProgressKeys {
     static std::string ReadString(std::string key);
     /// Whether `key` holds a value of any type (a stored 0 counts as present).
     static bool IsPresent(std::string key);
+
+    // Reads clamped to their meaning. The store can hold anything (an edited or damaged file,
+    // an old version): values are clamped where they are read, never trusted to be in range.
+
+    /// A star-table element as a star count 0 to 3 (7 reads as 3, -2 as 0).
+    static int StarsOf(int stored);
+    /// The star table (`StarsSaved`) with every element clamped by StarsOf; empty when absent
+    /// or rejected (see PrefsArray::GetIntArray).
+    static std::vector<int> ReadStarTable();
+    /// `LevelsUnlocked` within 1 to 21 (21 once level 20 is completed): absent, 0 or negative
+    /// read as 1, so level 1 is always open; anything above 21 reads as 21.
+    static int ReadLevelsUnlocked();
+    /// `SelTrain` when it names a train 1 to 6; otherwise (absent or damaged) train 1, the
+    /// train the level controller then drives.
+    static int ReadSelTrain();
+    /// Adds `delta` (may be negative) to `TotalMoney`, saturating at the 32-bit range instead of
+    /// overflowing, stores the result and returns it.
+    static int32_t AddToBalance(int32_t delta);
 
   private:
     ProgressKeys() = delete;

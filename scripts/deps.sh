@@ -11,6 +11,10 @@ PACKAGES=(
   xvfb xauth
   fonts-droid-fallback espeak-ng
 )
+# scripts/fuzz.sh only (deps.sh --fuzz): clang and its libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -2,6 +2,7 @@
 """Drives every level with every train on the autopilot (headless) and writes what came out.
 
     scripts/level_figures.py [BUILD_DIR]      (default: build)
+    scripts/level_figures.py --design-only    (the design table alone, no drives)
 
 - docs/levels.md: the design table (from the route files and the objectives table) and the
   figures table (stars, XP and time left per level and train), between the marker lines
@@ -21,7 +22,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+BUILD = os.path.abspath(ARGS[0] if ARGS else os.path.join(ROOT, "build"))
 EXE = os.path.join(BUILD, "app", "trainsim")
 CONTENT = os.path.join(ROOT, "content")
 LEVELS = os.path.join(CONTENT, "levels")
@@ -47,6 +49,10 @@ def drive(level, train):
             "left": int(m.group(6)) * 60 + int(m.group(7))}
 
 
+def n_of(n, one, many):
+    return "%d %s" % (n, one if n == 1 else many)
+
+
 def clock(s):
     return "%d:%02d" % (s // 60, s % 60)
 
@@ -61,19 +67,21 @@ def design_table(table):
         parts = []
         c = count("crossing")
         cars = sum(x.get("cars", 0) for x in f if x.get("type") == "crossing")
-        parts.append("%d crossings%s" % (c, " (%d cars)" % cars if cars else ""))
-        for t, word in (("xp", "XP triggers"), ("speedZone", "speed zones")):
+        parts.append(n_of(c, "crossing", "crossings") + (" (%s)" % n_of(cars, "car", "cars") if cars else ""))
+        for t, one, many in (("xp", "XP trigger", "XP triggers"), ("speedZone", "speed zone", "speed zones")):
             if count(t):
-                parts.append("%d %s" % (count(t), word))
+                parts.append(n_of(count(t), one, many))
         sig = [x for x in f if x.get("type") == "signal" and "ai" in x]
         for s in sig:
             parts.append("signal + %s AI train%s" % (s["ai"]["kind"], " + second train" if s["ai"].get("second") else ""))
         if count("junction"):
             parts.append("%d junction (spur to a barricade)" % count("junction"))
-        for t, word in (("pedestrians", "pedestrian groups"), ("savePoint", "save points"),
-                        ("spotCamera", "spot cameras"), ("bridge", "bridge"), ("cutting", "cuttings")):
+        for t, one, many in (("pedestrians", "group of people", "groups of people"),
+                             ("savePoint", "save point", "save points"),
+                             ("spotCamera", "spot camera", "spot cameras"), ("bridge", "bridge", "bridges"),
+                             ("cutting", "cutting", "cuttings")):
             if count(t):
-                parts.append("%d %s" % (count(t), word))
+                parts.append(n_of(count(t), one, many))
         if count("cameraStands"):
             parts.append("camera stands")
         m = table["maxXP"][n - 1]
@@ -106,6 +114,12 @@ def replace(text, marker, body):
 
 def main():
     table = json.load(open(os.path.join(LEVELS, "objectives.json")))
+    doc = os.path.join(ROOT, "docs", "levels.md")
+    if "--design-only" in sys.argv:
+        # The design table alone, without driving (after an edit that changes no drive).
+        text = replace(open(doc).read(), "design", design_table(table))
+        open(doc, "w").write(text)
+        return 0
     jobs = [(n, t) for n in range(1, 21) for t in range(1, TRAINS + 1)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
         results = dict(zip(jobs, pool.map(lambda j: drive(*j), jobs)))
@@ -120,7 +134,6 @@ def main():
     with open(os.path.join(LEVELS, "drive_times.json"), "w") as f:
         json.dump(dict(sorted(slowest.items(), key=lambda kv: int(kv[0]))), f, indent=1)
         f.write("\n")
-    doc = os.path.join(ROOT, "docs", "levels.md")
     text = open(doc).read()
     text = replace(text, "design", design_table(table))
     text = replace(text, "figures", figures_table(results, table))

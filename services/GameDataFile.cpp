@@ -110,6 +110,28 @@ class Reader {
     size_t at_ = 0;
 };
 
+/// Well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF): the serializer
+/// writes strings so, and the text form can only carry such strings.
+bool Utf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (n < 0) return false;
+        uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string Encode(const GameData& d) {
@@ -218,6 +240,7 @@ bool Decode(std::string_view bytes, GameData& out, std::string& error) {
             if (!r.U8(kind)) return fail();
             if (kind == kBinaryObjectString) {
                 if (!r.I32(i32) || !r.Str(s)) return fail();
+                if (!Utf8(s)) return r.Fail("a string is not UTF-8"), fail();
                 d.miniMoregames.push_back(s);
                 ++i;
             } else if (kind == kObjectNull || kind == kObjectNullMultiple256 ||

@@ -1,6 +1,7 @@
 // The game-data document's JSON text form (kept apart: the JSON library is slow to compile).
 #include "services/GameDataFile.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ std::string ToText(const GameData& d) {
     j["isRated"] = d.isRated;
     j["miniMoregames"] = d.miniMoregames;
     j["miniMoregamesVersion"] = d.miniMoregamesVersion;
-    return j.dump();
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool FromText(std::string_view text, GameData& out, std::string& error) {
@@ -23,27 +24,10 @@ bool FromText(std::string_view text, GameData& out, std::string& error) {
         error = "the text is larger than " + std::to_string(kMaxBytes) + " bytes";
         return false;
     }
-    // Depth: the document is flat; anything nested deeper than a list is not it.
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > 8) {
-                error = "the text nests too deep";
-                return false;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    // The document is flat: anything nested deeper than a list in an object is not it.
+    json j;
+    if (!engine::JsonReader::Parse(text, "the game data", j, error, 2)) return false;
+    if (!j.is_object()) {
         error = "the text is not a JSON object";
         return false;
     }

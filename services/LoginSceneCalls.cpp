@@ -1,6 +1,7 @@
 #include "services/LoginSceneCalls.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "services/LoginHandler.h"
 #include "services/PluginManager.h"
@@ -53,6 +54,11 @@ void LoginSceneCalls::UserAgreements() {
     if (PluginManager* pm = PluginManager::Instance.live()) pm->OpenURL(userAgreementURL);
 }
 
+void LoginSceneCalls::Back() {
+    PluginManager* pm = PluginManager::Instance.live();
+    SceneManager::LoadScene(pm ? pm->NextScene : std::string("Menu"));
+}
+
 ENGINE_REGISTER_TYPE(LoginSceneCalls, engine::Behaviour) {
     type.field("Loading", &LoginSceneCalls::Loading)
         .field("privacyPolicyCheckbox", &LoginSceneCalls::privacyPolicyCheckbox)
@@ -63,5 +69,6 @@ ENGINE_REGISTER_TYPE(LoginSceneCalls, engine::Behaviour) {
         .method("Facebook", &LoginSceneCalls::Facebook)
         .method("Twitter", &LoginSceneCalls::Twitter)
         .method("PrivacyPolicy", &LoginSceneCalls::PrivacyPolicy)
-        .method("UserAgreements", &LoginSceneCalls::UserAgreements);
+        .method("UserAgreements", &LoginSceneCalls::UserAgreements)
+        .method("Back", &LoginSceneCalls::Back);
 }

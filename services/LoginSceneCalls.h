@@ -20,6 +20,8 @@ class LoginSceneCalls : public engine::Behaviour {
     void Twitter();
     void PrivacyPolicy();
     void UserAgreements();
+    /// Leaves the page without signing in (the hub's NextScene).
+    void Back();
 
   private:
     /// Both agreements ticked; otherwise the toast that names the missing one.

@@ -37,6 +37,9 @@ void NativeOverlay::Update() {
         if (Input::GetKeyDown(static_cast<KeyCode>(k)) && dialogInput.size() < kMaxInput)
             dialogInput += static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0)));
     if (Input::GetKeyDown(KeyCode::Backspace) && !dialogInput.empty()) dialogInput.pop_back();
+    if (shownInput_.size() != dialogInput.size() + 1 ||
+        shownInput_.compare(0, dialogInput.size(), dialogInput) != 0)
+        RefreshInput();
 }
 
 void NativeOverlay::OnGUI() {
@@ -49,6 +52,7 @@ void NativeOverlay::OnGUI() {
 
     if (!toastText.empty() && Time::realtimeSinceStartup() < toastUntil) {
         const Rect r{w * 0.2f, h * 0.82f, w * 0.6f, h * 0.08f};
+        GUI::Box(r);
         GUI::Box(r);
         GUI::Label(r, toastText, centred);
     }
@@ -64,19 +68,17 @@ void NativeOverlay::OnGUI() {
     }
     if (dialogShown) {
         const Rect panel{w * 0.2f, h * 0.25f, w * 0.6f, h * 0.5f};
-        GUI::Box(panel);
+        // A box is see-through; three make the dialog stand out from the screen below it.
+        for (int i = 0; i < 3; ++i)
+            GUI::Box(panel);
         GUI::Label({panel.x, panel.y, panel.width, panel.height * 0.2f}, dialogTitle, centred);
-        // Native dialogs break lines where the documents write "&#10;".
-        std::string msg = dialogMessage;
-        for (size_t at; (at = msg.find("&#10;")) != std::string::npos;)
-            msg.replace(at, 5, "\n");
-        GUI::Label({panel.x, panel.y + panel.height * 0.2f, panel.width, panel.height * 0.4f}, msg,
-                   centred);
+        GUI::Label({panel.x, panel.y + panel.height * 0.2f, panel.width, panel.height * 0.4f},
+                   shownMessage_, centred);
         if (dialogHasTextField) {
             const Rect field{panel.x + panel.width * 0.1f, panel.y + panel.height * 0.6f,
                              panel.width * 0.8f, panel.height * 0.12f};
             GUI::Box(field);
-            GUI::Label(field, dialogInput + "_", centred);
+            GUI::Label(field, shownInput_, centred);
         }
         const float by = panel.y + panel.height * 0.78f, bh = panel.height * 0.16f;
         if (GUI::Button({panel.x + panel.width * 0.08f, by, panel.width * 0.38f, bh}, yesLabel))
@@ -125,6 +127,11 @@ void NativeOverlay::ShowDialog(const std::string& title, const std::string& msg,
         o->noLabel = no;
         o->dialogHasTextField = textField;
         o->dialogInput.clear();
+        o->RefreshInput();
+        // Native dialogs break lines where the documents write "&#10;".
+        o->shownMessage_ = msg;
+        for (size_t at; (at = o->shownMessage_.find("&#10;")) != std::string::npos;)
+            o->shownMessage_.replace(at, 5, "\n");
     }
 }
 

@@ -44,4 +44,10 @@ class NativeOverlay : public engine::Behaviour {
     static void ShowWebPage(bool shown);
     /// Sends `method(arg)` to the object "PluginManager" (if it exists).
     static void Send(const std::string& method, const std::string& arg);
+
+  private:
+    // Display texts, made when they change rather than every frame.
+    std::string shownMessage_;
+    std::string shownInput_;
+    void RefreshInput() { shownInput_ = dialogInput + "_"; }
 };

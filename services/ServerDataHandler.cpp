@@ -102,7 +102,7 @@ engine::Routine ServerDataHandler::LoadServerData() {
 
     if (TrelvoLibHandler_Trelvo* bridge = TrelvoLibHandler_Trelvo::Instance.live())
         bridge->LoadWebView();
-    if (PluginManager* pm = PluginManager::Instance.live())
+    if (PluginManager::Instance.live())
         PluginManager::Ads().setLastShown(BaseData->AdsDelay->AdToAdDelay);
     isInitilized = true;
     if (PluginManager* pm = PluginManager::Instance.live()) pm->OnServerDataLoaded();

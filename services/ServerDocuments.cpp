@@ -1,5 +1,6 @@
 #include "services/ServerDocuments.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
@@ -15,41 +16,14 @@ template <class T> engine::Ref<T> Make() {
     return engine::Ref<T>(std::make_shared<T>());
 }
 
-/// Deepest array/object nesting of a JSON text, counted outside strings (a cheap guard before
-/// the recursive parser sees it).
-int NestingDepth(std::string_view s) {
-    int depth = 0, worst = 0;
-    bool inString = false, escaped = false;
-    for (char c : s) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') worst = std::max(worst, ++depth);
-        else if (c == '}' || c == ']') --depth;
-    }
-    return worst;
-}
-
 bool ParseObject(std::string_view text, json& out, std::string& error) {
     if (text.size() > ServerDocuments::kMaxTextBytes) {
         error = "the document is larger than " + std::to_string(ServerDocuments::kMaxTextBytes) +
                 " bytes";
         return false;
     }
-    if (NestingDepth(text) > ServerDocuments::kMaxDepth) {
-        error = "the document nests deeper than " + std::to_string(ServerDocuments::kMaxDepth) +
-                " levels";
+    if (!engine::JsonReader::Parse(text, "the document", out, error, ServerDocuments::kMaxDepth))
         return false;
-    }
-    out = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        error = "the text is not valid JSON";
-        return false;
-    }
     if (!out.is_object()) {
         error = "the document is not a JSON object";
         return false;
@@ -295,7 +269,7 @@ std::string ToJson(const CommonData& d) {
                           {"folderLocation", d.MiniMoreGames->folderLocation},
                           {"miniGamesPkg", StrList(d.MiniMoreGames->miniGamesPkg)},
                           {"version", d.MiniMoreGames->version}};
-    return j.dump();
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string ToJson(const BaseData& d) {
@@ -328,7 +302,7 @@ std::string ToJson(const BaseData& d) {
     j["isMiniBannerAdAvailable"] = d.isMiniBannerAdAvailable;
     j["version"] = {{"armv7", d.version->armv7}, {"x86", d.version->x86}};
     j["isalterAds"] = d.isalterAds;
-    return j.dump();
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 engine::Ref<CommonData> SampleCommonData() {

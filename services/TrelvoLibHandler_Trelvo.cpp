@@ -170,6 +170,8 @@ ENGINE_REGISTER_TYPE(TrelvoLibHandler_Trelvo, engine::Behaviour) {
     type.method("ShowToast", &TrelvoLibHandler_Trelvo::ShowToast);
     type.method("ShowLoading", &TrelvoLibHandler_Trelvo::ShowLoading);
     type.method("DismissLoading", &TrelvoLibHandler_Trelvo::DismissLoading);
+    type.method("ShowAlertDialog", &TrelvoLibHandler_Trelvo::ShowAlertDialog);
+    type.method("ShowAlertPromoCode", &TrelvoLibHandler_Trelvo::ShowAlertPromoCode);
     type.method("IsGameAlreadyInstalled", &TrelvoLibHandler_Trelvo::IsGameAlreadyInstalled);
     type.method("LoadWebView", &TrelvoLibHandler_Trelvo::LoadWebView);
     type.method("ShowWebView", &TrelvoLibHandler_Trelvo::ShowWebView);

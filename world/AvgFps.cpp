@@ -1,6 +1,7 @@
 #include "world/AvgFps.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -11,6 +12,7 @@
 using engine::Time;
 
 float AvgFps::maxFps = 0;
+bool AvgFps::showCounter = false;
 
 void AvgFps::Awake() {
     start = false;
@@ -27,6 +29,7 @@ void AvgFps::Start() {
         setEnabled(false);
         return;
     }
+    if (showCounter) text_->setEnabled(true);
     timeleft = updateInterval;
     Invoke("StartCounting", 2.0f);
 }
@@ -36,6 +39,7 @@ void AvgFps::StartCounting() {
 }
 
 void AvgFps::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::F2)) text_->setEnabled(!text_->enabled());
     const float dt = Time::deltaTime();
     timeleft -= dt;
     // A paused frame (time scale 0) has no scaled duration; its rate would be 0 / 0.

@@ -3,7 +3,9 @@
 // window average so far on the screen text of its object (yellow while the current average is
 // below 20, green otherwise) and publishes it as `maxFps`, which levels read to decide on fog
 // (fog only from 30 frames per second). Only windows closed after a 2 s warm-up may raise
-// `maxFps`. It also fixes the target frame rate at 60.
+// `maxFps`. It also fixes the target frame rate at 60. The counter on the screen is for
+// people measuring: its text is off in play, F2 shows or hides it, and `showCounter` (the
+// --show-fps flag) shows it from the start.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ class AvgFps : public engine::Behaviour {
   public:
     /// Best window average since the program started (after the warm-up); only ever rises.
     static float maxFps;
+    /// Show the counter's text from the start (default: hidden until F2).
+    static bool showCounter;
     /// Window length in seconds.
     float updateInterval = 0.5f;
     /// Sum of per-frame rates in the window.

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "levelrun/GameTypes.h"
 #include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
@@ -250,6 +251,10 @@ void Autopilot::OnLateFrame() {
     if (Time::timeScale() == 0) {
         // Paused, or a tip holds the game: a player reads it and taps its button.
         GameObject* tip = OpenPromptButton();
+        // An overshot stop holds the game on the save-point panel: try the stop again.
+        if (!tip && Shown(tc->SavePannel))
+            if (Transform* t = tc->SavePannel->transform()->Find("StartButton"))
+                tip = t->gameObject();
         if (tip && finger_ == Finger::Free && fingerFrames_ >= 1 && !clickPending_) {
             Log::Info("autopilot: tapping " + tip->name + " of the tip " +
                       (tip->parentObject() ? tip->parentObject()->name : std::string()));
@@ -258,6 +263,7 @@ void Autopilot::OnLateFrame() {
         return;
     }
 
+    Progress(*tc);
     PressDoorButton(*tc);
     if (tc->inAction || !Shown(tc->HUD)) {
         // A station sequence runs: hands off the driving controls.
@@ -276,6 +282,22 @@ void Autopilot::OnLateFrame() {
         return;
     }
     Drive(*tc);
+}
+
+void Autopilot::Progress(TrainController& tc) {
+    // A line every 10 s of the drive: what the HUD shows (speed, the cue, the countdown), so a
+    // drive watched in a terminal can be followed.
+    progressTime_ += Time::deltaTime();
+    if (progressTime_ < 10) return;
+    progressTime_ = 0;
+    std::string cue;
+    if (GameObject* gm = tc.gameObject())
+        if (Transform* t = gm->transform()->Find("Canvas/HUD/CueBox/StopText"))
+            if (auto* text = t->gameObject()->GetComponent<Text>()) cue = text->text;
+    const float left = timer_ ? timer_->timeLeft : 0;
+    Log::Info(Fmt("autopilot: %d km/h (limit %d), %s, %d:%02d left", tc.Speed, tc.curSpeedLimit,
+                  cue.empty() ? "no stop ahead" : cue.c_str(), static_cast<int>(left) / 60,
+                  static_cast<int>(left) % 60));
 }
 
 void Autopilot::Survey(TrainController& tc) {

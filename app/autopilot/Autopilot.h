@@ -68,6 +68,7 @@ class Autopilot : public engine::System {
 
     void OnSceneChanged(engine::Scene* scene);
     void Survey(TrainController& tc);
+    void Progress(TrainController& tc);
     void Drive(TrainController& tc);
     void PressDoorButton(TrainController& tc);
     void Brake(bool on);
@@ -87,6 +88,7 @@ class Autopilot : public engine::System {
     bool level_ = false;
     bool surveyed_ = false;
     float sceneTime_ = 0; // seconds of real time since the scene opened
+    float progressTime_ = 0; // game seconds since the last progress line
     float idleTime_ = 0;  // seconds with no level controller (headless give-up)
 
     // The level, gathered once the train is on the track.

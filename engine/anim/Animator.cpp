@@ -24,103 +24,113 @@ int AnimatorController::StateIndex(const std::string& n) const {
 }
 
 bool AnimatorController::Parse(const std::string& text, AnimatorController& out, std::string& error) {
-    using json = nlohmann::json;
-    json j;
-    std::string why;
-    if (!JsonReader::Parse(text, "animator", j, why)) {
-        // The caller names the file; keep only the reason.
-        error = why.substr(std::string("animator: ").size());
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
-    auto num = [](const json& v, float d) { return v.is_number() ? v.get<float>() : d; };
-    if (j.contains("parameters")) {
-        for (const json& p : j["parameters"]) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
-                error = "a parameter needs a string 'name'";
-                return false;
-            }
-            ParamDecl d;
-            d.name = p["name"].get<std::string>();
-            const std::string type = p.value("type", "int");
-            d.kind = type == "int" ? 0 : type == "float" ? 1 : type == "bool" ? 2 : type == "trigger" ? 3 : -1;
-            if (d.kind < 0) {
-                error = "parameter '" + d.name + "': type must be int, float, bool or trigger";
-                return false;
-            }
-            if (p.contains("default")) d.value = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.f : 0.f) : num(p["default"], 0);
-            out.parameters.push_back(d);
-        }
-    }
-    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
-        error = "needs a non-empty array 'states'";
-        return false;
-    }
-    for (const json& s : j["states"]) {
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-            error = "a state needs a string 'name'";
+    // A value of an unexpected type anywhere (a name that is a number) stops the load with
+    // a message, never escapes as an exception.
+    try {
+        using json = nlohmann::json;
+        json j;
+        std::string why;
+        if (!JsonReader::Parse(text, "animator", j, why)) {
+            // The caller names the file; keep only the reason.
+            error = why.substr(std::string("animator: ").size());
             return false;
         }
-        State st;
-        st.name = s["name"].get<std::string>();
-        st.length = std::max(1e-3f, num(s.value("length", json(1.0)), 1.0f));
-        st.loop = s.value("loop", false);
-        if (s.contains("curves")) {
-            for (const json& c : s["curves"]) {
-                Curve cv;
-                cv.path = c.value("path", "");
-                const std::string prop = c.value("property", "localPosition");
-                cv.property = prop == "localPosition" ? 0 : prop == "localEuler" ? 1 : prop == "localScale" ? 2 : -1;
-                if (cv.property < 0) {
-                    error = "state '" + st.name + "': property must be localPosition, localEuler or localScale";
+        if (!j.is_object()) {
+            error = "not a JSON object";
+            return false;
+        }
+        auto num = [](const json& v, float d) {
+            float f = d;
+            return JsonReader::Float(v, f) ? f : d; // out of a float's range: the default
+        };
+        if (j.contains("parameters")) {
+            for (const json& p : j["parameters"]) {
+                if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
+                    error = "a parameter needs a string 'name'";
                     return false;
                 }
-                for (const json& k : c.value("keys", json::array())) {
-                    if (!k.is_array() || k.size() != 4) {
-                        error = "state '" + st.name + "': a key is [time, x, y, z]";
-                        return false;
-                    }
-                    cv.keys.push_back({num(k[0], 0), {num(k[1], 0), num(k[2], 0), num(k[3], 0)}});
+                ParamDecl d;
+                d.name = p["name"].get<std::string>();
+                const std::string type = p.value("type", "int");
+                d.kind = type == "int" ? 0 : type == "float" ? 1 : type == "bool" ? 2 : type == "trigger" ? 3 : -1;
+                if (d.kind < 0) {
+                    error = "parameter '" + d.name + "': type must be int, float, bool or trigger";
+                    return false;
                 }
-                st.curves.push_back(std::move(cv));
+                if (p.contains("default")) d.value = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.f : 0.f) : num(p["default"], 0);
+                out.parameters.push_back(d);
             }
         }
-        out.states.push_back(std::move(st));
-    }
-    out.defaultState = j.contains("default") ? out.StateIndex(j.value("default", "")) : 0;
-    if (out.defaultState < 0) {
-        error = "'default' names no state";
-        return false;
-    }
-    if (j.contains("transitions")) {
-        for (const json& t : j["transitions"]) {
-            Transition tr;
-            const std::string from = t.value("from", "*"), to = t.value("to", "");
-            tr.from = from == "*" ? -1 : out.StateIndex(from);
-            tr.to = out.StateIndex(to);
-            if ((from != "*" && tr.from < 0) || tr.to < 0) {
-                error = "transition '" + from + "' -> '" + to + "' names an unknown state";
+        if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
+            error = "needs a non-empty array 'states'";
+            return false;
+        }
+        for (const json& s : j["states"]) {
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+                error = "a state needs a string 'name'";
                 return false;
             }
-            for (const json& w : t.value("when", json::array())) {
-                Condition c;
-                c.param = w.value("param", "");
-                const std::string op = w.value("op", "");
-                c.op = op.empty() ? 0 : op == "==" ? 1 : op == "!=" ? 2 : op == ">" ? 3 : op == "<" ? 4 : op == "false" ? 5 : -1;
-                if (c.op < 0 || c.param.empty()) {
-                    error = "transition to '" + to + "': a condition needs 'param' and an op of ==, !=, >, <, false";
+            State st;
+            st.name = s["name"].get<std::string>();
+            st.length = std::max(1e-3f, num(s.value("length", json(1.0)), 1.0f));
+            st.loop = s.value("loop", false);
+            if (s.contains("curves")) {
+                for (const json& c : s["curves"]) {
+                    Curve cv;
+                    cv.path = c.value("path", "");
+                    const std::string prop = c.value("property", "localPosition");
+                    cv.property = prop == "localPosition" ? 0 : prop == "localEuler" ? 1 : prop == "localScale" ? 2 : -1;
+                    if (cv.property < 0) {
+                        error = "state '" + st.name + "': property must be localPosition, localEuler or localScale";
+                        return false;
+                    }
+                    for (const json& k : c.value("keys", json::array())) {
+                        if (!k.is_array() || k.size() != 4) {
+                            error = "state '" + st.name + "': a key is [time, x, y, z]";
+                            return false;
+                        }
+                        cv.keys.push_back({num(k[0], 0), {num(k[1], 0), num(k[2], 0), num(k[3], 0)}});
+                    }
+                    st.curves.push_back(std::move(cv));
+                }
+            }
+            out.states.push_back(std::move(st));
+        }
+        out.defaultState = j.contains("default") ? out.StateIndex(j.value("default", "")) : 0;
+        if (out.defaultState < 0) {
+            error = "'default' names no state";
+            return false;
+        }
+        if (j.contains("transitions")) {
+            for (const json& t : j["transitions"]) {
+                Transition tr;
+                const std::string from = t.value("from", "*"), to = t.value("to", "");
+                tr.from = from == "*" ? -1 : out.StateIndex(from);
+                tr.to = out.StateIndex(to);
+                if ((from != "*" && tr.from < 0) || tr.to < 0) {
+                    error = "transition '" + from + "' -> '" + to + "' names an unknown state";
                     return false;
                 }
-                if (w.contains("value")) c.value = w["value"].is_boolean() ? (w["value"].get<bool>() ? 1.f : 0.f) : num(w["value"], 0);
-                tr.when.push_back(c);
+                for (const json& w : t.value("when", json::array())) {
+                    Condition c;
+                    c.param = w.value("param", "");
+                    const std::string op = w.value("op", "");
+                    c.op = op.empty() ? 0 : op == "==" ? 1 : op == "!=" ? 2 : op == ">" ? 3 : op == "<" ? 4 : op == "false" ? 5 : -1;
+                    if (c.op < 0 || c.param.empty()) {
+                        error = "transition to '" + to + "': a condition needs 'param' and an op of ==, !=, >, <, false";
+                        return false;
+                    }
+                    if (w.contains("value")) c.value = w["value"].is_boolean() ? (w["value"].get<bool>() ? 1.f : 0.f) : num(w["value"], 0);
+                    tr.when.push_back(c);
+                }
+                out.transitions.push_back(std::move(tr));
             }
-            out.transitions.push_back(std::move(tr));
         }
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("a value has the wrong type (") + e.what() + ")";
+        return false;
     }
-    return true;
 }
 
 namespace {

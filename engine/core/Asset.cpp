@@ -1,6 +1,7 @@
 #include "engine/core/Asset.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 
 #include <map>
 #include <unordered_map>
@@ -27,6 +28,12 @@ std::shared_ptr<Asset> Assets::Load(std::type_index type, const std::string& nam
     auto key = std::make_pair(type, name);
     auto it = d.cache.find(key);
     if (it != d.cache.end()) return it->second;
+    std::string why;
+    if (!Paths::CheckRelative(name, why)) {
+        // Asset names come from content and data: they never reach outside the content folder.
+        Log::Error("asset " + why + "; name assets relative to the content folder");
+        return nullptr;
+    }
     auto lit = d.loaders.find(type);
     if (lit == d.loaders.end()) {
         Log::Error("asset '" + name + "': no loader for this asset type");

@@ -49,6 +49,14 @@ public:
     virtual void Present() = 0;
     /// Renders the current frame and writes it as PNG to `path`.
     virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+    /// A window's place on the desktop (top-left corner) and its size in screen coordinates;
+    /// false for an offscreen surface, or a window that is full screen or minimised.
+    virtual bool GetPlacement(int& /*x*/, int& /*y*/, int& /*width*/, int& /*height*/) {
+        return false;
+    }
+    /// Moves and sizes a window, fitted into the usable area of the display it lands on
+    /// (the whole window on screen, never larger than that area).
+    virtual void SetPlacement(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 };
 
 struct EngineConfig {

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -60,6 +63,42 @@ bool JsonReader::CheckDepth(std::string_view text, int depthLimit, std::string& 
             }
         }
     }
+    return true;
+}
+
+bool JsonReader::FitsInt(double d) {
+    return d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d);
+}
+
+bool JsonReader::FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+bool JsonReader::Int(const nlohmann::json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (v.is_number_float() && FitsInt(v.get<double>())) {
+        out = static_cast<int>(v.get<double>());
+        return true;
+    }
+    return false;
+}
+
+bool JsonReader::Float(const nlohmann::json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!FitsFloat(d)) return false;
+    out = static_cast<float>(d);
     return true;
 }
 

@@ -28,6 +28,18 @@ struct JsonReader {
     /// deeper than 64 levels ...", no label) when `text` nests deeper than `depthLimit`.
     /// Text that is not JSON passes unless it nests too deeply before going wrong.
     static bool CheckDepth(std::string_view text, int depthLimit, std::string& why);
+
+    // Numbers are range-checked before they are converted (a conversion out of range is
+    // undefined behaviour). Each returns false, leaving `out` untouched, when `v` is not a
+    // number or does not fit.
+
+    /// A whole number (written 3 or 3.0) within the 32-bit signed range.
+    static bool Int(const nlohmann::json& v, int& out);
+    /// A number within the range of float (as a float, rounded).
+    static bool Float(const nlohmann::json& v, float& out);
+    /// The same checks for a double already read (scripts, stored values).
+    static bool FitsInt(double d);
+    static bool FitsFloat(double d);
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@ struct LogState {
     FILE* file = nullptr;
     bool toStderr = false;
     bool console = true;
+    bool verbose = false;
     std::vector<std::string> sinceMark;
     std::map<int, std::function<void(LogLevel, std::string_view)>> listeners;
     int nextId = 1;
@@ -25,12 +26,15 @@ LogState& S() {
 void Log::Info(std::string_view l) { Write(LogLevel::Info, l); }
 void Log::Warning(std::string_view l) { Write(LogLevel::Warning, l); }
 void Log::Error(std::string_view l) { Write(LogLevel::Error, l); }
+void Log::Debug(std::string_view l) { Write(LogLevel::Debug, l); }
+void Log::SetVerbose(bool v) { S().verbose = v; }
+bool Log::verbose() { return S().verbose; }
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = S();
     std::unique_lock lock(s.mu);
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    if (s.console) {
+    if (s.console && (level != LogLevel::Debug || s.verbose)) {
         FILE* out = s.toStderr ? stderr : stdout;
         std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
         std::fflush(out);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's log. Lines go to the log file in the data folder and to the console (stdout, or
 // stderr while a scenario script runs). Lines are kept in memory since the last Mark() so the
-// runner can search them.
+// runner can search them. Debug lines (the ones a game writes every frame or for every part
+// of a train) go everywhere but the console, unless verbose output is on (--verbose).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,13 +10,19 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info, Warning, Error, Debug };
 
 class Log {
 public:
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
+    /// A line for the log file, the listeners and the search window; on the console only
+    /// when verbose.
+    static void Debug(std::string_view line);
+    /// Debug lines on the console too (default off).
+    static void SetVerbose(bool verbose);
+    static bool verbose();
     static void Write(LogLevel level, std::string_view line);
 
     /// Opens (appends to) the log file; empty path closes it.

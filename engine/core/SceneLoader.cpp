@@ -63,10 +63,8 @@ struct Builder {
 
     static bool ReadVector(const json& v, float* out, size_t n) {
         if (!v.is_array() || v.size() != n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            if (!v[i].is_number()) return false;
-            out[i] = v[i].get<float>();
-        }
+        for (size_t i = 0; i < n; ++i)
+            if (!JsonReader::Float(v[i], out[i])) return false;
         return true;
     }
 
@@ -93,9 +91,10 @@ struct Builder {
             go->tag = o["tag"].get<std::string>();
         }
         if (o.contains("layer")) {
-            if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+            int layer = -1;
+            if (!JsonReader::Int(o["layer"], layer) || layer < 0 || layer > 31)
                 return Fail(where + ": field 'layer': expected an integer 0..31");
-            go->layer = o["layer"].get<int>();
+            go->layer = layer;
         }
         if (o.contains("active")) {
             if (!o["active"].is_boolean()) return Fail(where + ": field 'active': expected true or false");
@@ -226,6 +225,10 @@ struct Builder {
             Fail(where + ": prefab '" + prefabPath + "' nests too deeply (does it contain itself?)");
             return nullptr;
         }
+        if (std::string why; !Paths::CheckRelative(prefabPath, why)) {
+            Fail(where + ": field 'prefab': " + why);
+            return nullptr;
+        }
         const json* pj = LoadPrefabJson(prefabPath, where);
         if (!pj) return nullptr;
         // The prefab's own references resolve among its own objects.
@@ -337,17 +340,14 @@ struct Builder {
             why = "expected true or false";
             return false;
         case ValueKind::Int:
-            if (j.is_number_integer()) { out = j.get<int>(); return true; }
-            if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-                out = static_cast<int>(j.get<double>());
-                return true;
-            }
+            if (int i = 0; JsonReader::Int(j, i)) { out = i; return true; }
             if (j.is_boolean()) { out = j.get<bool>() ? 1 : 0; return true; }
-            why = t.isEnum ? "expected an enumeration's integer code" : "expected an integer";
+            why = t.isEnum ? "expected an enumeration's integer code"
+                           : "expected an integer (whole, within -2147483648..2147483647)";
             return false;
         case ValueKind::Float:
-            if (j.is_number()) { out = j.get<float>(); return true; }
-            why = "expected a number";
+            if (float f = 0; JsonReader::Float(j, f)) { out = f; return true; }
+            why = "expected a number within the range of a float (about 3.4e38)";
             return false;
         case ValueKind::String:
             if (j.is_string()) { out = j.get<std::string>(); return true; }
@@ -435,6 +435,10 @@ struct Builder {
         }
         if (j.is_string()) {
             const std::string name = j.get<std::string>();
+            if (std::string reason; !Paths::CheckRelative(name, reason)) {
+                why = "asset " + reason;
+                return false;
+            }
             std::shared_ptr<Asset> a = Assets::Load(t.objectType, name);
             if (!a) {
                 why = "asset '" + name + "' was not found under the content folder";
@@ -476,8 +480,9 @@ struct Builder {
         }();
         static const FieldType kAny{};
         if (j.is_boolean()) { out = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { out = j.get<int>(); return true; }
-        if (j.is_number()) { out = j.get<float>(); return true; }
+        if (int i = 0; j.is_number_integer() && JsonReader::Int(j, i)) { out = i; return true; }
+        if (float f = 0; JsonReader::Float(j, f)) { out = f; return true; }
+        if (j.is_number()) { why = "the number is out of range"; return false; }
         if (j.is_string()) { out = j.get<std::string>(); return true; }
         if (j.is_object()) return Convert(j, kObject, out, scope, why);
         if (j.is_array()) {
@@ -550,6 +555,10 @@ bool SceneLoader::LoadTextInto(Scene& scene, const std::string& text, const std:
 
 bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& error) {
     std::string text;
+    if (std::string why; !Paths::CheckRelative(rel, why)) {
+        error = "scene file " + why;
+        return false;
+    }
     if (const SceneManager::SceneSource* src = SceneManager::FindSceneSource(rel)) {
         std::string err;
         if (!(*src)(rel, text, err)) {
@@ -567,6 +576,10 @@ bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& er
 
 GameObject* SceneLoader::InstantiatePrefab(const std::string& rel) {
     std::string text;
+    if (std::string why; !Paths::CheckRelative(rel, why)) {
+        Log::Error("prefab " + why);
+        return nullptr;
+    }
     if (!Paths::ReadFile(Paths::ContentFile(rel), text)) {
         Log::Error(rel + ": prefab not found under the content folder " + Paths::content());
         return nullptr;

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <span>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -135,7 +137,10 @@ struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static Value To(T i) { return static_cast<int>(i); }
     static bool From(const Value& v, T& out) {
         double d;
-        if (!v.asNumber(d)) return false;
+        // Out of the field's range (or not a number at all): refused, never converted.
+        if (!v.asNumber(d) || !(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                                d <= static_cast<double>(std::numeric_limits<T>::max())))
+            return false;
         out = static_cast<T>(d);
         return true;
     }
@@ -145,7 +150,7 @@ template <class T> struct ValueTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Value To(T e) { return static_cast<int>(e); }
     static bool From(const Value& v, T& out) {
         double d;
-        if (!v.asNumber(d)) return false;
+        if (!v.asNumber(d) || !(d >= -2147483648.0 && d <= 2147483647.0)) return false;
         out = static_cast<T>(static_cast<int>(d));
         return true;
     }
@@ -156,6 +161,8 @@ template <class T> struct ValueTraits<T, std::enable_if_t<std::is_floating_point
     static bool From(const Value& v, T& out) {
         double d;
         if (!v.asNumber(d)) return false;
+        if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return false;
         out = static_cast<T>(d);
         return true;
     }

@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,7 +36,12 @@ struct Value {
     Value(bool b) : v(b) {}
     Value(int i) : v(i) {}
     Value(float f) : v(f) {}
-    Value(double d) : v(static_cast<float>(d)) {}
+    /// Values are floats: a double beyond a float's range becomes an infinity of its sign
+    /// (the plain conversion would be undefined).
+    Value(double d)
+        : v(std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) && std::isfinite(d)
+                ? std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(d > 0 ? 1 : -1))
+                : static_cast<float>(d)) {}
     Value(const char* s) : v(std::string(s)) {}
     Value(std::string s) : v(std::move(s)) {}
     Value(Vector2 x) : v(x) {}

@@ -138,6 +138,7 @@ class SdlVideoBackend : public VideoBackend {
                 dialect = ShaderDialect::ES30;
             }
             if (window_) SDL_DestroyWindow(window_);
+            if (!offscreen) FitToDisplay(0, width, height);
             window_ = SDL_CreateWindow("Train Driver", SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
             if (!window_) continue;
@@ -289,7 +290,57 @@ class SdlVideoBackend : public VideoBackend {
         return Renderer::WritePng(path, rgba, w, h, error);
     }
 
+    bool GetPlacement(int& x, int& y, int& width, int& height) override {
+        if (!window_ || offscreen_ || fullscreen_) return false;
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+            return false;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &width, &height);
+        return width > 0 && height > 0;
+    }
+
+    void SetPlacement(int x, int y, int width, int height) override {
+        if (!window_ || offscreen_) return;
+        int display = 0;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && x < r.x + r.w && y >= r.y &&
+                y < r.y + r.h)
+                display = i;
+        }
+        SDL_Rect area;
+        FitToDisplay(display, width, height, &area);
+        // The whole window on the display's usable area, its title bar reachable.
+        x = std::clamp(x, area.x, std::max(area.x, area.x + area.w - width));
+        y = std::clamp(y, area.y, std::max(area.y, area.y + area.h - height));
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, x, y);
+        UpdateScreenSize();
+    }
+
   private:
+    // Shrinks `width` x `height` (keeping its shape) to fit the usable area of `display` (the
+    // desktop without its panels), leaving room for the window's frame and title bar. The
+    // area goes to `area` when asked for.
+    static void FitToDisplay(int display, int& width, int& height, SDL_Rect* area = nullptr) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) {
+            if (area) *area = SDL_Rect{0, 0, width, height};
+            return;
+        }
+        constexpr int kFrame = 8, kTitle = 40;
+        const int w = std::max(320, r.w - 2 * kFrame), h = std::max(200, r.h - kTitle - kFrame);
+        if (area) *area = SDL_Rect{r.x + kFrame, r.y + kTitle, w, h};
+        if (width <= w && height <= h) return;
+        const double s = std::min(double(w) / width, double(h) / height);
+        Log::Info("window " + std::to_string(width) + "x" + std::to_string(height) +
+                  " does not fit the screen's usable " + std::to_string(r.w) + "x" +
+                  std::to_string(r.h) + "; opening it at " +
+                  std::to_string(int(width * s)) + "x" + std::to_string(int(height * s)));
+        width = std::max(1, int(width * s));
+        height = std::max(1, int(height * s));
+    }
+
     Vector2 Px(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);

@@ -618,6 +618,29 @@ def level_failed_scene():
             + sound_manager()}
 
 
+def friends_panel(F):
+    """The social friends panel: CONNECT until signed in with the social app, then the
+    friends' rows and INVITE."""
+    row = ui("ItemTemplate", rect((0.5, 1), (0, -20), (260, 50)), image((1, 1, 1, 0.15)),
+             comp("UserItem", Name=ref(F + "/Content/ItemTemplate/Name"),
+                  ProfilePicture=ref(F + "/Content/ItemTemplate/Picture")),
+             children=[ui("Picture", rect((0, 0.5), (30, 0), (40, 40)), image((0.55, 0.65, 0.9, 1), raycast=False)),
+                       label("Name", "", anchor=(0, 0.5), pos=(150, 0), size=(180, 40), font=22,
+                             align=3)], active=False)
+    return panel("FriendsPanel", [
+        label("Title", "FRIENDS", pos=(0, 170), size=(280, 50), font=32, style=1),
+        btn("LoginButton", "CONNECT", [(F, "FacebookRequestFriendsHandler.LoginButton")],
+            pos=(0, 100), size=(240, 60), color=BLUE, font=24),
+        btn("RequestButton", "INVITE", [(F, "FacebookRequestFriendsHandler.SendGameRequestToFriends")],
+            pos=(0, -170), size=(240, 60), color=GREEN, font=24, active=False),
+        ui("Content", rect((0.5, 0.5), (0, 60), (280, 240), pivot=(0.5, 1)), children=[row]),
+    ], size=(300, 440), anchor=(1, 0.5), pos=(-170, 0), components=[
+        comp("FacebookRequestFriendsHandler", m_FacebookLoginButton=ref(F + "/LoginButton"),
+             m_FacebookRequestButton=ref(F + "/RequestButton")),
+        comp("FacebookFriendsHandler", ScrollView=ref(F), Content=ref(F + "/Content"),
+             ItemTemplate=ref(F + "/Content/ItemTemplate"))])
+
+
 def login_scene():
     """The sign-in page: both agreements ticked, go on as a guest or sign in with the social
     app or the short-message service; the hub's NextScene opens after."""
@@ -625,7 +648,7 @@ def login_scene():
 
     def agreement(name, caption, y, page):
         path = C + "/" + name
-        return ui(name, rect(pos=(-40, y), size=(620, 60)), children=[
+        return ui(name, rect(pos=(-190, y), size=(620, 60)), children=[
             ui("Box", rect((0, 0.5), (30, 0), (48, 48)), image((1, 1, 1, 1)),
                comp("Toggle", isOn=False, graphic=ref(path + "/Box/Check")),
                children=[ui("Check", rect(size=(32, 32)), image(GREEN, raycast=False))]),
@@ -637,16 +660,19 @@ def login_scene():
 
     canvas = overlay_canvas(C, [
         fullscreen("Background", (0.1, 0.16, 0.3, 1), raycast=False),
-        label("Title", "SIGN IN", pos=(0, 260), size=(600, 90), font=64, style=1),
+        label("Title", "SIGN IN", pos=(-150, 260), size=(600, 90), font=64, style=1),
+        btn("BackButton", "BACK", [("LoginPage", "Back")], anchor=(0, 1), pos=(110, -55),
+            size=(170, 70), color=GREY, key="BACK"),
         agreement("Privacy", "I agree to the privacy policy", 140, "PrivacyPolicy"),
         agreement("Agreement", "I agree to the user agreement", 70, "UserAgreements"),
-        btn("GuestButton", "PLAY AS GUEST", [("LoginPage", "Guest")], pos=(0, -40),
+        btn("GuestButton", "PLAY AS GUEST", [("LoginPage", "Guest")], pos=(-150, -40),
             size=(360, 76), color=GREEN),
-        btn("FacebookButton", "FACEBOOK", [("LoginPage", "Facebook")], pos=(-190, -140),
+        btn("FacebookButton", "FACEBOOK", [("LoginPage", "Facebook")], pos=(-340, -140),
             size=(340, 76), color=BLUE),
-        btn("TwitterButton", "TWITTER", [("LoginPage", "Twitter")], pos=(190, -140),
+        btn("TwitterButton", "TWITTER", [("LoginPage", "Twitter")], pos=(40, -140),
             size=(340, 76), color=BLUE),
-        label("Loading", "Loading...", pos=(0, -250), size=(400, 60), font=30, active=False),
+        label("Loading", "Loading...", pos=(-150, -250), size=(400, 60), font=30, active=False),
+        friends_panel(C + "/FriendsPanel"),
     ])
     page = obj("LoginPage", [comp("LoginSceneCalls", Loading=ref(C + "/Loading"),
                                   privacyPolicyCheckbox=ref(C + "/Privacy/Box"),

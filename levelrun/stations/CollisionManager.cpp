@@ -23,7 +23,7 @@ bool* FlagOf(const Collider& trigger) {
 } // namespace
 
 void CollisionManager::OnTriggerEnter(Collider& other) {
-    Log::Info("fsvdgvsdf");
+    Log::Debug("fsvdgvsdf");
     if (bool* flag = FlagOf(other)) *flag = true;
 }
 

@@ -27,7 +27,7 @@ void TurnManager::OnTriggerStay(Collider& other) {
     if (!tc) return;
     if (tc->LeftTurn) SetBranch(true);
     if (tc->RightTurn) {
-        Log::Info("TurnRight");
+        Log::Debug("TurnRight");
         SetBranch(false);
     }
 }

@@ -258,7 +258,10 @@ TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
         {R"({"maxXP":[1000]})", "\"maxXP\" has 1 entries; give one for each of the 20 levels"},
         {R"({"maxXP":)" + twenty + "}", "\"TotalTime\" must be an array"},
         {R"({"maxXP":)" + twenty + R"(,"TotalTime":)" + twenty + R"(,"TotalStops":[-1]})",
-         "\"TotalStops\"[0] (level 1) must be a whole number of at least 0"},
+         "\"TotalStops\"[0] (level 1) must be a whole number from 0 to 1000000"},
+        // Beyond 32 bits: refused, not wrapped to a small number.
+        {R"({"maxXP":)" + twenty + R"(,"TotalTime":[4294967396],"TotalStops":)" + twenty + "}",
+         "\"TotalTime\"[0] (level 1) must be a whole number from 0 to 1000000"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ObjectivesTable::Parse(c.text, "obj.json", t, error)) << c.text;

@@ -71,3 +71,31 @@ TEST_F(ProgressKeysTest, TableListsEachKeyOnceWithTheDocumentedPresenceTests) {
     EXPECT_EQ(ProgressKeys::Find("TrainStatus7"), nullptr);
     EXPECT_EQ(ProgressKeys::Find("StarsSaved")->type, StoredType::IntArray);
 }
+
+TEST_F(ProgressKeysTest, DamagedValuesAreClampedToTheirMeaningWhereRead) {
+    struct Case {
+        int stored;
+        int unlocked, train; // read back as
+    } cases[] = {
+        {-2147483647 - 1, 1, 1}, {-5, 1, 1}, {0, 1, 1}, {1, 1, 1}, {6, 6, 6},
+        {7, 7, 1},               {21, 21, 1}, {22, 21, 1}, {2147483647, 21, 1},
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::SetInt("LevelsUnlocked", c.stored);
+        engine::Prefs::SetInt("SelTrain", c.stored);
+        EXPECT_EQ(ProgressKeys::ReadLevelsUnlocked(), c.unlocked) << c.stored;
+        EXPECT_EQ(ProgressKeys::ReadSelTrain(), c.train) << c.stored;
+    }
+    engine::Prefs::DeleteAll();
+    EXPECT_EQ(ProgressKeys::ReadLevelsUnlocked(), 1);
+    EXPECT_EQ(ProgressKeys::ReadSelTrain(), 1);
+    EXPECT_TRUE(ProgressKeys::ReadStarTable().empty());
+
+    // The balance saturates at both ends instead of overflowing.
+    engine::Prefs::SetInt("TotalMoney", 2147483000);
+    EXPECT_EQ(ProgressKeys::AddToBalance(7000), 2147483647);
+    engine::Prefs::SetInt("TotalMoney", -2147483000);
+    EXPECT_EQ(ProgressKeys::AddToBalance(-7000), -2147483647 - 1);
+    EXPECT_EQ(engine::Prefs::GetInt("TotalMoney"), -2147483647 - 1);
+    EXPECT_EQ(ProgressKeys::AddToBalance(500), -2147483647 - 1 + 500);
+}

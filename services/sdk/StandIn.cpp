@@ -1,8 +1,11 @@
 #include "services/sdk/StandIn.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -85,6 +88,25 @@ AnswerThread& Answers() {
     return t;
 }
 
+// Answers handed to the answer thread and not yet back. While there are any, a headless run
+// (which steps frames far faster than real time) waits for the wall clock to catch up with game
+// real time, so a busy machine that is slow to run the answer thread cannot make a script's
+// `within` run out first.
+std::atomic<int> gInFlight{0};
+double gSimSince = 0, gWallSince = 0; // main thread
+
+double Wall() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void HoldForAnswers() {
+    if (gInFlight.load() == 0 || !engine::Engine::config().headless) return;
+    const double ahead =
+        (engine::Time::realtimeSinceStartup() - gSimSince) - (Wall() - gWallSince);
+    if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(ahead, 0.1)));
+}
+
 } // namespace
 
 bool StandIn::fills() const {
@@ -162,6 +184,7 @@ std::vector<std::string> StandIns::CallLog() {
 }
 
 void StandIns::Pump() {
+    HoldForAnswers();
     Registry& r = R();
     if (r.pending.empty()) return;
     const double now = engine::Time::realtimeSinceStartup();
@@ -178,12 +201,21 @@ void StandIns::Pump() {
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (auto& p : due)
-        Answers().Post([fn = std::move(p.answer), filled = p.filled] { fn(filled); });
+    for (auto& p : due) {
+        if (gInFlight.fetch_add(1) == 0) {
+            gSimSince = engine::Time::realtimeSinceStartup();
+            gWallSince = Wall();
+        }
+        Answers().Post([fn = std::move(p.answer), filled = p.filled] {
+            fn(filled);
+            gInFlight.fetch_sub(1);
+        });
+    }
 }
 
 void StandIns::Reset() {
     Answers().Stop();
+    gInFlight = 0; // answers dropped with the thread's queue
     Registry& r = R();
     std::lock_guard<std::mutex> lock(r.m);
     r.counts.clear();
@@ -197,6 +229,7 @@ void StandIns::Reset() {
 
 void StandIns::Shutdown() {
     Answers().Stop();
+    gInFlight = 0;
 }
 
 } // namespace sdk

@@ -6,13 +6,15 @@
 #include <algorithm>
 
 namespace {
+// Never destroyed: networks held by other statics unregister while the program exits, after
+// function-local statics made later would already be gone.
 std::mutex& RegistryMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<StandInAdNetwork*>& Registry() {
-    static std::vector<StandInAdNetwork*> all;
-    return all;
+    static auto* all = new std::vector<StandInAdNetwork*>;
+    return *all;
 }
 } // namespace
 

@@ -90,3 +90,20 @@ TEST(GameDataFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
 }
 
 } // namespace
+
+namespace {
+TEST(GameDataFile, StringsThatAreNotUtf8AreRefused) {
+    for (const char* bad : {"\xff", "\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "ok\x80"}) {
+        GameData d;
+        d.miniMoregames = {bad};
+        GameData out;
+        std::string error;
+        EXPECT_FALSE(GameDataFile::Decode(GameDataFile::Encode(d), out, error)) << bad;
+    }
+    GameData d;
+    d.miniMoregames = {"caf\xc3\xa9", "\xf0\x9f\x9a\x82"};
+    GameData out;
+    std::string error;
+    EXPECT_TRUE(GameDataFile::Decode(GameDataFile::Encode(d), out, error)) << error;
+}
+} // namespace

@@ -5,6 +5,13 @@
 #     NAME before the game starts (a stored game-data file, a damaged one).
 #   -DRUNNER=... -DSCRIPT=... -DEXPECT=0|1|2 -DCONTENT=... -DDATA_SRC=... [-DPORT_FILE=...]
 file(READ ${SCRIPT} text)
+# PORT_DIR: the port file is PORT_DIR/devserver.CTESTPID.port, CTESTPID being this process's
+# parent (the ctest run whose fixture started the server).
+if(DEFINED PORT_DIR AND NOT "${PORT_DIR}" STREQUAL "")
+  file(READ "/proc/self/stat" self_stat)
+  string(REGEX MATCH "^[0-9]+ \\(.*\\) . ([0-9]+)" m "${self_stat}")
+  set(PORT_FILE "${PORT_DIR}/devserver.${CMAKE_MATCH_1}.port")
+endif()
 if(DEFINED PORT_FILE AND NOT "${PORT_FILE}" STREQUAL "")
   if(NOT EXISTS ${PORT_FILE})
     message(FATAL_ERROR "no development server: ${PORT_FILE} is missing (the devserver fixture starts it)")

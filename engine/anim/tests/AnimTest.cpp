@@ -100,3 +100,25 @@ TEST_F(Anim, CameraPathPlaysSeeksAndFiresEvents) {
     EXPECT_NEAR(camObj->transform()->position().y, 5.0f, 1e-3f);
     EXPECT_NEAR(camObj->transform()->eulerAngles().x, 20.0f, 1e-2f);
 }
+
+// Found by the animator fuzz target: a parameter type that is not a string threw out of the
+// loader and ended the program.
+TEST(AnimatorFile, MalformedFilesAreRefusedWithAMessage) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"parameters": [{"name": "A", "type": 3}], "states": [{"name": "S"}]})",
+         "a value has the wrong type"},
+        {R"({"states": [{"name": "S", "length": 1e300}], "default": 5})", "a value has the wrong type"},
+        {R"({"states": [])", "not valid JSON"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+         "nests deeper than 64"},
+    };
+    for (const Case& c : cases) {
+        AnimatorController a;
+        std::string err;
+        EXPECT_FALSE(AnimatorController::Parse(c.text, a, err)) << c.text;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.text << " -> " << err;
+    }
+}
