@@ -168,6 +168,10 @@ struct State {
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboW = 0, fboH = 0;
     bool overlaysShown = true;
+    // The previous frame's end: the next frame waits for it, so at most one frame is queued
+    // behind the one being drawn (without a swap that throttles, a software rasteriser would
+    // queue every frame and its buffers, and memory would grow by the frame).
+    GLsync lastFrame = nullptr;
     // The 3D scene at a reduced resolution (render scale below 1), blitted up to the target.
     float viewScale = 1.0f;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -460,18 +464,22 @@ struct SceneLighting {
         float day = std::clamp(sunLum * 2.2f, 0.0f, 1.0f);
         if (l.sunDir.y < 0) day *= std::clamp(1.0f + l.sunDir.y * 6.0f, 0.0f, 1.0f);
         l.night = 1.0f - day;
-        // Ambient: the level's ambient light tinted towards the sky overhead, and a darker,
-        // greener share bounced from the ground below; at night a faint blue.
+        // Once the sun is gone, a faint blue moonlight from high up keeps shapes readable (the
+        // Sun component itself turns its light black below the horizon).
+        if (day < 0.08f) {
+            float moon = (0.08f - day) / 0.08f;
+            l.sunDir = Vector3{-0.35f, 0.8f, 0.45f}.normalized();
+            l.sunColor = Color{0.16f, 0.19f, 0.28f, 1} * moon + l.sunColor * (1.0f - moon);
+        }
+        // Ambient: the level's ambient light (levels set a darker, bluer one for dusk and night)
+        // tinted towards the sky overhead, and a darker, warmer share bounced from the ground.
         Color amb = RenderSettings::ambientLight;
         Color sky = RenderSettings::skyColor;
         float skyMax = std::max({sky.r, sky.g, sky.b, 0.001f});
         Color skyTint{sky.r / skyMax, sky.g / skyMax, sky.b / skyMax, 1};
-        Color tinted{amb.r * (0.6f + 0.4f * skyTint.r), amb.g * (0.6f + 0.4f * skyTint.g),
-                     amb.b * (0.6f + 0.4f * skyTint.b), 1};
-        Color nightAmb{0.10f, 0.12f, 0.20f, 1};
-        l.skyAmbient = Color::Lerp(tinted * 1.1f, nightAmb, l.night * 0.85f);
-        l.groundAmbient = Color::Lerp(Color{amb.r * 0.62f, amb.g * 0.66f, amb.b * 0.55f, 1},
-                                      nightAmb * 0.5f, l.night * 0.85f);
+        l.skyAmbient = {amb.r * (0.9f + 0.5f * skyTint.r), amb.g * (0.9f + 0.5f * skyTint.g),
+                        amb.b * (0.9f + 0.5f * skyTint.b), 1};
+        l.groundAmbient = {amb.r * 0.8f, amb.g * 0.78f, amb.b * 0.7f, 1};
         l.fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
         l.fogColor = RenderSettings::fogColor;
         return l;
@@ -1025,6 +1033,8 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
 void Renderer::Close() {
     State& s = S();
     if (!s.open) return;
+    if (s.lastFrame) glDeleteSync(s.lastFrame);
+    s.lastFrame = nullptr;
     ReleaseTarget(s);
     ReleaseSceneTarget(s);
     s.offscreenTarget = false;
@@ -1067,6 +1077,13 @@ void Renderer::RenderFrame() {
     s.lastW = w;
     s.lastH = h;
     const double startMs = FrameTiming::NowMs();
+    if (s.lastFrame) {
+        glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
+        glDeleteSync(s.lastFrame);
+        s.lastFrame = nullptr;
+        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - startMs);
+    }
+    const double drawStartMs = FrameTiming::NowMs();
     {
         const FramePhases& last = FrameTiming::last();
         RenderScale::Step(last.update + last.physics + last.submit + last.raster, last.total);
@@ -1104,10 +1121,12 @@ void Renderer::RenderFrame() {
         DebugPanel::Draw();
     }
     const double submitEndMs = FrameTiming::NowMs();
-    FrameTiming::Add(FrameTiming::Submit, submitEndMs - startMs);
+    FrameTiming::Add(FrameTiming::Submit, submitEndMs - drawStartMs);
     if (FrameTiming::detailed || RenderScale::autoActive()) {
         glFinish();
         FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
+    } else {
+        s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
 }
 

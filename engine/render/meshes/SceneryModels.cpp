@@ -359,7 +359,7 @@ const bool kRegistered = [] {
         GroundTile(b, Rgb(200, 200, 200), Rgb(226, 226, 226), Surface::Grass);
     });
     ModelLibrary::Register("models/snow_tile", [](MeshBuilder& b) {
-        GroundTile(b, Rgb(226, 232, 240), Rgb(246, 248, 252), Surface::Concrete);
+        GroundTile(b, Rgb(226, 232, 240), Rgb(246, 248, 252), Surface::Plain);
     });
     ModelLibrary::Register("models/sand_tile", [](MeshBuilder& b) {
         GroundTile(b, Rgb(214, 196, 150), Rgb(228, 212, 170), Surface::Grass);
@@ -375,7 +375,7 @@ const bool kRegistered = [] {
         {"models/ground_town", Rgb(104, 120, 84), Rgb(128, 128, 116), Surface::Grass},
         {"models/ground_hills", Rgb(120, 128, 70), Rgb(140, 118, 78), Surface::Grass},
         {"models/ground_coast", Rgb(206, 190, 140), Rgb(180, 170, 120), Surface::Grass},
-        {"models/ground_snow", Rgb(236, 240, 246), Rgb(214, 222, 234), Surface::Concrete},
+        {"models/ground_snow", Rgb(236, 240, 246), Rgb(214, 222, 234), Surface::Plain},
     };
     for (const auto& g : grounds) {
         const Color a = g.a, c = g.b;

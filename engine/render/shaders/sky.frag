@@ -44,8 +44,11 @@ void main() {
     float sunDisc = smoothstep(0.9994, 0.9998, cosT);
     c += g_vSunColor.rgb * sunDisc * 4.0;
     float cl = max(clouds(dir, plane_height1, cloudSpeed1), clouds(dir, plane_height2, cloudSpeed2) * 0.7);
-    vec3 cloudCol = mix(vec3(0.6), vec3(1.0), clamp(g_vSunColor.rgb, 0.0, 1.0)) * tint;
+    // Clouds take the sunlight: white by day, tinted at sunset, dark grey at night.
+    float daylight = clamp(dot(g_vSunColor.rgb, vec3(0.3, 0.5, 0.2)) * 2.5, 0.0, 1.0);
+    vec3 cloudCol = mix(vec3(0.6), vec3(1.0), clamp(g_vSunColor.rgb, 0.0, 1.0)) * tint * (0.06 + 0.94 * daylight);
     c = mix(c, cloudCol * max(SunColorIntensity, 0.2), cl * 0.85);
+    c += vec3(0.004, 0.008, 0.022) * (1.0 - daylight); // the night sky is deep blue, not black
     if (dir.y < 0.0) c = mix(c, c * 0.6, clamp(-dir.y * 6.0, 0.0, 1.0));
     c = vec3(1.0) - exp(-c * 1.6);
     fragColor = vec4(c * uColor.rgb, 1.0);
