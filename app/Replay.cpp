@@ -2,7 +2,6 @@
 
 #include "app/Accessor.h"
 #include "app/ObjectPath.h"
-#include "app/ScriptLexer.h"
 #include "app/autopilot/AutopilotHands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
+#include "levelrun/TrainController.h"
 
 #include <algorithm>
 #include <charconv>
@@ -95,19 +95,6 @@ bool Coord(std::string_view s, float& out) {
     return true;
 }
 
-/// Reads a value the way a scenario script's accessor does (`TrainController::instance.TotalXP`).
-bool ReadInt(const std::string& accessor, int& out) {
-    std::vector<ScriptToken> tokens;
-    std::string error;
-    if (!ScriptLexer::Lex(accessor, tokens, error)) return false;
-    engine::Value v;
-    double d = 0;
-    if (Accessor::Read(tokens, v) || !v.asNumber(d) || !std::isfinite(d) || std::fabs(d) > 2e9)
-        return false;
-    out = static_cast<int>(d);
-    return true;
-}
-
 } // namespace
 
 // ---- the file ---------------------------------------------------------------------------------
@@ -137,6 +124,7 @@ std::string ReplayFile::Write() const {
             case 'R': s += " R " + std::to_string(ev.pointer); break;
             case 'c': s += " c " + ev.path; break;
             case 'M': s += " M " + ev.method + " " + ev.path; break;
+            case 'B': s += " B " + ev.method + (ev.value != 0 ? " 1 " : " 0 ") + ev.path; break;
             }
             s += "\n";
             continue;
@@ -242,17 +230,20 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
             for (size_t n = 0; n < skip; ++n) at = line.find(' ', at) + 1;
             return std::string(line.substr(at));
         };
-        if ((k == "s" || k == "P" || k == "c" || k == "M") && w.size() >= (k == "c" ? 3u : 4u)) {
+        if ((k == "s" || k == "P" || k == "c" || k == "M" || k == "B") &&
+            w.size() >= (k == "c" ? 3u : k == "B" ? 5u : 4u)) {
             ev.action = k[0];
             double v = 0;
+            int flag = 0;
             if (k == "s") ok = Real(w[2], 1e6, v);
             else if (k == "P") ok = Int(w[2], 0, 1000, ev.pointer);
-            else if (k == "M") {
+            else if (k == "M" || k == "B") {
                 ev.method = std::string(w[2]);
-                ok = IsSceneName(ev.method);
+                ok = IsSceneName(ev.method) && (k == "M" || Int(w[3], 0, 1, flag));
+                v = flag;
             } else ok = true;
             ev.value = static_cast<float>(v);
-            ev.path = rest(k == "c" ? 2 : 3);
+            ev.path = rest(k == "c" ? 2 : k == "B" ? 4 : 3);
             ok = ok && !ev.path.empty() && ev.path.size() <= 512;
         } else if (k == "R" && w.size() == 3) {
             ev.action = 'R';
@@ -292,7 +283,7 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
         if (!ok)
             return fail("bad event (k KEY 0|1, d|m FINGER X Y, u FINGER, p X Y, b BUTTON 0|1, "
                         "a AXIS VALUE, g 0|1, s VALUE PATH, P POINTER PATH, R POINTER, c PATH, "
-                        "M METHOD PATH)");
+                        "M METHOD PATH, B METHOD 0|1 PATH)");
         out.events.push_back(ev);
     }
     if (out.fps == 0) {
@@ -426,6 +417,7 @@ void ReplaySession::Apply(const ReplayFile::Event& ev) {
         if (auto* b = go->GetComponent<engine::Button>()) b->onClick.Invoke(b);
         break;
     case 'M': go->SendMessage(ev.method); break;
+    case 'B': go->SendMessage(ev.method, engine::Value(ev.value != 0)); break;
     }
 }
 
@@ -437,6 +429,7 @@ void ReplaySession::OnHand(const autopilot::HandAction& a) {
     ev.pointer = a.pointer;
     if (a.target) ev.path = ObjectPath::Of(a.target);
     if (a.method) ev.method = a.method;
+    if (a.kind == 'B') ev.value = a.flag ? 1.0f : 0.0f;
     gRecording->Add(std::move(ev));
 }
 
@@ -460,9 +453,8 @@ void ReplaySession::Begin(const std::string& scene) {
         file_.height = engine::Screen::height();
         file_.contentHash = ReplayContent::Hash(scene);
         file_.frameTimes.clear();
-        int train = 0;
-        if (!ReadInt("TrainController::instance.SelTrain", train) || train < 1 || train > 6)
-            train = std::clamp(engine::Prefs::GetInt("SelTrain", 1), 1, 6);
+        int train = TrainController::instance ? TrainController::instance->SelTrain : 0;
+        if (train < 1 || train > 6) train = std::clamp(engine::Prefs::GetInt("SelTrain", 1), 1, 6);
         file_.train = train;
         for (auto& ev : pending_)
             if (ev.frame == static_cast<uint32_t>(startFrame_)) {
@@ -471,6 +463,7 @@ void ReplaySession::Begin(const std::string& scene) {
             }
         pending_.clear();
     }
+    controller_ = TrainController::instance;
     const int train = std::clamp(file_.train, 1, 6);
     AccessorNode node;
     if (!Accessor::Resolve("TrainController::instance.Trains[" + std::to_string(train - 1) + "]", node) &&
@@ -483,9 +476,10 @@ void ReplaySession::End(const std::string& outcome) {
     ReplayResult r;
     r.outcome = outcome;
     r.frames = RelativeFrame();
-    ReadInt("TrainController::instance.TotalXP", r.xp);
-    if (!ReadInt("TrainController::instance.LevelStars", r.stars)) r.stars = 0;
-    r.stars = std::clamp(r.stars, 0, 3);
+    if (const TrainController* tc = controller_.get()) {
+        r.xp = tc->TotalXP;
+        r.stars = std::clamp(tc->LevelStars, 0, 3);
+    }
     if (train_.get() && train_.get()->transform()) r.position = train_.get()->transform()->position();
     if (playing_) {
         played_ = r;

@@ -30,6 +30,7 @@ class GameObject;
 namespace autopilot {
 struct HandAction;
 }
+class TrainController;
 
 namespace trainsim {
 
@@ -56,11 +57,12 @@ struct ReplayFile {
     struct Event {
         uint32_t frame = 0;
         engine::InputEvent event;
-        char action = 0;  ///< 0 input; 's' slider, 'P' press, 'R' release, 'c' click, 'M' message
+        char action = 0;  ///< 0 input; 's' slider, 'P' press, 'R' release, 'c' click, 'M' message,
+                          ///< 'B' message with a boolean (`value` 0 or 1)
         float value = 0;  ///< 's': the value
         int pointer = 0;  ///< 'P', 'R': the pointer id
         std::string path; ///< the object ('s', 'P', 'c', 'M'), as ObjectPath::Of writes it
-        std::string method; ///< 'M'
+        std::string method; ///< 'M', 'B'
     };
     std::vector<Event> events;    ///< in injection order
     std::vector<double> frameTimes; ///< seconds per frame (fps == 0 only)
@@ -127,6 +129,9 @@ class ReplaySession : public engine::System {
     uint64_t startFrame_ = 0;
     size_t next_ = 0; ///< playing: the next event to inject
     engine::Ref<engine::GameObject> train_;
+    /// The level's controller, held so that its XP and stars stay readable after the level
+    /// scene has gone (the result screens read it the same way).
+    engine::Ref<TrainController> controller_;
     std::vector<ReplayFile::Event> pending_; ///< recording: injections before the level began
 };
 

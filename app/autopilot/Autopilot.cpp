@@ -487,7 +487,7 @@ void Autopilot::Drive(TrainController& tc) {
         if (shown && !arrowSeen_[side]) {
             Log::Info(side == 0 ? "autopilot: junction ahead; switching left"
                                 : "autopilot: junction ahead; switching right");
-            tc.turnLeft(side == 0);
+            AutopilotHands::Send(tc.gameObject(), "turnLeft", side == 0);
         }
         arrowSeen_[side] = shown;
     }

@@ -10,7 +10,7 @@ namespace autopilot {
 namespace {
 AutopilotHands::Recorder gRecorder = nullptr;
 void Tell(char kind, engine::GameObject* target, float value = 0, int pointer = 0,
-          const char* method = nullptr) {
+          const char* method = nullptr, bool flag = false) {
     if (!gRecorder) return;
     HandAction a;
     a.kind = kind;
@@ -18,6 +18,7 @@ void Tell(char kind, engine::GameObject* target, float value = 0, int pointer = 
     a.value = value;
     a.pointer = pointer;
     a.method = method;
+    a.flag = flag;
     gRecorder(a);
 }
 } // namespace
@@ -53,6 +54,16 @@ void AutopilotHands::Send(engine::GameObject* target, const char* method) {
     if (!target) return;
     Tell('M', target, 0, 0, method);
     target->SendMessage(method);
+}
+
+} // namespace autopilot
+
+namespace autopilot {
+
+void AutopilotHands::Send(engine::GameObject* target, const char* method, bool flag) {
+    if (!target) return;
+    Tell('B', target, 0, 0, method, flag);
+    target->SendMessage(method, engine::Value(flag));
 }
 
 } // namespace autopilot

@@ -53,6 +53,11 @@ ReplayFile Sample() {
     msg.method = "ShowDoorButton";
     msg.path = "GameManager";
     f.events.push_back(msg);
+    ReplayFile::Event turn = msg;
+    turn.action = 'B';
+    turn.method = "turnLeft";
+    turn.value = 1;
+    f.events.push_back(turn);
     f.frameTimes = {0.016, 0.0171234567891234, 0.02};
     return f;
 }
@@ -102,8 +107,9 @@ TEST(ReplayFile, MalformedFilesAreRefusedWithTheirLine) {
         {with("178.764923", "nan"), "line 8"},
         {with("178.764923", "1e300"), "line 8"},
         {with("result 3 ", "result 99999999999 "), "line 8"},
-        {with("events 11", "events 99999999999"), "line 9"},
-        {with("events 11", "events 12"), "line 21"},      // one event short: reads "times" as one
+        {with("events 12", "events 99999999999"), "line 9"},
+        {with("events 12", "events 13"), "line 22"},      // one event short: reads "times" as one
+        {with("3 B turnLeft 1 ", "3 B turnLeft 2 "), "line 21"}, // a flag is 0 or 1
         {with("0 d 0 640.25", "5 d 0 640.25"), "line 10"}, // beyond the recorded frames
         {with("2 k 119 1", "0 k 119 1"), "line 13"},      // frames out of order
         {with("0 d 0 640.25", "0 d 11 640.25"), "line 10"}, // no finger 11
@@ -111,9 +117,9 @@ TEST(ReplayFile, MalformedFilesAreRefusedWithTheirLine) {
         {with("2 b 6 1", "2 b 99 1"), "line 16"},         // no such pad button
         {with("2 a 5 0.625", "2 a 5 7"), "line 17"},      // an axis beyond its range
         {with("2 s 0.75 ", "2 s 0.75"), "line 18"},       // a slider without its object
-        {with("times 3", "times 2"), "line 21"},
-        {with("0.02\nend", "-0.02\nend"), "line 24"},
-        {good.substr(0, good.size() - 4), "line 24"},      // no "end"
+        {with("times 3", "times 2"), "line 22"},
+        {with("0.02\nend", "-0.02\nend"), "line 25"},
+        {good.substr(0, good.size() - 4), "line 25"},      // no "end"
     };
     for (const Case& c : cases) {
         ReplayFile out;
