@@ -30,7 +30,8 @@ const bool registered = [] {
                 return ScenarioReply{};
             }
             if (!Input::padConnected() && !w.empty())
-                return ScenarioReply::Error("pad: no gamepad is connected; write `pad connect` first");
+                return ScenarioReply::Error(
+                    "pad: no gamepad is connected; write `pad connect` first");
             if (w.size() == 2 && (verb == "down" || verb == "up")) {
                 bool ok = false;
                 const engine::PadButton b = Input::PadButtonFromName(w[1], ok);
@@ -52,15 +53,17 @@ const bool registered = [] {
                                         "BUTTON`, `pad up BUTTON` or `pad axis AXIS VALUE`");
         },
         "pad connect | pad disconnect | pad down BUTTON | pad up BUTTON | pad axis AXIS VALUE");
-    engine::ScenarioExtensions::RegisterAccessor("pad.connected", [](const ScenarioArgs&, engine::Value& out) {
-        out = engine::Value(Input::padConnected());
-        return ScenarioReply{};
-    });
-    engine::ScenarioExtensions::RegisterAccessor("pad.focus", [](const ScenarioArgs&, engine::Value& out) {
-        engine::GameObject* f = engine::PadNavigation::focus();
-        out = f ? engine::Value(trainsim::ObjectPath::Of(f)) : engine::Value();
-        return ScenarioReply{};
-    });
+    engine::ScenarioExtensions::RegisterAccessor("pad.connected",
+                                                 [](const ScenarioArgs&, engine::Value& out) {
+                                                     out = engine::Value(Input::padConnected());
+                                                     return ScenarioReply{};
+                                                 });
+    engine::ScenarioExtensions::RegisterAccessor(
+        "pad.focus", [](const ScenarioArgs&, engine::Value& out) {
+            engine::GameObject* f = engine::PadNavigation::focus();
+            out = f ? engine::Value(trainsim::ObjectPath::Of(f)) : engine::Value();
+            return ScenarioReply{};
+        });
     return true;
 }();
 

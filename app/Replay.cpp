@@ -37,7 +37,7 @@ namespace {
 using Kind = engine::InputEvent::Kind;
 
 constexpr std::string_view kMagic = "trainsim-replay 1";
-ReplaySession* gRecording = nullptr; // the session recording now, if any
+ReplaySession* gRecording = nullptr;   // the session recording now, if any
 constexpr float kMaxCoordinate = 1e6f; // pixels or metres; anything larger is not a real drive
 
 bool IsLevelScene(std::string_view name) {
@@ -119,34 +119,59 @@ std::string ReplayFile::Write() const {
         if (ev.action) {
             // The object's path comes last: it may hold spaces.
             switch (ev.action) {
-            case 's': s += " s " + Number(ev.value, 9) + " " + ev.path; break;
-            case 'P': s += " P " + std::to_string(ev.pointer) + " " + ev.path; break;
-            case 'R': s += " R " + std::to_string(ev.pointer); break;
-            case 'c': s += " c " + ev.path; break;
-            case 'M': s += " M " + ev.method + " " + ev.path; break;
-            case 'B': s += " B " + ev.method + (ev.value != 0 ? " 1 " : " 0 ") + ev.path; break;
+            case 's':
+                s += " s " + Number(ev.value, 9) + " " + ev.path;
+                break;
+            case 'P':
+                s += " P " + std::to_string(ev.pointer) + " " + ev.path;
+                break;
+            case 'R':
+                s += " R " + std::to_string(ev.pointer);
+                break;
+            case 'c':
+                s += " c " + ev.path;
+                break;
+            case 'M':
+                s += " M " + ev.method + " " + ev.path;
+                break;
+            case 'B':
+                s += " B " + ev.method + (ev.value != 0 ? " 1 " : " 0 ") + ev.path;
+                break;
             }
             s += "\n";
             continue;
         }
         switch (e.kind) {
-        case Kind::Key: s += " k " + std::to_string(e.id) + (e.down ? " 1" : " 0"); break;
+        case Kind::Key:
+            s += " k " + std::to_string(e.id) + (e.down ? " 1" : " 0");
+            break;
         case Kind::TouchDown:
         case Kind::TouchMove:
             s += std::string(e.kind == Kind::TouchDown ? " d " : " m ") + std::to_string(e.id) +
                  " " + Number(e.pos.x, 9) + " " + Number(e.pos.y, 9);
             break;
-        case Kind::TouchUp: s += " u " + std::to_string(e.id); break;
-        case Kind::Pointer: s += " p " + Number(e.pos.x, 9) + " " + Number(e.pos.y, 9); break;
-        case Kind::PadButton: s += " b " + std::to_string(e.id) + (e.down ? " 1" : " 0"); break;
-        case Kind::PadAxis: s += " a " + std::to_string(e.id) + " " + Number(e.pos.x, 9); break;
-        case Kind::PadConnect: s += std::string(" g ") + (e.down ? "1" : "0"); break;
+        case Kind::TouchUp:
+            s += " u " + std::to_string(e.id);
+            break;
+        case Kind::Pointer:
+            s += " p " + Number(e.pos.x, 9) + " " + Number(e.pos.y, 9);
+            break;
+        case Kind::PadButton:
+            s += " b " + std::to_string(e.id) + (e.down ? " 1" : " 0");
+            break;
+        case Kind::PadAxis:
+            s += " a " + std::to_string(e.id) + " " + Number(e.pos.x, 9);
+            break;
+        case Kind::PadConnect:
+            s += std::string(" g ") + (e.down ? "1" : "0");
+            break;
         }
         s += "\n";
     }
     if (fps == 0) {
         s += "times " + std::to_string(frameTimes.size()) + "\n";
-        for (double t : frameTimes) s += Number(t, 17) + "\n";
+        for (double t : frameTimes)
+            s += Number(t, 17) + "\n";
     }
     s += "end\n";
     return s;
@@ -172,7 +197,8 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
         return false;
     };
     // The header, in its fixed order.
-    if (!next() || line != kMagic) return fail("not a replay file (it starts with \"trainsim-replay 1\")");
+    if (!next() || line != kMagic)
+        return fail("not a replay file (it starts with \"trainsim-replay 1\")");
     auto field = [&](std::string_view key, std::vector<std::string_view>& w) {
         if (!next()) return fail("ends before '" + std::string(key) + "'");
         w = Words(line);
@@ -184,7 +210,8 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
     out.version = std::string(line.substr(std::min(line.size(), size_t(8))));
     if (out.version.empty() || out.version.size() > 64) return fail("bad version");
     if (!field("scene", w)) return false;
-    if (w.size() != 2 || !IsLevelScene(w[1]) || w[1].size() > 12) return fail("bad scene (Level + number)");
+    if (w.size() != 2 || !IsLevelScene(w[1]) || w[1].size() > 12)
+        return fail("bad scene (Level + number)");
     out.scene = std::string(w[1]);
     if (!field("train", w)) return false;
     if (w.size() != 2 || !Int(w[1], 0, 6, out.train)) return fail("bad train (0 to 6)");
@@ -194,8 +221,9 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
     if (!field("fps", w)) return false;
     if (w.size() != 2 || !Int(w[1], 0, 1000, out.fps)) return fail("bad fps (0 to 1000)");
     if (!field("content", w)) return false;
-    if (w.size() != 2 || w[1].size() != 16 ||
-        !std::all_of(w[1].begin(), w[1].end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (w.size() != 2 || w[1].size() != 16 || !std::all_of(w[1].begin(), w[1].end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
         return fail("bad content hash (16 hex digits)");
     out.contentHash = std::string(w[1]);
     if (!field("result", w)) return false;
@@ -227,21 +255,27 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
         // The rest of the line after the first `skip` words: an object path.
         auto rest = [&](size_t skip) {
             size_t at = 0;
-            for (size_t n = 0; n < skip; ++n) at = line.find(' ', at) + 1;
+            for (size_t n = 0; n < skip; ++n)
+                at = line.find(' ', at) + 1;
             return std::string(line.substr(at));
         };
         if ((k == "s" || k == "P" || k == "c" || k == "M" || k == "B") &&
-            w.size() >= (k == "c" ? 3u : k == "B" ? 5u : 4u)) {
+            w.size() >= (k == "c"   ? 3u
+                         : k == "B" ? 5u
+                                    : 4u)) {
             ev.action = k[0];
             double v = 0;
             int flag = 0;
-            if (k == "s") ok = Real(w[2], 1e6, v);
-            else if (k == "P") ok = Int(w[2], 0, 1000, ev.pointer);
+            if (k == "s")
+                ok = Real(w[2], 1e6, v);
+            else if (k == "P")
+                ok = Int(w[2], 0, 1000, ev.pointer);
             else if (k == "M" || k == "B") {
                 ev.method = std::string(w[2]);
                 ok = IsSceneName(ev.method) && (k == "M" || Int(w[3], 0, 1, flag));
                 v = flag;
-            } else ok = true;
+            } else
+                ok = true;
             ev.value = static_cast<float>(v);
             ev.path = rest(k == "c" ? 2 : k == "B" ? 4 : 3);
             ok = ok && !ev.path.empty() && ev.path.size() <= 512;
@@ -251,7 +285,8 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
         } else if (k == "k" && w.size() == 4) {
             int down = 0;
             e.kind = Kind::Key;
-            ok = Int(w[2], 1, static_cast<int>(engine::KeyCode::Count) - 1, e.id) && Int(w[3], 0, 1, down);
+            ok = Int(w[2], 1, static_cast<int>(engine::KeyCode::Count) - 1, e.id) &&
+                 Int(w[3], 0, 1, down);
             e.down = down == 1;
         } else if ((k == "d" || k == "m") && w.size() == 5) {
             e.kind = k == "d" ? Kind::TouchDown : Kind::TouchMove;
@@ -267,12 +302,14 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
         } else if (k == "b" && w.size() == 4) {
             int down = 0;
             e.kind = Kind::PadButton;
-            ok = Int(w[2], 0, static_cast<int>(engine::PadButton::Count) - 1, e.id) && Int(w[3], 0, 1, down);
+            ok = Int(w[2], 0, static_cast<int>(engine::PadButton::Count) - 1, e.id) &&
+                 Int(w[3], 0, 1, down);
             e.down = down == 1;
         } else if (k == "a" && w.size() == 4) {
             double v = 0;
             e.kind = Kind::PadAxis;
-            ok = Int(w[2], 0, static_cast<int>(engine::PadAxis::Count) - 1, e.id) && Real(w[3], 1.0, v);
+            ok = Int(w[2], 0, static_cast<int>(engine::PadAxis::Count) - 1, e.id) &&
+                 Real(w[3], 1.0, v);
             e.pos.x = static_cast<float>(v);
         } else if (k == "g" && w.size() == 3) {
             int on = 0;
@@ -288,7 +325,8 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
     }
     if (out.fps == 0) {
         if (!field("times", w)) return false;
-        if (w.size() != 2 || !Int(w[1], size_t(0), size_t(kMaxFrames), count) || count != out.result.frames)
+        if (w.size() != 2 || !Int(w[1], size_t(0), size_t(kMaxFrames), count) ||
+            count != out.result.frames)
             return fail("bad frame-time count (one per recorded frame)");
         out.frameTimes.reserve(std::min(count, size_t(1) << 16));
         for (size_t i = 0; i < count; ++i) {
@@ -316,7 +354,8 @@ std::string ReplayContent::Hash(const std::string& scene) {
     std::vector<std::string> prefabs;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(engine::Paths::ContentFile("prefabs"), ec))
-        if (entry.is_regular_file()) prefabs.push_back("prefabs/" + entry.path().filename().string());
+        if (entry.is_regular_file())
+            prefabs.push_back("prefabs/" + entry.path().filename().string());
     std::sort(prefabs.begin(), prefabs.end());
     files.insert(files.end(), prefabs.begin(), prefabs.end());
     uint64_t h = 1469598103934665603ull;
@@ -412,12 +451,18 @@ void ReplaySession::Apply(const ReplayFile::Event& ev) {
     case 's':
         if (auto* sl = go->GetComponent<engine::Slider>()) sl->SetValue(ev.value);
         break;
-    case 'P': engine::EventSystem::SimulatePress(go, ev.pointer); break;
+    case 'P':
+        engine::EventSystem::SimulatePress(go, ev.pointer);
+        break;
     case 'c':
         if (auto* b = go->GetComponent<engine::Button>()) b->onClick.Invoke(b);
         break;
-    case 'M': go->SendMessage(ev.method); break;
-    case 'B': go->SendMessage(ev.method, engine::Value(ev.value != 0)); break;
+    case 'M':
+        go->SendMessage(ev.method);
+        break;
+    case 'B':
+        go->SendMessage(ev.method, engine::Value(ev.value != 0));
+        break;
     }
 }
 
@@ -466,7 +511,8 @@ void ReplaySession::Begin(const std::string& scene) {
     controller_ = TrainController::instance;
     const int train = std::clamp(file_.train, 1, 6);
     AccessorNode node;
-    if (!Accessor::Resolve("TrainController::instance.Trains[" + std::to_string(train - 1) + "]", node) &&
+    if (!Accessor::Resolve("TrainController::instance.Trains[" + std::to_string(train - 1) + "]",
+                           node) &&
         node.object)
         train_ = engine::Ref<engine::GameObject>(node.object);
 }
@@ -480,7 +526,8 @@ void ReplaySession::End(const std::string& outcome) {
         r.xp = tc->TotalXP;
         r.stars = std::clamp(tc->LevelStars, 0, 3);
     }
-    if (train_.get() && train_.get()->transform()) r.position = train_.get()->transform()->position();
+    if (train_.get() && train_.get()->transform())
+        r.position = train_.get()->transform()->position();
     if (playing_) {
         played_ = r;
     } else {
@@ -509,7 +556,8 @@ void ReplaySession::OnEndFrame() {
     }
     if (!playing_) return;
     const uint32_t r = RelativeFrame();
-    while (next_ < file_.events.size() && file_.events[next_].frame <= r) Apply(file_.events[next_++]);
+    while (next_ < file_.events.size() && file_.events[next_].frame <= r)
+        Apply(file_.events[next_++]);
 }
 
 int ReplaySession::Finish(std::string& message) {
@@ -525,7 +573,8 @@ int ReplaySession::Finish(std::string& message) {
     }
     auto describe = [](const ReplayResult& r) {
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%s, XP %d, %d stars, position [%.3f, %.3f, %.3f], %u frames",
+        std::snprintf(buf, sizeof buf,
+                      "%s, XP %d, %d stars, position [%.3f, %.3f, %.3f], %u frames",
                       r.outcome.empty() ? "unfinished" : r.outcome.c_str(), r.xp, r.stars,
                       r.position.x, r.position.y, r.position.z, r.frames);
         return std::string(buf);
@@ -547,7 +596,8 @@ int ReplaySession::Finish(std::string& message) {
             message = "replay: cannot write " + path_ + ": " + ec.message();
             return 2;
         }
-        message = "replay: recorded " + file_.scene + " (" + describe(file_.result) + ") to " + path_;
+        message =
+            "replay: recorded " + file_.scene + " (" + describe(file_.result) + ") to " + path_;
         return 0;
     }
     const ReplayResult& want = file_.result;
@@ -558,7 +608,8 @@ int ReplaySession::Finish(std::string& message) {
         message = "replay: same result (" + describe(played_) + ")";
         return 0;
     }
-    message = "replay: a different result: recorded " + describe(want) + "; played " + describe(played_);
+    message =
+        "replay: a different result: recorded " + describe(want) + "; played " + describe(played_);
     return 1;
 }
 

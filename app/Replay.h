@@ -36,11 +36,11 @@ namespace trainsim {
 
 /// How a drive ended.
 struct ReplayResult {
-    std::string outcome;    ///< the scene that replaced the level ("LevelComplete", ...)
-    int xp = 0;             ///< TrainController's TotalXP at the end
-    int stars = 0;          ///< its LevelStars (0 after a failure)
+    std::string outcome;      ///< the scene that replaced the level ("LevelComplete", ...)
+    int xp = 0;               ///< TrainController's TotalXP at the end
+    int stars = 0;            ///< its LevelStars (0 after a failure)
     engine::Vector3 position; ///< the selected train's last position, metres
-    uint32_t frames = 0;    ///< frames the level ran
+    uint32_t frames = 0;      ///< frames the level ran
 };
 
 /// The contents of a replay file.
@@ -50,7 +50,7 @@ struct ReplayFile {
     std::string contentHash; ///< ReplayContent::Hash(scene) when recorded
     int train = 1;           ///< the stored `SelTrain`
     int width = 1280, height = 800;
-    int fps = 60;            ///< fixed frame rate, or 0 when frameTimes holds every frame's time
+    int fps = 60; ///< fixed frame rate, or 0 when frameTimes holds every frame's time
     /// An input injection, or (`action` set) something the autopilot did to a control
     /// directly, as its hands: set a slider, press or release a pointer on an object, click a
     /// button, send a message.
@@ -64,7 +64,7 @@ struct ReplayFile {
         std::string path; ///< the object ('s', 'P', 'c', 'M'), as ObjectPath::Of writes it
         std::string method; ///< 'M', 'B'
     };
-    std::vector<Event> events;    ///< in injection order
+    std::vector<Event> events;      ///< in injection order
     std::vector<double> frameTimes; ///< seconds per frame (fps == 0 only)
     ReplayResult result;
 

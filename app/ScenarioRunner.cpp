@@ -297,8 +297,7 @@ std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() {
              return ScriptError{};
          },
          [](ScenarioRunner&, const Tokens& t) {
-             engine::Input::InjectKey(engine::Input::KeyFromName(t[2].text),
-                                      t[1].IsWord("down"));
+             engine::Input::InjectKey(engine::Input::KeyFromName(t[2].text), t[1].IsWord("down"));
              return ScriptError{};
          }},
         {"prefs",
@@ -319,22 +318,22 @@ std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() {
          "clock advance SECONDS (-1e10 to 1e10)",
          [](const Tokens& t, const Command& c) {
              double tmp;
-             bool ok = t.size() == 3 &&
-                       ((t[1].IsWord("utc") && IsText(t[2]) &&
-                         engine::Clock::ParseIso8601(t[2].text, tmp)) ||
-                        (t[1].IsWord("zone") && IsInt(t[2]) && std::fabs(t[2].number) <= 1440) ||
-                        (t[1].IsWord("advance") && IsNumber(t[2]) &&
-                         std::fabs(t[2].number) <= 1e10));
+             bool ok =
+                 t.size() == 3 &&
+                 ((t[1].IsWord("utc") && IsText(t[2]) &&
+                   engine::Clock::ParseIso8601(t[2].text, tmp)) ||
+                  (t[1].IsWord("zone") && IsInt(t[2]) && std::fabs(t[2].number) <= 1440) ||
+                  (t[1].IsWord("advance") && IsNumber(t[2]) && std::fabs(t[2].number) <= 1e10));
              return ok ? ScriptError{} : BadUsage(c);
          },
          [](ScenarioRunner& r, const Tokens& t) { return r.ClockOrDevice(t); }},
         {"device",
          "device language \"French\" | device arch \"ARM\" | device installed \"com.example.app\"",
          [](const Tokens& t, const Command& c) {
-             bool ok = t.size() == 3 &&
-                       (t[1].IsWord("language") || t[1].IsWord("arch") ||
-                        t[1].IsWord("installed")) &&
-                       IsName(t[2]);
+             bool ok =
+                 t.size() == 3 &&
+                 (t[1].IsWord("language") || t[1].IsWord("arch") || t[1].IsWord("installed")) &&
+                 IsName(t[2]);
              return ok ? ScriptError{} : BadUsage(c);
          },
          [](ScenarioRunner& r, const Tokens& t) { return r.ClockOrDevice(t); }},

@@ -18,7 +18,8 @@ bool InRange(double d) {
     return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 std::string OutOfRange(std::string_view text) {
-    return std::string(text.substr(0, 40)) + " is out of range (numbers lie within -3.4e38..3.4e38)";
+    return std::string(text.substr(0, 40)) +
+           " is out of range (numbers lie within -3.4e38..3.4e38)";
 }
 } // namespace
 

@@ -23,8 +23,8 @@ struct OrbitDrag {
     float yMinLimit = -20; // pitch limits, degrees
     float yMaxLimit = 80;
     engine::Ref<engine::Rigidbody> rigidbody;
-    float x = 0; // yaw, degrees
-    float y = 0; // pitch, degrees
+    float x = 0;                 // yaw, degrees
+    float y = 0;                 // pitch, degrees
     engine::Vector3 IniialValue; // the pointer where the drag last was, screen fractions
     engine::Vector3 DiffValue;   // the drag's eased move per frame, screen fractions
     bool Scroller = false;       // a drag is going on

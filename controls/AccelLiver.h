@@ -22,9 +22,9 @@ class TrainController;
 class AccelLiver : public engine::Behaviour, public LeverDrag {
   public:
     float speed = 0.1f; ///< degrees per frame while the finger is held away from the anchor
-    engine::Vector3 rotationAxis; ///< the lever's right direction at creation
-    float min = 0, max = 40;      ///< lever angle range, degrees; must differ
-    float rotationX = 0;          ///< current lever angle, degrees
+    engine::Vector3 rotationAxis;            ///< the lever's right direction at creation
+    float min = 0, max = 40;                 ///< lever angle range, degrees; must differ
+    float rotationX = 0;                     ///< current lever angle, degrees
     engine::Quaternion originalRotation;     ///< local rotation at creation (angle 0)
     static float AccelValue;                 ///< the last throttle a lever produced, 0..1
     engine::Ref<TrainController> Controller; ///< of the object "GameManager"

@@ -70,7 +70,8 @@ bool Usable(KeyCode k) {
 }
 
 // The action other than `self` that `k` triggers, or Count.
-DriveAction Owner(KeyCode k, DriveAction self, const std::array<KeyCode, InputBindings::kCount>& keys) {
+DriveAction Owner(KeyCode k, DriveAction self,
+                  const std::array<KeyCode, InputBindings::kCount>& keys) {
     for (int i = 0; i < InputBindings::kCount; ++i) {
         if (i == static_cast<int>(self)) continue;
         if (keys[i] == k || kRows[i].second == k) return static_cast<DriveAction>(i);
@@ -80,7 +81,8 @@ DriveAction Owner(KeyCode k, DriveAction self, const std::array<KeyCode, InputBi
 
 void Load() {
     State& s = S();
-    for (int i = 0; i < InputBindings::kCount; ++i) s.keys[i] = kRows[i].key;
+    for (int i = 0; i < InputBindings::kCount; ++i)
+        s.keys[i] = kRows[i].key;
     // A stored code is taken only when it is a key, not kept by the game, and not already
     // serving an earlier action; otherwise the default stays (and is said once).
     for (int i = 0; i < InputBindings::kCount; ++i) {
@@ -112,9 +114,12 @@ bool PadHeld(DriveAction a) {
     case DriveAction::ThrottleUp:
         return Input::GetPadAxis(PadAxis::RightTrigger) > kTriggerThreshold ||
                Input::GetPadAxis(PadAxis::LeftY) > kStickThreshold;
-    case DriveAction::ThrottleDown: return Input::GetPadAxis(PadAxis::LeftY) < -kStickThreshold;
-    case DriveAction::Brake: return Input::GetPadAxis(PadAxis::LeftTrigger) > kTriggerThreshold;
-    default: return false;
+    case DriveAction::ThrottleDown:
+        return Input::GetPadAxis(PadAxis::LeftY) < -kStickThreshold;
+    case DriveAction::Brake:
+        return Input::GetPadAxis(PadAxis::LeftTrigger) > kTriggerThreshold;
+    default:
+        return false;
     }
 }
 
@@ -156,7 +161,8 @@ bool InputBindings::Rebind(DriveAction a, KeyCode key, std::string& error) {
     if (!S().loaded) Load();
     if (!Usable(key)) {
         const char* name = Input::KeyName(key);
-        error = std::string(name[0] ? name : "that key") + " is kept by the game; choose another key";
+        error =
+            std::string(name[0] ? name : "that key") + " is kept by the game; choose another key";
         return false;
     }
     const DriveAction owner = Owner(key, a, S().keys);
@@ -174,7 +180,8 @@ bool InputBindings::Rebind(DriveAction a, KeyCode key, std::string& error) {
 }
 
 void InputBindings::ResetDefaults() {
-    for (int i = 0; i < kCount; ++i) engine::Prefs::DeleteKey(StoreKey(static_cast<DriveAction>(i)));
+    for (int i = 0; i < kCount; ++i)
+        engine::Prefs::DeleteKey(StoreKey(static_cast<DriveAction>(i)));
     Load();
 }
 
@@ -224,24 +231,28 @@ const bool registered = [] {
                 return ScenarioReply{};
             }
             DriveAction action;
-            if (a.words.size() != 3 || a.words[0] != "bind" || !InputBindings::FromName(a.words[1], action))
+            if (a.words.size() != 3 || a.words[0] != "bind" ||
+                !InputBindings::FromName(a.words[1], action))
                 return ScenarioReply::Error("keys: write `keys bind ACTION KEY` (ACTION one of "
                                             "ThrottleUp, ThrottleDown, Brake, Horn, Doors, Camera, "
                                             "Pause, Confirm, Help, Map) or `keys reset`");
             const KeyCode k = Input::KeyFromName(a.words[2]);
             std::string error;
-            if (k == KeyCode::None) return ScenarioReply::Error("keys: unknown key '" + a.words[2] + "'");
-            if (!InputBindings::Rebind(action, k, error)) return ScenarioReply::Fail("keys: " + error);
+            if (k == KeyCode::None)
+                return ScenarioReply::Error("keys: unknown key '" + a.words[2] + "'");
+            if (!InputBindings::Rebind(action, k, error))
+                return ScenarioReply::Fail("keys: " + error);
             return ScenarioReply{};
         },
         "keys bind ACTION KEY | keys reset");
-    engine::ScenarioExtensions::RegisterAccessor("keys.of", [](const ScenarioArgs& a, engine::Value& out) {
-        DriveAction action;
-        if (a.words.size() != 1 || !InputBindings::FromName(a.words[0], action))
-            return ScenarioReply::Error("keys.of: write `keys.of ACTION`, e.g. keys.of Horn");
-        out = engine::Value(InputBindings::KeysText(action));
-        return ScenarioReply{};
-    });
+    engine::ScenarioExtensions::RegisterAccessor(
+        "keys.of", [](const ScenarioArgs& a, engine::Value& out) {
+            DriveAction action;
+            if (a.words.size() != 1 || !InputBindings::FromName(a.words[0], action))
+                return ScenarioReply::Error("keys.of: write `keys.of ACTION`, e.g. keys.of Horn");
+            out = engine::Value(InputBindings::KeysText(action));
+            return ScenarioReply{};
+        });
     return true;
 }();
 

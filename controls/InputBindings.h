@@ -28,7 +28,17 @@
 #include <string_view>
 
 enum class DriveAction : int {
-    ThrottleUp, ThrottleDown, Brake, Horn, Doors, Camera, Pause, Confirm, Help, Map, Count
+    ThrottleUp,
+    ThrottleDown,
+    Brake,
+    Horn,
+    Doors,
+    Camera,
+    Pause,
+    Confirm,
+    Help,
+    Map,
+    Count
 };
 
 struct InputBindings {

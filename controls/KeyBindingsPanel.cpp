@@ -27,14 +27,15 @@ void KeyBindingsPanel::Awake() {
         UiBuild::Label(UiBuild::Element(p, InputBindings::Name(a), {0.5f, 0.5f}, {1, 0.5f},
                                         {-10, y}, {300, kRow - 6}),
                        InputBindings::Label(a), fontSize, TextAnchor::MiddleRight);
-        Button* b = UiBuild::MakeButton(p, (std::string(InputBindings::Name(a)) + "Key").c_str(), "",
-                                        {110, y}, {200, kRow - 8}, kKey, [this, i] { Listen(i); },
-                                        fontSize);
-        keyTexts[i] = Ref<Text>(b->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>());
+        Button* b = UiBuild::MakeButton(
+            p, (std::string(InputBindings::Name(a)) + "Key").c_str(), "", {110, y}, {200, kRow - 8},
+            kKey, [this, i] { Listen(i); }, fontSize);
+        keyTexts[i] = Ref<Text>(
+            b->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>());
     }
-    status = Ref<Text>(UiBuild::Label(
-        UiBuild::Element(p, "Status", {0.5f, 0}, {0.5f, 0}, {0, 96}, {620, 40}), "", fontSize - 2,
-        TextAnchor::MiddleCenter, kGold));
+    status = Ref<Text>(
+        UiBuild::Label(UiBuild::Element(p, "Status", {0.5f, 0}, {0.5f, 0}, {0, 96}, {620, 40}), "",
+                       fontSize - 2, TextAnchor::MiddleCenter, kGold));
     UiBuild::MakeButton(p, "DefaultsButton", "DEFAULTS", {-130, -0.5f * 680 + 50}, {220, 64}, kGrey,
                         [this] { ResetDefaults(); });
     UiBuild::MakeButton(p, "BackButton", "BACK", {130, -0.5f * 680 + 50}, {220, 64}, kGrey,

@@ -248,7 +248,8 @@ void KeyboardShortcuts::Update() {
 
     // Held actions follow the held state (a key, a pad button or a trigger past half way).
     const bool brake = B::Held(A::Brake);
-    if (brake && !brakeWanted) brakeHeld = Hold(brakeButton.live(), kBrakePointer) || PressCabBrake();
+    if (brake && !brakeWanted)
+        brakeHeld = Hold(brakeButton.live(), kBrakePointer) || PressCabBrake();
     if (!brake && brakeHeld) {
         brakeHeld = false;
         Lift(kBrakePointer);
@@ -262,8 +263,7 @@ void KeyboardShortcuts::Update() {
     }
     hornWanted = horn;
 
-    if (B::Down(A::Doors) && !promptOpen)
-        Tap(doorButton.live());
+    if (B::Down(A::Doors) && !promptOpen) Tap(doorButton.live());
     if (B::Down(A::Camera)) Tap(camButton.live());
     if (B::Down(A::Map))
         if (StripMap* map = GetComponent<StripMap>()) map->Toggle();

@@ -1,7 +1,8 @@
 #pragma once
 // Desktop keys and gamepad buttons for the level HUD's controls (which key does what is
-// InputBindings': the player may change the keys in the settings; below, the defaults). Each key acts on the on-screen control exactly as a
-// finger would, so every binding, sound, log line and prompt of that control runs the same way:
+// InputBindings': the player may change the keys in the settings; below, the defaults). Each key
+// acts on the on-screen control exactly as a finger would, so every binding, sound, log line and
+// prompt of that control runs the same way:
 //
 //   W / Up, S / Down  throttle up / down while held: steps the throttle slider's value (its
 //                     change bindings run); in DriveView, where the slider is hidden, the keys
@@ -67,8 +68,8 @@ class KeyboardShortcuts : public engine::Behaviour {
     bool hornHeld = false;    ///< the horn key holds the horn button down
     bool brakeWanted = false; ///< the brake action was held last frame
     bool hornWanted = false;  ///< the horn action was held last frame
-    int throttleKeys = 0;   ///< +1 up, -1 down, 0 no throttle key acting
-    int throttleMode = 0;   ///< 0 none, 1 slider, 2 cab lever, 3 stepping Accel (no lever)
+    int throttleKeys = 0;     ///< +1 up, -1 down, 0 no throttle key acting
+    int throttleMode = 0;     ///< 0 none, 1 slider, 2 cab lever, 3 stepping Accel (no lever)
 
     void OnEnable() override;
     void Start() override;

@@ -38,7 +38,8 @@ const bool registered = [] {
     // woods, villages, a river and country roads, kept clear of the band the markers use.
     ModelLibrary::Register("models/map_scenery", [](MeshBuilder& b) {
         auto hash = [](int i, int salt) {
-            uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 97531u;
+            uint32_t h =
+                static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 97531u;
             h ^= h >> 15;
             h *= 2246822519u;
             h ^= h >> 13;
@@ -49,7 +50,8 @@ const bool registered = [] {
         for (int i = 0; i < 40; ++i) {
             float x0 = -12 + i * 2.0f, x1 = x0 + 2.0f;
             float z0 = 5.5f + std::sin(x0 * 0.25f) * 1.2f, z1 = 5.5f + std::sin(x1 * 0.25f) * 1.2f;
-            b.Quad({x0, 0.005f, z0 - 0.5f}, {x0, 0.005f, z0 + 0.5f}, {x1, 0.005f, z1 + 0.5f}, {x1, 0.005f, z1 - 0.5f});
+            b.Quad({x0, 0.005f, z0 - 0.5f}, {x0, 0.005f, z0 + 0.5f}, {x1, 0.005f, z1 + 0.5f},
+                   {x1, 0.005f, z1 - 0.5f});
         }
         // Fields in patchwork near side and far side.
         for (int i = 0; i < 36; ++i) {
@@ -57,8 +59,10 @@ const bool registered = [] {
             for (float zc : {-3.6f, 3.6f, 8.4f}) {
                 float k = hash(i, static_cast<int>(zc * 10));
                 if (k < 0.45f) continue;
-                b.SetColor(k < 0.7f ? Rgb(200, 186, 90) : (k < 0.85f ? Rgb(120, 170, 70) : Rgb(150, 120, 80)));
-                b.Quad({x, 0.004f, zc - 0.7f}, {x, 0.004f, zc + 0.7f}, {x + 2.0f, 0.004f, zc + 0.7f}, {x + 2.0f, 0.004f, zc - 0.7f});
+                b.SetColor(k < 0.7f ? Rgb(200, 186, 90)
+                                    : (k < 0.85f ? Rgb(120, 170, 70) : Rgb(150, 120, 80)));
+                b.Quad({x, 0.004f, zc - 0.7f}, {x, 0.004f, zc + 0.7f},
+                       {x + 2.0f, 0.004f, zc + 0.7f}, {x + 2.0f, 0.004f, zc - 0.7f});
             }
         }
         // Woods and villages.
@@ -66,7 +70,8 @@ const bool registered = [] {
             float x = -10 + hash(i, 1) * 76;
             float side = hash(i, 2) < 0.35f ? -1.0f : 1.0f;
             float z = side < 0 ? -2.7f - hash(i, 3) * 1.6f : 2.8f + hash(i, 3) * 7.0f;
-            if (std::fabs(z - (5.5f + std::sin(x * 0.25f) * 1.2f)) < 0.8f) continue; // not in the river
+            if (std::fabs(z - (5.5f + std::sin(x * 0.25f) * 1.2f)) < 0.8f)
+                continue; // not in the river
             if (hash(i, 4) < 0.72f) {
                 float h = 0.5f + hash(i, 5) * 0.4f;
                 b.SetColor(Rgb(92, 70, 50)).Cylinder({x, h * 0.2f, z}, 0.04f, h * 0.4f, Axis::Y, 5);
@@ -120,8 +125,12 @@ const bool registered = [] {
         // Back wall (z = 24) and side walls (x = +-30): panels, a plinth and light strips.
         auto wall = [&](const Vector3& c, float yaw, float len) {
             b.Push(c, {0, yaw, 0});
-            b.SetSurface(Surface::Concrete).SetColor(Rgb(214, 216, 222)).Box({0, 6, 0}, {len, 13, 0.4f});
-            b.SetSurface(Surface::Plain).SetColor(Rgb(60, 62, 70)).Box({0, 0.2f, -0.25f}, {len, 1.0f, 0.1f});
+            b.SetSurface(Surface::Concrete)
+                .SetColor(Rgb(214, 216, 222))
+                .Box({0, 6, 0}, {len, 13, 0.4f});
+            b.SetSurface(Surface::Plain)
+                .SetColor(Rgb(60, 62, 70))
+                .Box({0, 0.2f, -0.25f}, {len, 1.0f, 0.1f});
             for (float x = -len * 0.5f + 4; x < len * 0.5f - 2; x += 8) {
                 b.SetColor(Rgb(170, 174, 184)).Box({x, 6, -0.25f}, {6.5f, 9, 0.1f});
                 b.SetColor(Rgb(255, 252, 240)).Box({x, 11.2f, -0.32f}, {6.0f, 0.35f, 0.1f});

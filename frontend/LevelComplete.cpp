@@ -1,6 +1,5 @@
 #include "frontend/LevelComplete.h"
 
-#include "persistence/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +13,7 @@
 #include "frontend/StoreLink.h"
 #include "levelrun/TrainController.h"
 #include "persistence/PrefsArray.h"
+#include "persistence/ProgressKeys.h"
 
 #include <algorithm>
 #include <string>

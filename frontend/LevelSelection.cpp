@@ -1,6 +1,5 @@
 #include "frontend/LevelSelection.h"
 
-#include "persistence/ProgressKeys.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -19,6 +18,7 @@
 #include "frontend/ObjectivePopUp.h"
 #include "frontend/SceneFader.h"
 #include "persistence/PrefsArray.h"
+#include "persistence/ProgressKeys.h"
 #include "rewards/FreeGiftCountDown.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "frontend/NewButtonActions.h"
 
-#include "persistence/ProgressKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
 #include "frontend/PluginHub.h"
+#include "persistence/ProgressKeys.h"
 
 using namespace engine;
 

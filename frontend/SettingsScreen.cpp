@@ -38,26 +38,29 @@ Text* Row(GameObject* panel, const char* name, const char* caption, float y,
     UiBuild::Label(UiBuild::Element(row, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
                    caption, 34, TextAnchor::MiddleRight);
     UiBuild::MakeButton(row, "Down", "-", {0, 0}, {60, 60}, kStep, std::move(down), 40);
-    Text* value = UiBuild::Label(UiBuild::Element(row, "Value", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                  {100, 0}, {130, 60}),
-                                 "", 30, TextAnchor::MiddleCenter);
+    Text* value = UiBuild::Label(
+        UiBuild::Element(row, "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {130, 60}), "", 30,
+        TextAnchor::MiddleCenter);
     UiBuild::MakeButton(row, "Up", "+", {200, 0}, {60, 60}, kStep, std::move(up), 40);
     return value;
 }
 } // namespace
 
 void SettingsScreen::Awake() {
-    volumeText = Ref<Text>(Row(gameObject(), "VolumeRow", "Volume", volumeY, [this] { VolumeDown(); },
-                               [this] { VolumeUp(); }));
-    pictureText = Ref<Text>(Row(gameObject(), "PictureRow", "Picture", pictureY,
-                                [this] { PictureDown(); }, [this] { PictureUp(); }));
+    volumeText = Ref<Text>(Row(
+        gameObject(), "VolumeRow", "Volume", volumeY, [this] { VolumeDown(); },
+        [this] { VolumeUp(); }));
+    pictureText = Ref<Text>(Row(
+        gameObject(), "PictureRow", "Picture", pictureY, [this] { PictureDown(); },
+        [this] { PictureUp(); }));
     GameObject* voice = UiBuild::Element(gameObject(), "VoiceRow", {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0, voiceY}, {600, 64});
     UiBuild::Label(UiBuild::Element(voice, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
                    "Voice", 34, TextAnchor::MiddleRight);
-    Button* toggle = UiBuild::MakeButton(voice, "Toggle", "", {100, 0}, {200, 60}, kStep,
-                                         [this] { ToggleVoice(); }, 30);
-    voiceText = Ref<Text>(toggle->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>());
+    Button* toggle = UiBuild::MakeButton(
+        voice, "Toggle", "", {100, 0}, {200, 60}, kStep, [this] { ToggleVoice(); }, 30);
+    voiceText = Ref<Text>(
+        toggle->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>());
     // The key list covers the whole panel: it stays drawn over the rows added here.
     if (KeysPanel && KeysPanel->transform()->parent() == transform())
         KeysPanel->transform()->SetSiblingIndex(transform()->childCount() - 1);
@@ -68,7 +71,8 @@ void SettingsScreen::OnEnable() {
 }
 
 void SettingsScreen::Refresh() {
-    if (Text* t = volumeText.live()) t->text = std::to_string(AudioListener::LoadUserVolume()) + " %";
+    if (Text* t = volumeText.live())
+        t->text = std::to_string(AudioListener::LoadUserVolume()) + " %";
     if (Text* t = pictureText.live()) {
         const int s = RenderScale::setting();
         t->text = s == 0 ? "Auto" : std::to_string(s) + " %";

@@ -25,8 +25,10 @@ std::string Encode(std::string_view text) {
 
 void Open(const std::string& url) {
     // The plug-in hub opens links through the platform; without it the link is only logged.
-    if (PluginHub::Exists()) PluginHub::Call("OpenURL", url);
-    else engine::Log::Info("Open URL " + url);
+    if (PluginHub::Exists())
+        PluginHub::Call("OpenURL", url);
+    else
+        engine::Log::Info("Open URL " + url);
 }
 } // namespace
 

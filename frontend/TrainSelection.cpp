@@ -1,6 +1,5 @@
 #include "frontend/TrainSelection.h"
 
-#include "persistence/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/PluginHub.h"
 #include "frontend/SceneFader.h"
+#include "persistence/ProgressKeys.h"
 
 #include <climits>
 #include <random>

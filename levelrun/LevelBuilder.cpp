@@ -180,7 +180,8 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
     std::map<size_t, std::string> mains;
     for (const auto& b : breaks) {
         const auto it = std::lower_bound(line.distance.begin(), line.distance.end(), b.at - 2.5f);
-        if (it != line.distance.end()) mains[static_cast<size_t>(it - line.distance.begin())] = b.name;
+        if (it != line.distance.end())
+            mains[static_cast<size_t>(it - line.distance.begin())] = b.name;
     }
     json track = json{{"name", "Track"}, {"children", json::array()}};
     const bool physics = Registered("TrackPiece");
@@ -190,13 +191,14 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
     int index = 0;
     for (size_t a = 0, b = 0; a + 1 < line.samples.size(); a = b) {
         b = std::min(a + per, line.samples.size() - 1);
-        if (auto next = mains.upper_bound(a); next != mains.end() && next->first < b) b = next->first;
+        if (auto next = mains.upper_bound(a); next != mains.end() && next->first < b)
+            b = next->first;
         const LevelBuilder::Pose& o = line.samples[a];
         const auto main = mains.find(a);
-        json piece = json{{"name", main != mains.end() ? main->second + "Main"
-                                                       : "Piece" + std::to_string(index)},
-                          {"position", Vec(o.position)},
-                          {"children", json::array()}};
+        json piece = json{
+            {"name", main != mains.end() ? main->second + "Main" : "Piece" + std::to_string(index)},
+            {"position", Vec(o.position)},
+            {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
         for (size_t k = a; k <= b; ++k)
@@ -634,10 +636,9 @@ bool EmitBarricade(const json& f, const LevelBuilder::Line& line, const std::str
     if (!RuleObject(f, line, where, "Barricade", cx, out)) return false;
     out["components"] = json::array();
     if (MeshExists("models/barricade")) out["components"].push_back(Renderer("models/barricade"));
-    out["components"].push_back(json{{"type", "BoxCollider"},
-                                     {"fields",
-                                      {{"size", json::array({3, 2, 0.5f})},
-                                       {"center", json::array({0, 1, 0})}}}});
+    out["components"].push_back(json{
+        {"type", "BoxCollider"},
+        {"fields", {{"size", json::array({3, 2, 0.5f})}, {"center", json::array({0, 1, 0})}}}});
     out["components"].push_back(json{{"type", "Barricade"}});
     return true;
 }
@@ -813,9 +814,9 @@ bool ReadRoster(Context& cx, json& roster) {
         const std::string where = std::string(kRoster) + " trains[" + std::to_string(i) + "]";
         if (!t.is_object()) return cx.Fail(where, "expected an object");
         int coaches = 0;
-        if (t.contains("coaches") && (!t["coaches"].is_number_integer() ||
-                                      !engine::JsonReader::Int(t["coaches"], coaches) ||
-                                      coaches < 0 || coaches > 20))
+        if (t.contains("coaches") &&
+            (!t["coaches"].is_number_integer() || !engine::JsonReader::Int(t["coaches"], coaches) ||
+             coaches < 0 || coaches > 20))
             return cx.Fail(where, "field 'coaches': expected a whole number from 0 to 20");
         for (const char* key : {"firstCoach", "coachSpacing"}) {
             float d = 0;
@@ -947,16 +948,14 @@ json WayCameraSets(const json& route) {
 // "GameManager": the level controller with its trains and XP budget; long levels with save
 // points offer the save-point panel after a crash.
 json GameManagerObject(const json& route, const json& trainRefs) {
-    json gm =
-        json{{"prefab", kGameManagerPrefab},
-             {"name", "GameManager"},
-             {"set",
-              json::array({json{{"type", "TrainController"},
-                                {"field", "Trains"},
-                                {"value", trainRefs}},
-                           json{{"type", "TrainController"},
-                                {"field", "maxXP"},
-                                {"value", ObjectivesTable::Get().maxXP}}})}};
+    json gm = json{
+        {"prefab", kGameManagerPrefab},
+        {"name", "GameManager"},
+        {"set",
+         json::array({json{{"type", "TrainController"}, {"field", "Trains"}, {"value", trainRefs}},
+                      json{{"type", "TrainController"},
+                           {"field", "maxXP"},
+                           {"value", ObjectivesTable::Get().maxXP}}})}};
     if (route.contains("features") && route["features"].is_array())
         for (const json& f : route["features"])
             if (f.is_object() && f.value("type", json()) == "savePoint") {
@@ -986,7 +985,8 @@ bool FeatureObjects(const json& route, const LevelBuilder::Line& line, Context& 
     if (!route.contains("features")) return true;
     const json& features = route["features"];
     if (!features.is_array()) {
-        cx.error = cx.label + ": features: expected an array of {\"type\":..., \"at\": metres, ...}";
+        cx.error =
+            cx.label + ": features: expected an array of {\"type\":..., \"at\": metres, ...}";
         return false;
     }
     for (size_t i = 0; i < features.size(); ++i) {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-using route::json;
 using engine::Vector3;
+using route::json;
 
 namespace LevelJunction {
 
@@ -87,13 +87,12 @@ bool Emit(const json& f, const LevelBuilder::Line& line, std::string& error, jso
                          {"size", json::array({8, 6, kVolumeLength})}}}};
     const json mainRef = json{{"ref", "Track/" + name + "Main"}};
     const json spurRef = json{{"ref", name + "/Spur"}};
-    out["components"] = json::array(
-        {volume, json{{"type", "TurnManager"},
-                      {"fields",
-                       {{"LeftTrack", mainIsLeft ? mainRef : spurRef},
-                        {"RightTrack", mainIsLeft ? spurRef : mainRef},
-                        {"DefaultLeft", !mainIsLeft},
-                        {"TargetisLeft", mainIsLeft}}}}});
+    out["components"] = json::array({volume, json{{"type", "TurnManager"},
+                                                  {"fields",
+                                                   {{"LeftTrack", mainIsLeft ? mainRef : spurRef},
+                                                    {"RightTrack", mainIsLeft ? spurRef : mainRef},
+                                                    {"DefaultLeft", !mainIsLeft},
+                                                    {"TargetisLeft", mainIsLeft}}}}});
 
     // The spur: a gentle turn out of the line, then straight to the barricade and buffer stop.
     json spur = json{{"name", "Spur"}, {"children", json::array()}};
@@ -105,7 +104,8 @@ bool Emit(const json& f, const LevelBuilder::Line& line, std::string& error, jso
         points.push_back(route::Vec(q));
         if (static_cast<int>(s) % 10 == 0) rails.push_back(q);
     }
-    spur["components"] = json::array({json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}}});
+    spur["components"] =
+        json::array({json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}}});
     spur["children"].push_back(MainBed());
     route::RailModels(spur, rails);
     float bh = 0;

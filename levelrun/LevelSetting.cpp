@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-using route::json;
 using engine::Vector3;
+using route::json;
 
 namespace LevelSetting {
 
@@ -23,7 +23,8 @@ bool ReadSettings(json& out, std::string& error) {
     out = json::parse(text, nullptr, false);
     if (out.is_discarded() || !out.is_object() || !out.contains("scenery") ||
         !out["scenery"].is_object() || !out.contains("skies") || !out["skies"].is_object()) {
-        error = std::string(kSettings) + " must be {\"scenery\": {NAME: SET}, \"skies\": {NAME: SKY}}";
+        error =
+            std::string(kSettings) + " must be {\"scenery\": {NAME: SET}, \"skies\": {NAME: SKY}}";
         return false;
     }
     return true;
@@ -57,10 +58,10 @@ bool Clear(const ClearRanges& clear, float s, float margin) {
 json NightGlow(const std::string& model) {
     json r = route::Renderer(model, "materials/glow");
     if (r.is_null()) return json();
-    return json{{"name", "NightGlow"},
-                {"components",
-                 json::array({r, json{{"type", "AmbienceFade"},
-                                      {"fields", {{"condition", 1}, {"fadeTime", 0}}}}})}};
+    return json{
+        {"name", "NightGlow"},
+        {"components", json::array({r, json{{"type", "AmbienceFade"},
+                                            {"fields", {{"condition", 1}, {"fadeTime", 0}}}}})}};
 }
 
 json SkyObjects(const json& sky) {
@@ -88,21 +89,21 @@ json SkyObjects(const json& sky) {
                      {"weather", sky.value("weather", 0)}}}},
               json{{"type", "LevelAmbience"},
                    {"fields", {{"ambientLight", ambient}, {"fogDensity", num("fog", 0.002f)}}}}})}};
-    json sun = json{{"name", "Sun"},
-                    {"components",
-                     json::array({json{{"type", "Light"}, {"fields", {{"intensity", 1.0}}}},
-                                  json{{"type", "Sun"},
-                                       {"fields",
-                                        {{"mainManager", json{{"ref", "SkyManager"}}},
-                                         {"domeRadius", 800}}}}})}};
-    json dome = json{{"name", "SkyDome"},
-                     {"components",
-                      json::array({json{{"type", "MeshRenderer"},
-                                        {"fields",
-                                         {{"mesh", "models/skydome"},
-                                          {"material", "Sky"},
-                                          {"cullable", false}}}},
-                                   json{{"type", "SkyDomeFollow"}}})}};
+    json sun =
+        json{{"name", "Sun"},
+             {"components", json::array({json{{"type", "Light"}, {"fields", {{"intensity", 1.0}}}},
+                                         json{{"type", "Sun"},
+                                              {"fields",
+                                               {{"mainManager", json{{"ref", "SkyManager"}}},
+                                                {"domeRadius", 800}}}}})}};
+    json dome =
+        json{{"name", "SkyDome"},
+             {"components",
+              json::array(
+                  {json{{"type", "MeshRenderer"},
+                        {"fields",
+                         {{"mesh", "models/skydome"}, {"material", "Sky"}, {"cullable", false}}}},
+                   json{{"type", "SkyDomeFollow"}}})}};
     return json::array({manager, sun, dome});
 }
 
@@ -131,7 +132,8 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
             int i = 0;
             for (float d = 60; d < line.length() - 20; d += every, ++i) {
                 if (Clear(clear, d, 10)) continue;
-                json lamp = route::Placed("Lamp" + std::to_string(i), line.At(d), {5.5f, 0, 0}, 180);
+                json lamp =
+                    route::Placed("Lamp" + std::to_string(i), line.At(d), {5.5f, 0, 0}, 180);
                 route::AddRenderer(lamp, "models/lamp_post");
                 if (json g = NightGlow("models/lamp_glow"); !g.is_null())
                     lamp["children"].push_back(g);

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-using route::json;
 using engine::Vector3;
+using route::json;
 
 namespace LevelTraffic {
 
@@ -29,13 +29,12 @@ json Object(const std::string& name, const Vector3& pos, float heading = 0) {
 json Volume(const std::string& name, const Vector3& pos, const Vector3& size,
             const json& component) {
     json o = Object(name, pos);
-    o["components"] = json::array(
-        {json{{"type", "BoxCollider"},
-              {"fields",
-               {{"isTrigger", true},
-                {"center", json::array({0, size.y * 0.5f, 0})},
-                {"size", route::Vec(size)}}}},
-         component});
+    o["components"] = json::array({json{{"type", "BoxCollider"},
+                                        {"fields",
+                                         {{"isTrigger", true},
+                                          {"center", json::array({0, size.y * 0.5f, 0})},
+                                          {"size", route::Vec(size)}}}},
+                                   component});
     return o;
 }
 
@@ -48,19 +47,19 @@ Vector3 OnLine(const LevelBuilder::Line& line, float at, float ds, float* headin
 
 // A dummy train of `cars` coaches moving along its own −z: bodies, and the "AIFront" and
 // "AIBack" colliders at its ends.
-json DummyTrain(const std::string& name, const std::string& path, const Vector3& pos,
-                float heading, int cars, float speed, const std::string& coach) {
+json DummyTrain(const std::string& name, const std::string& path, const Vector3& pos, float heading,
+                int cars, float speed, const std::string& coach) {
     json t = Object(name, pos, heading);
     t["tag"] = "DummyAI";
-    t["components"] =
-        json::array({json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
-                     json{{"type", "DummyAITrainMove"}, {"fields", {{"Speed", speed}, {"CanMove", false}}}},
-                     json{{"type", "DummyTrainDestroyer"}, {"fields", {{"Train", Ref(path)}}}}});
+    t["components"] = json::array(
+        {json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
+         json{{"type", "DummyAITrainMove"}, {"fields", {{"Speed", speed}, {"CanMove", false}}}},
+         json{{"type", "DummyTrainDestroyer"}, {"fields", {{"Train", Ref(path)}}}}});
     const float half = cars * kCarLength * 0.5f;
     for (int i = 0; i < cars; ++i) {
         // Coach models face +Z; the train runs towards −Z, so they are turned round.
-        json body = Object("Body" + std::to_string(i + 1),
-                           {0, 0, -half + kCarLength * (i + 0.5f)}, 180);
+        json body =
+            Object("Body" + std::to_string(i + 1), {0, 0, -half + kCarLength * (i + 0.5f)}, 180);
         body["components"].push_back(route::SolidBox({3, 3.6f, 20}, {0, 1.9f, 0}));
         route::AddRenderer(body, i == 0 ? "models/train4_engine" : coach);
         t["children"].push_back(body);
@@ -80,9 +79,9 @@ json PhysicalTrain(const std::string& name, const Vector3& pos, float heading, f
     t["components"] = json::array({json{{"type", "RailTrain"}}});
     json car = Object("Car", {0, 1.5f, 0});
     car["tag"] = "AIBody";
-    car["components"] = json::array(
-        {json{{"type", "Rigidbody"}, {"fields", {{"mass", 10}, {"drag", 0.25}}}},
-         route::SolidBox({3, 3, 20})});
+    car["components"] =
+        json::array({json{{"type", "Rigidbody"}, {"fields", {{"mass", 10}, {"drag", 0.25}}}},
+                     route::SolidBox({3, 3, 20})});
     json shell = Object("Shell", {0, -1.5f, 0});
     route::AddRenderer(shell, "models/train1_engine");
     car["children"].push_back(shell);
@@ -94,10 +93,11 @@ json PhysicalTrain(const std::string& name, const Vector3& pos, float heading, f
     t["children"].push_back(car);
     for (auto [wheel, z] : {std::pair{"W1", 6.0f}, std::pair{"W2", -6.0f}}) {
         json w = Object(wheel, {0, 0.5f, z});
-        w["components"] = json::array(
-            {json{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}},
-             json{{"type", "Rigidbody"}, {"fields", {{"mass", 1}}}},
-             json{{"type", "AiTrainMove"}, {"fields", {{"SpeedOfTrain", torque}, {"CanMove", false}}}}});
+        w["components"] =
+            json::array({json{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}},
+                         json{{"type", "Rigidbody"}, {"fields", {{"mass", 1}}}},
+                         json{{"type", "AiTrainMove"},
+                              {"fields", {{"SpeedOfTrain", torque}, {"CanMove", false}}}}});
         t["children"].push_back(w);
     }
     return t;
@@ -153,11 +153,10 @@ bool SignalTraffic(const json& f, const LevelBuilder::Line& line, std::string& e
 
     float h = 0;
     const Vector3 act = OnLine(line, at, -activate, &h);
-    json activator = Volume("AIActivator", act, {8, 6, 10},
-                            json{{"type", "AiTrainTrigger"},
-                                 {"fields", {{"Train", Ref(path + "AITrain")},
-                                             {"Signal", Ref(name)},
-                                             {"type", 0}}}});
+    json activator = Volume(
+        "AIActivator", act, {8, 6, 10},
+        json{{"type", "AiTrainTrigger"},
+             {"fields", {{"Train", Ref(path + "AITrain")}, {"Signal", Ref(name)}, {"type", 0}}}});
     activator["euler"] = json::array({0, h, 0});
     kids.push_back(activator);
 
@@ -168,14 +167,16 @@ bool SignalTraffic(const json& f, const LevelBuilder::Line& line, std::string& e
     bed["components"].push_back(route::SolidBox({1, 0.2f, 1}));
     track["children"].push_back(bed);
     if (kind == "physical")
-        track["components"].push_back(json{
-            {"type", "TrackPiece"},
-            {"fields", {{"points", json::array({route::Vec({-dir * reach, 0, kCrossAt}),
-                                                 route::Vec({dir * reach, 0, kCrossAt})})}}}});
+        track["components"].push_back(
+            json{{"type", "TrackPiece"},
+                 {"fields",
+                  {{"points", json::array({route::Vec({-dir * reach, 0, kCrossAt}),
+                                           route::Vec({dir * reach, 0, kCrossAt})})}}}});
     kids.push_back(track);
     json stub = Object("AITrackClosed", {0, -20, kCrossAt + 3});
-    stub["components"].push_back(json{{"type", "BoxCollider"},
-                                      {"fields", {{"size", json::array({1, 0.2, 1})}, {"enabled", false}}}});
+    stub["components"].push_back(
+        json{{"type", "BoxCollider"},
+             {"fields", {{"size", json::array({1, 0.2, 1})}, {"enabled", false}}}});
     kids.push_back(stub);
 
     json hider = Object("AIHider", {0, 0, 0});
@@ -186,20 +187,21 @@ bool SignalTraffic(const json& f, const LevelBuilder::Line& line, std::string& e
         hider["components"].push_back(
             json{{"type", "MoAiTrain2"}, {"fields", {{"ThisTrainObj", Ref(path + "AITrain")}}}});
     } else {
-        kids.push_back(DummyTrain("AITrain", path + "AITrain", {-dir * (start + length * 0.5f), 0, kCrossAt},
-                                  -dir * 90, cars, speed, ai.value("coach", std::string("models/coach4"))));
+        kids.push_back(DummyTrain("AITrain", path + "AITrain",
+                                  {-dir * (start + length * 0.5f), 0, kCrossAt}, -dir * 90, cars,
+                                  speed, ai.value("coach", std::string("models/coach4"))));
         hider["components"].push_back(
             json{{"type", "ActivateAiTrain"}, {"fields", {{"Train", Ref(path + "AITrain")}}}});
     }
     kids.push_back(hider);
 
-    json cross = json{{"type", "AiTrainTrigger"},
-                      {"fields",
-                       {{"Train", Ref(path + "AITrain")},
-                        {"Signal", Ref(name)},
-                        {"type", 2},
-                        {"ExtraTracks", json::array({Ref(path + "AITrackClosed"),
-                                                     Ref(path + "AITrack/Bed")})}}}};
+    json cross = json{
+        {"type", "AiTrainTrigger"},
+        {"fields",
+         {{"Train", Ref(path + "AITrain")},
+          {"Signal", Ref(name)},
+          {"type", 2},
+          {"ExtraTracks", json::array({Ref(path + "AITrackClosed"), Ref(path + "AITrack/Bed")})}}}};
     if (second) cross["fields"]["SecAITrain"] = Ref(path + "AITrain2");
     kids.push_back(Volume("AICross", {crossX, 0, kCrossAt}, {4, 6, 30}, cross));
     kids.push_back(Volume("AIDestroy", {destroyX, 0, kCrossAt}, {4, 6, 30},
@@ -212,7 +214,8 @@ bool SignalTraffic(const json& f, const LevelBuilder::Line& line, std::string& e
         const float x = -7.5f;
         kids.push_back(RailsBetween("SideTrack", OnLine(line, at, -170) + Vector3(x, 0, 0),
                                     OnLine(line, at, 230) + Vector3(x, 0, 0)));
-        kids.push_back(DummyTrain("AITrain2", path + "AITrain2", {x, 0, 200}, 0, 2, speed + 4, "models/coach2"));
+        kids.push_back(DummyTrain("AITrain2", path + "AITrain2", {x, 0, 200}, 0, 2, speed + 4,
+                                  "models/coach2"));
         json end = Volume("DummyDestroyer", {x, 0, -150}, {4, 6, 6}, json());
         end["components"].erase(1);
         kids.push_back(end);
@@ -237,7 +240,8 @@ bool CrossingTraffic(const json& f, const LevelBuilder::Line& line, std::string&
             road["children"].push_back(tile);
         }
         kids.push_back(road);
-        for (auto [post, pos] : {std::pair{"Post1", Vector3{4, 0, -4}}, std::pair{"Post2", Vector3{-4, 0, 4}}}) {
+        for (auto [post, pos] :
+             {std::pair{"Post1", Vector3{4, 0, -4}}, std::pair{"Post2", Vector3{-4, 0, 4}}}) {
             json o = Object(post, pos, post[4] == '1' ? 0 : 180);
             route::AddRenderer(o, "models/crossing_gate");
             kids.push_back(o);
@@ -247,7 +251,8 @@ bool CrossingTraffic(const json& f, const LevelBuilder::Line& line, std::string&
     const float at = f.value("at", 0.0f);
     const float release = f.value("release", 260.0f);
     if (at - release < 0) {
-        error = "field 'release': the car release volume " + std::to_string(static_cast<int>(release)) +
+        error = "field 'release': the car release volume " +
+                std::to_string(static_cast<int>(release)) +
                 " m before the crossing is off the start of the line";
         return false;
     }
@@ -267,9 +272,9 @@ bool CrossingTraffic(const json& f, const LevelBuilder::Line& line, std::string&
         kids.push_back(group);
         json c = Object(car, paths[i][0], i == 0 ? 90 : -90);
         c["tag"] = "DummyAI";
-        c["components"].push_back(json{{"type", "DummyAICar"},
-                                       {"fields", {{"PathGroup", Ref(name + "/" + car + "Path")},
-                                                   {"time", times[i]}}}});
+        c["components"].push_back(
+            json{{"type", "DummyAICar"},
+                 {"fields", {{"PathGroup", Ref(name + "/" + car + "Path")}, {"time", times[i]}}}});
         route::AddRenderer(c, models[i]);
         c["components"].push_back(route::SolidBox({2, 1.6f, i == 0 ? 4.3f : 8.0f}, {0, 0.9f, 0}));
         kids.push_back(c);
@@ -301,10 +306,12 @@ bool Pedestrians(const json& f, const LevelBuilder::Line& line, std::string& err
         const float z0 = -14.0f + 5.0f * static_cast<float>(i), z1 = z0 + 22;
         json a = Object(n + "A", {x, 0, z0}), b = Object(n + "B", {x, 0, z1});
         json w = Object(n, {x, 0, z0});
-        w["components"].push_back(json{{"type", "Patrol"},
-                                       {"fields", {{"Pos1", Ref(out["name"].get<std::string>() + "/" + n + "A")},
-                                                   {"Pos2", Ref(out["name"].get<std::string>() + "/" + n + "B")},
-                                                   {"Speed", 1.1 + 0.2 * (i % 3)}}}});
+        w["components"].push_back(
+            json{{"type", "Patrol"},
+                 {"fields",
+                  {{"Pos1", Ref(out["name"].get<std::string>() + "/" + n + "A")},
+                   {"Pos2", Ref(out["name"].get<std::string>() + "/" + n + "B")},
+                   {"Speed", 1.1 + 0.2 * (i % 3)}}}});
         route::AddRenderer(w, models[i % 3]);
         out["children"].push_back(a);
         out["children"].push_back(b);

@@ -1,6 +1,5 @@
 #include "levelrun/MoveTrain.h"
 
-#include "persistence/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "levelrun/SceneLinks.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSelfControll.h"
+#include "persistence/ProgressKeys.h"
 
 #include <algorithm>
 

@@ -65,12 +65,12 @@ void RailModels(json& piece, const std::vector<engine::Vector3>& points) {
     for (size_t k = 0; k + 1 < points.size(); ++k) {
         const engine::Vector3 d = points[k + 1] - points[k];
         const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-        piece["children"].push_back(
-            json{{"name", "Rails"},
-                 {"position", Vec(points[k])},
-                 {"euler", json::array({-std::atan2(d.y, flat) / kDeg, std::atan2(d.x, d.z) / kDeg, 0})},
-                 {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
-                 {"components", json::array({Renderer("models/track_straight")})}});
+        piece["children"].push_back(json{
+            {"name", "Rails"},
+            {"position", Vec(points[k])},
+            {"euler", json::array({-std::atan2(d.y, flat) / kDeg, std::atan2(d.x, d.z) / kDeg, 0})},
+            {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
+            {"components", json::array({Renderer("models/track_straight")})}});
     }
 }
 

@@ -57,8 +57,8 @@ bool SceneLinks::Call(Object* o, std::string_view method, std::initializer_list<
     if (!m) {
         // A live object without the method: most likely a misspelled name.
         if (engine::DebugChecks::enabled())
-            engine::DebugChecks::NoReceiver(
-                "method", (t ? t->name : std::string("object")) + "." + std::string(method));
+            engine::DebugChecks::NoReceiver("method", (t ? t->name : std::string("object")) + "." +
+                                                          std::string(method));
         return false;
     }
     m->invoke(o, std::span<const Value>(args.begin(), args.size()));

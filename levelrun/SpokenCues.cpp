@@ -31,7 +31,8 @@ std::vector<std::string> Languages() {
     size_t at = header.find('\t');
     while (at != std::string::npos) {
         const size_t next = header.find('\t', at + 1);
-        std::string name = header.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        std::string name =
+            header.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
         if (!name.empty() && name.back() == '\r') name.pop_back();
         names.push_back(name);
         at = next;
@@ -62,7 +63,8 @@ void SpokenCues::Start() {
         if (std::filesystem::is_directory(Paths::ContentFile("speech/" + names[index]), ec))
             language_ = names[index];
     }
-    for (Signal* s : FindObjectsOfType<Signal>()) signals_.push_back(Ref<Signal>(s));
+    for (Signal* s : FindObjectsOfType<Signal>())
+        signals_.push_back(Ref<Signal>(s));
     saidRed_.assign(signals_.size(), false);
 }
 

@@ -49,8 +49,8 @@ void StripMap::Start() {
     if (!cue || !Parent) return; // a level without a line or a HUD has no map
     length_ = cue->LineLength();
     if (length_ <= 0) return;
-    GameObject* strip = UiBuild::Element(Parent.get(), "StripMap", {0.5f, 1}, {0.5f, 1}, {0, -8},
-                                         {Width, 14});
+    GameObject* strip =
+        UiBuild::Element(Parent.get(), "StripMap", {0.5f, 1}, {0.5f, 1}, {0, -8}, {Width, 14});
     auto* bar = strip->AddComponent<Image>();
     bar->color = kBar;
     bar->raycastTarget = false;

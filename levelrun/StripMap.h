@@ -6,7 +6,8 @@
 // each placed at its distance along that line.
 //
 // Shown while the stored "StripMap" is not 0 (absent: shown); the Map key (M, or the pad's
-// right shoulder: KeyboardShortcuts) switches it and stores the choice. On "GameManager" beside `DriverCue`.
+// right shoulder: KeyboardShortcuts) switches it and stores the choice. On "GameManager" beside
+// `DriverCue`.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -15,19 +16,19 @@
 namespace engine {
 class Image;
 class RectTransform;
-}
+} // namespace engine
 class DriverCue;
 class Signal;
 
 class StripMap : public engine::Behaviour {
   public:
     // ---- designer-set ----
-    engine::Ref<DriverCue> Cue;          ///< default: the DriverCue on the same object
+    engine::Ref<DriverCue> Cue;             ///< default: the DriverCue on the same object
     engine::Ref<engine::GameObject> Parent; ///< the HUD canvas; default "GameManager/Canvas"
-    float Width = 720;                   ///< canvas units
+    float Width = 720;                      ///< canvas units
     // ---- run time ----
     engine::Ref<engine::GameObject> Strip; ///< the map's root object
-    float TrainAt = 0;                   ///< 0..1 along the line
+    float TrainAt = 0;                     ///< 0..1 along the line
     int Stations = 0, Crossings = 0, Junctions = 0, Signals = 0;
 
     /// The stored "StripMap" switch (absent: shown).

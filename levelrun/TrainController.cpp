@@ -381,8 +381,8 @@ engine::Routine TrainController::CheckForTrainStart() {
             SetActive(AccelHelp, false);
             // The in-cab throttle prompt goes too: a train driven away on the slider would
             // otherwise carry it to the end of the level.
-            if (TrainSelfControll* scon = Scon.live(); scon && scon->AccelHelp &&
-                                                       scon->AccelHelp->activeSelf())
+            if (TrainSelfControll* scon = Scon.live();
+                scon && scon->AccelHelp && scon->AccelHelp->activeSelf())
                 scon->AccelHelper3D(false);
             break;
         }

@@ -136,6 +136,6 @@ class TrainController : public engine::Behaviour {
     void PlayPickupPath();
     void SetText(engine::Text* t, int value);
     float sliderSeen_ = 0; // the slider's value last frame, to tell a player's move from ours
-    int shownSpeed_ = -1; // last speed written to SpeedText, to rewrite the text only on change
+    int shownSpeed_ = -1;  // last speed written to SpeedText, to rewrite the text only on change
     int shownSpeedColour_ = -1;
 };

@@ -1,6 +1,5 @@
 #include "levelrun/TrainSelfControll.h"
 
-#include "persistence/ProgressKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -10,6 +9,7 @@
 #include "levelrun/NumberText.h"
 #include "levelrun/TrainController.h"
 #include "levelrun/TrainSound.h"
+#include "persistence/ProgressKeys.h"
 
 engine::Ref<TrainSelfControll> TrainSelfControll::instance;
 

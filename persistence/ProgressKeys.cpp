@@ -96,8 +96,8 @@ int ProgressKeys::ReadSelTrain() {
 
 int32_t ProgressKeys::AddToBalance(int32_t delta) {
     const int64_t sum = static_cast<int64_t>(engine::Prefs::GetInt(TotalMoney)) + delta;
-    const auto balance = static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const auto balance = static_cast<int32_t>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     engine::Prefs::SetInt(TotalMoney, balance);
     return balance;
 }

@@ -15,8 +15,8 @@ Due DueAfter(int64_t days) {
 }
 
 // Whether a bonus is due today, re-anchoring the day-of-month count when it cannot tell.
-Due DueToday(S& s, int year, int month, int day, int64_t today, int seenMonth,
-             bool claimedBefore, std::vector<std::string>& log) {
+Due DueToday(S& s, int year, int month, int day, int64_t today, int seenMonth, bool claimedBefore,
+             std::vector<std::string>& log) {
     Due due = Due::None;
     bool reanchor = false;
     if (seenMonth != 0 && seenMonth != month) {
@@ -29,10 +29,9 @@ Due DueToday(S& s, int year, int month, int day, int64_t today, int seenMonth,
                 // A store from before `LastBonusDay`: the last claim was on day
                 // TotalDays + Previousvalue - 1 of the month last seen.
                 const int m = std::clamp(seenMonth, 1, 12);
-                s.Set(S::LastBonusDay,
-                      int(engine::Clock::DaysFromCivil(year - (m > month ? 1 : 0), m,
-                                                       s.Get(S::TotalDays) +
-                                                           s.Get(S::Previousvalue) - 1)));
+                s.Set(S::LastBonusDay, int(engine::Clock::DaysFromCivil(
+                                           year - (m > month ? 1 : 0), m,
+                                           s.Get(S::TotalDays) + s.Get(S::Previousvalue) - 1)));
             }
             due = DueAfter(today - s.Get(S::LastBonusDay));
         }

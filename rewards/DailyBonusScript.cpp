@@ -35,9 +35,9 @@ void AddMoney(int coins) {
 
 // The stored keys of DailyBonusStore, by its Key order.
 constexpr std::string_view kStoreKeys[DailyBonusStore::kKeys] = {
-    K::MonthNumber,       K::TempForMonth,    K::ValueToAdd,
-    K::Previousvalue,     K::TotalDays,       K::DifferentDate,
-    K::CallTheDailyBonus, K::CurrentDayCount, RewardKeys::LastBonusDay,
+    K::MonthNumber,          K::TempForMonth,    K::ValueToAdd,
+    K::Previousvalue,        K::TotalDays,       K::DifferentDate,
+    K::CallTheDailyBonus,    K::CurrentDayCount, RewardKeys::LastBonusDay,
     RewardKeys::BonusPaidDay};
 
 DailyBonusStore ReadStore() {

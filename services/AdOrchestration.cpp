@@ -141,8 +141,10 @@ void AdOrchestration::Ask(Lane& l, int index) {
             l.askedAt = now_;
             l.inRequest = true;
             l.syncFailed = false;
-            if (l.rewarded) a->RequestRewardedVideo();
-            else a->RequestInterstitial(AdRequestPage::Game_Page);
+            if (l.rewarded)
+                a->RequestRewardedVideo();
+            else
+                a->RequestInterstitial(AdRequestPage::Game_Page);
             l.inRequest = false;
             if (!l.syncFailed) return;
         } else {
@@ -172,8 +174,10 @@ bool AdOrchestration::NextAfterFailure(Lane& l, int& next) {
     if (ShowingType(l) == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
         const int b = BackupCount(l);
         int& g = l.backupInGame;
-        if (idx == b && g < b) idx = 0;
-        else if (g == b) idx = b;
+        if (idx == b && g < b)
+            idx = 0;
+        else if (g == b)
+            idx = b;
         g = (g == n) ? 1 : g + 1;
     }
     if (idx >= n || idx < 0) idx = 0;
@@ -327,7 +331,8 @@ void AdOrchestration::OnRewardVideoMiddleClosed() {
     host_.RewardVideoMiddleClosed();
 }
 
-// ---- per frame ------------------------------------------------------------------------------------
+// ---- per frame
+// ------------------------------------------------------------------------------------
 
 void AdOrchestration::Tick(float frameSeconds, double now) {
     std::lock_guard lock(mu_);
@@ -336,12 +341,14 @@ void AdOrchestration::Tick(float frameSeconds, double now) {
     for (Lane* l : {&inter_, &reward_}) {
         if (l->state != ADS::LOADING || l->inRequest) continue;
         if (now - l->askedAt <= requestTimeOut) continue;
-        Failed(*l, CurrentEntry(*l),
-               ("timed out after " + std::to_string(static_cast<int>(requestTimeOut)) + " s").c_str());
+        Failed(
+            *l, CurrentEntry(*l),
+            ("timed out after " + std::to_string(static_cast<int>(requestTimeOut)) + " s").c_str());
     }
 }
 
-// ---- state ------------------------------------------------------------------------------------------
+// ---- state
+// ------------------------------------------------------------------------------------------
 
 ADS AdOrchestration::LoadedAd() const {
     std::lock_guard lock(mu_);

@@ -128,7 +128,8 @@ class AdOrchestration {
     /// `frameSeconds` grows `lastShown`; `now` (real seconds) drives the request time-out.
     void Tick(float frameSeconds, double now);
 
-    // ---- state, under the documented names (read by PluginManager's registration) ----------------
+    // ---- state, under the documented names (read by PluginManager's registration)
+    // ----------------
     ADS LoadedAd() const;
     ADS LoadedRewardedAd() const;
     int RequestInterstitialIndex() const;

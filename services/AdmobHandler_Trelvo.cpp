@@ -1,8 +1,8 @@
 #include "services/AdmobHandler_Trelvo.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "services/AdOrchestration.h"
 #include "services/sdk/StandInAdNetwork.h"
@@ -27,8 +27,10 @@ void AdmobHandler_Trelvo::Initialize() {
 void AdmobHandler_Trelvo::InitializeForMenu(bool menuPage) {
     if (!sdk_) return;
     if (!initialized_) Record("Initialize");
-    if (menuPage) LoadInterstitial(AdRequestPage::Menu_Page);
-    else initialized_ = true;
+    if (menuPage)
+        LoadInterstitial(AdRequestPage::Menu_Page);
+    else
+        initialized_ = true;
 }
 
 bool AdmobHandler_Trelvo::InterstitialIsLoaded() const {
@@ -70,8 +72,10 @@ void AdmobHandler_Trelvo::RequestInterstitial(AdRequestPage page) {
         ads_->InterstitialFailed(ADS::ADMOB);
         return;
     }
-    if (InterstitialIsLoaded()) ads_->InterstitialLoaded(ADS::ADMOB);
-    else LoadInterstitial(page);
+    if (InterstitialIsLoaded())
+        ads_->InterstitialLoaded(ADS::ADMOB);
+    else
+        LoadInterstitial(page);
 }
 
 bool AdmobHandler_Trelvo::ShowInterstitialIfReady() {
@@ -94,8 +98,10 @@ void AdmobHandler_Trelvo::RequestRewardedVideo() {
     }
     Record("LoadRewardedVideo");
     sdk_->Load(rewardedVideoAdID, [this](bool filled) {
-        if (filled) ads_->RewardedLoaded(ADS::ADMOB);
-        else ads_->RewardedFailed(ADS::ADMOB);
+        if (filled)
+            ads_->RewardedLoaded(ADS::ADMOB);
+        else
+            ads_->RewardedFailed(ADS::ADMOB);
     });
 }
 

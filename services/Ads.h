@@ -3,7 +3,7 @@
 
 /// Advert sources, and the states of an advert slot (NONE, LOADING, NEWREQUEST).
 enum class ADS : int {
-    TRELVO = 0,     // the game maker's own advert image
+    TRELVO = 0, // the game maker's own advert image
     ENGINEADS = 1,
     ADMOB = 2,
     VUNGLE = 3,
@@ -31,4 +31,6 @@ const char* AdsName(ADS a);
 bool AdsFromName(const char* name, ADS& out);
 /// Whether a document may carry this code in an advert list (sources 0 to 6; the states 7 to 9
 /// never appear in documents).
-inline bool IsAdSource(int code) { return code >= 0 && code <= 6; }
+inline bool IsAdSource(int code) {
+    return code >= 0 && code <= 6;
+}

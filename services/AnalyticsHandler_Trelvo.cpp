@@ -6,15 +6,24 @@
 
 const char* PageName(Page p) {
     switch (p) {
-    case Page::Menu_Page: return "Menu_Page";
-    case Page::Game_Page: return "Game_Page";
-    case Page::Level_Completed: return "Level_Completed";
-    case Page::Level_Failed: return "Level_Failed";
-    case Page::Pause_To_Home: return "Pause_To_Home";
-    case Page::Revive_Clicked: return "Revive_Clicked";
-    case Page::Revive_Success: return "Revive_Success";
-    case Page::TrelvoAd_Clicked: return "TrelvoAd_Clicked";
-    case Page::None: return "None";
+    case Page::Menu_Page:
+        return "Menu_Page";
+    case Page::Game_Page:
+        return "Game_Page";
+    case Page::Level_Completed:
+        return "Level_Completed";
+    case Page::Level_Failed:
+        return "Level_Failed";
+    case Page::Pause_To_Home:
+        return "Pause_To_Home";
+    case Page::Revive_Clicked:
+        return "Revive_Clicked";
+    case Page::Revive_Success:
+        return "Revive_Success";
+    case Page::TrelvoAd_Clicked:
+        return "TrelvoAd_Clicked";
+    case Page::None:
+        return "None";
     }
     return "";
 }

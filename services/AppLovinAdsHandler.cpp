@@ -28,8 +28,9 @@ void AppLovinAdsHandler::RequestInterstitial(AdRequestPage) {
     }
     interPreloading_ = true;
     Record("PreloadInterstitial");
-    sdk_->Load(InterstitialZoneID,
-               [this](bool ok) { ok ? onAppLovinEventReceived("LOADEDINTER") : LoadFailed(false); });
+    sdk_->Load(InterstitialZoneID, [this](bool ok) {
+        ok ? onAppLovinEventReceived("LOADEDINTER") : LoadFailed(false);
+    });
 }
 
 bool AppLovinAdsHandler::ShowInterstitialIfReady() {
@@ -49,16 +50,19 @@ void AppLovinAdsHandler::RequestRewardedVideo() {
     }
     rewardPreloading_ = true;
     Record("LoadIncent");
-    sdk_->Load(RewardedZoneID,
-               [this](bool ok) { ok ? onAppLovinEventReceived("LOADEDREWARDED") : LoadFailed(true); });
+    sdk_->Load(RewardedZoneID, [this](bool ok) {
+        ok ? onAppLovinEventReceived("LOADEDREWARDED") : LoadFailed(true);
+    });
 }
 
 void AppLovinAdsHandler::ShowRewardedVideo() {
     if (!sdk_) return;
     Record("ShowRewarded");
     sdk_->Show(RewardedZoneID, [this](bool completed) {
-        if (completed) onAppLovinEventReceived("REWARDAPPROVED");
-        else ads_->OnRewardVideoMiddleClosed();
+        if (completed)
+            onAppLovinEventReceived("REWARDAPPROVED");
+        else
+            ads_->OnRewardVideoMiddleClosed();
     });
 }
 

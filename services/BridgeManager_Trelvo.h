@@ -33,8 +33,9 @@ class BridgeManager_Trelvo : public engine::Behaviour {
 
     /// Settles the reward of a video watched to the end (main thread): logs
     /// "On Rewarded Video Finished:::" + the placement's name, pays, toasts through `toast`.
-    static Payout MainThreadOnRewardedFinished(RewardType_Trelvo placement,
-                                               const std::function<void(const std::string&)>& toast);
+    static Payout
+    MainThreadOnRewardedFinished(RewardType_Trelvo placement,
+                                 const std::function<void(const std::string&)>& toast);
 
     /// A native share was handed to its app: with the garage open, train 2's share offer is
     /// fulfilled (TrainStatus2 = 1), which the garage shows at once.

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
-#include <thread>
 #include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
@@ -114,8 +114,7 @@ void DesktopBridge::dismissLoading() {
 }
 
 void DesktopBridge::showAlertDialog(const std::string& title, const std::string& msg,
-                                    const std::string& yes, const std::string& no,
-                                    bool textField) {
+                                    const std::string& yes, const std::string& no, bool textField) {
     RecordCall("showAlertDialog", {title, msg, yes, no, textField ? "true" : "false"});
     NativeOverlay::ShowDialog(title, msg, yes, no, textField);
 }
@@ -185,8 +184,8 @@ bool DesktopBridge::openUrl(const std::string& url) {
     // The address is one argument of xdg-open: no shell ever reads it.
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
-                     environ) != 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
         engine::Log::Warning("Could not start xdg-open to open " + address +
                              " (install xdg-utils to open pages from the game)");
         return false;

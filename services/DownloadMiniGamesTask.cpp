@@ -16,9 +16,8 @@ DownloadMiniGamesTask::DownloadMiniGamesTask(std::string link, std::string icon,
                                              int fileIndex)
     : link(std::move(link)), icon(std::move(icon)), pkg(std::move(pkg)), fileIndex(fileIndex) {}
 
-bool DownloadMiniGamesTask::Links(const std::string& folder, const std::string& pkg,
-                                  bool portrait, std::string& large, std::string& iconLink,
-                                  std::string& error) {
+bool DownloadMiniGamesTask::Links(const std::string& folder, const std::string& pkg, bool portrait,
+                                  std::string& large, std::string& iconLink, std::string& error) {
     std::string base;
     if (!PromoImageFile::BaseName(pkg, base, error)) return false;
     large = folder + base + (portrait ? ".jpg" : "_L.jpg");
@@ -47,7 +46,8 @@ Routine Fetch(std::string url, std::string path, bool* ok) {
     }
     std::string error;
     if (!PromoImageFile::Replace(path, r->text(), error)) {
-        Log::Warning("Promotion image from " + url + " not used: " + error + "; the old image stays");
+        Log::Warning("Promotion image from " + url + " not used: " + error +
+                     "; the old image stays");
         co_return;
     }
     *ok = true;

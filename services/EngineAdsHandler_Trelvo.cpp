@@ -57,8 +57,10 @@ void EngineAdsHandler_Trelvo::ShowRewardedVideo() {
     Record("Show." + std::string(REWARDED_VIDEO));
     // Show result: finished pays, skipped is an early close; a failed show reports nothing.
     sdk_->Show(REWARDED_VIDEO, [this](bool completed) {
-        if (completed) ads_->OnRewardedVideoFinished();
-        else ads_->OnRewardVideoMiddleClosed();
+        if (completed)
+            ads_->OnRewardedVideoFinished();
+        else
+            ads_->OnRewardVideoMiddleClosed();
         Preload(REWARDED_VIDEO);
     });
 }

@@ -22,8 +22,10 @@ void ExitWebPage::Update() {
     TrelvoLibHandler_Trelvo* bridge = TrelvoLibHandler_Trelvo::Instance.live();
     if (!bridge) return;
     if (PluginManager::isInternetAvailable) {
-        if (isWebViewShown) HideWebView();
-        else ShowWebView();
+        if (isWebViewShown)
+            HideWebView();
+        else
+            ShowWebView();
     } else {
         bridge->ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
     }

@@ -52,8 +52,10 @@ void FacebookAdsHandler::RequestRewardedVideo() {
     }
     Record("LoadRewardedVideo");
     sdk_->Load(rewarded_placement_id, [this](bool loaded) {
-        if (loaded) ads_->RewardedLoaded(ADS::FACEBOOK);
-        else ads_->RewardedFailed(ADS::FACEBOOK);
+        if (loaded)
+            ads_->RewardedLoaded(ADS::FACEBOOK);
+        else
+            ads_->RewardedFailed(ADS::FACEBOOK);
     });
 }
 
@@ -64,8 +66,10 @@ void FacebookAdsHandler::ShowRewardedVideo() {
     sdk_->Show(rewarded_placement_id, [this, net](bool completed) {
         // The reward follows the network's server-side validation of the view.
         net->Post(net->latency(), [this, completed] {
-            if (completed) ads_->OnRewardedVideoFinished();
-            else ads_->OnRewardVideoMiddleClosed();
+            if (completed)
+                ads_->OnRewardedVideoFinished();
+            else
+                ads_->OnRewardVideoMiddleClosed();
         });
     });
 }

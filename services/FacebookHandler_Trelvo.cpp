@@ -40,7 +40,8 @@ void Raise(bool authenticated, SignIn why) {
         for (auto& [id, e] : L().all)
             if (e.first == authenticated) fns.push_back(e.second);
     }
-    for (auto& fn : fns) fn(why);
+    for (auto& fn : fns)
+        fn(why);
 }
 bool Online() {
     return PluginManager::isInternetAvailable;
@@ -79,8 +80,8 @@ void FacebookHandler_Trelvo::Initialize() {
 
 bool FacebookHandler_Trelvo::PictureAddressAllowed(const std::string& url) {
     if (url.rfind("https://", 0) == 0) return url.size() > 8;
-    for (const char* loop : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:",
-                             "http://localhost/", "http://[::1]:"})
+    for (const char* loop : {"http://127.0.0.1:", "http://127.0.0.1/",
+                             "http://localhost:", "http://localhost/", "http://[::1]:"})
         if (url.rfind(loop, 0) == 0) return true;
     return false;
 }
@@ -131,7 +132,9 @@ void FacebookHandler_Trelvo::Succeeded() {
         });
         break;
     }
-    case SignIn::NONE: Raise(true, SignIn::NONE); break;
+    case SignIn::NONE:
+        Raise(true, SignIn::NONE);
+        break;
     case SignIn::Authenticattion:
         if (LoginHandler* l = LoginHandler::Instance.live()) l->OnAuthenticationFinished(true);
         break;
@@ -139,7 +142,8 @@ void FacebookHandler_Trelvo::Succeeded() {
 }
 
 void FacebookHandler_Trelvo::Failed() {
-    if (signIn == SignIn::NONE) Raise(false, SignIn::NONE);
+    if (signIn == SignIn::NONE)
+        Raise(false, SignIn::NONE);
     else if (signIn == SignIn::Authenticattion)
         if (LoginHandler* l = LoginHandler::Instance.live()) l->OnAuthenticationFinished(false);
 }
@@ -158,25 +162,25 @@ void FacebookHandler_Trelvo::LoadProfilePicture() {
     pictureRequested_ = true;
     auto request = WebRequest::Get(url, 10.0f, kMaxPictureBytes);
     Ref<FacebookHandler_Trelvo> self(this);
-    StartCoroutine([](Ref<FacebookHandler_Trelvo> self,
-                      std::shared_ptr<WebRequest> request) -> Routine {
-        WebRequest* w = request.get(); // a plain pointer: the wait must not own the request
-        co_await WaitUntil([w] { return w->isDone(); });
-        FacebookHandler_Trelvo* f = self.live();
-        if (!f) co_return;
-        f->pictureRequested_ = false;
-        if (request->isError()) {
-            Log::Info("Facebook profile picture not loaded: " + request->error());
-            co_return;
-        }
-        auto tex = std::make_shared<Texture>();
-        if (!tex->LoadImage(request->text())) {
-            Log::Info("Facebook profile picture not loaded: the answer is not an image");
-            co_return;
-        }
-        f->PlayerProfilePic = tex;
-        Log::Info("Facebook Profile Picture Loaded:::");
-    }(self, request));
+    StartCoroutine(
+        [](Ref<FacebookHandler_Trelvo> self, std::shared_ptr<WebRequest> request) -> Routine {
+            WebRequest* w = request.get(); // a plain pointer: the wait must not own the request
+            co_await WaitUntil([w] { return w->isDone(); });
+            FacebookHandler_Trelvo* f = self.live();
+            if (!f) co_return;
+            f->pictureRequested_ = false;
+            if (request->isError()) {
+                Log::Info("Facebook profile picture not loaded: " + request->error());
+                co_return;
+            }
+            auto tex = std::make_shared<Texture>();
+            if (!tex->LoadImage(request->text())) {
+                Log::Info("Facebook profile picture not loaded: the answer is not an image");
+                co_return;
+            }
+            f->PlayerProfilePic = tex;
+            Log::Info("Facebook Profile Picture Loaded:::");
+        }(self, request));
 }
 
 void FacebookHandler_Trelvo::SignOut() {

@@ -40,7 +40,8 @@ void FacebookRequestFriendsHandler::Awake() {
 }
 
 void FacebookRequestFriendsHandler::Start() {
-    const bool facebook = Prefs::GetInt(LoginHandler::kTypeKey, 100) == static_cast<int>(LoginType::FACEBOOK);
+    const bool facebook =
+        Prefs::GetInt(LoginHandler::kTypeKey, 100) == static_cast<int>(LoginType::FACEBOOK);
     Show(m_FacebookLoginButton, !facebook);
     Show(m_FacebookRequestButton, false);
 }
@@ -75,7 +76,8 @@ void FacebookRequestFriendsHandler::OnAuthenticated() {
     FacebookFriends = {"Ana Rails", "Ben Signal", "Cleo Points"};
     FacebookFriendIds = {"1001", "1002", "1003"};
     auto listeners = FriendsListeners();
-    for (auto& [id, fn] : listeners) fn();
+    for (auto& [id, fn] : listeners)
+        fn();
 }
 
 void FacebookRequestFriendsHandler::SendGameRequestToFriends() {
@@ -136,7 +138,8 @@ ENGINE_REGISTER_TYPE(FacebookRequestFriendsHandler, engine::Behaviour) {
         .field("FacebookFriends", &FacebookRequestFriendsHandler::FacebookFriends)
         .field("FacebookFriendIds", &FacebookRequestFriendsHandler::FacebookFriendIds)
         .method("LoginButton", &FacebookRequestFriendsHandler::LoginButton)
-        .method("SendGameRequestToFriends", &FacebookRequestFriendsHandler::SendGameRequestToFriends)
+        .method("SendGameRequestToFriends",
+                &FacebookRequestFriendsHandler::SendGameRequestToFriends)
         .method("DeleteRequest", &FacebookRequestFriendsHandler::DeleteRequest);
 }
 

@@ -50,13 +50,18 @@ void GooglePlayGamesHandler::OnAuthenticated(bool success, std::string message) 
     Log::Info(std::string("Authentication::::") + (success ? "True" : "False") + message);
     if (!success) return;
     switch (signInType) {
-    case SignInType::LEADERBOARD: sdk::GamesService::ShowLeaderboardUI(); break;
-    case SignInType::ACHEIVMENTS: sdk::GamesService::ShowAchievementsUI(); break;
+    case SignInType::LEADERBOARD:
+        sdk::GamesService::ShowLeaderboardUI();
+        break;
+    case SignInType::ACHEIVMENTS:
+        sdk::GamesService::ShowAchievementsUI();
+        break;
     case SignInType::CLOUD_DATA:
         OpenSavedGames(kSnapshot);
         Log::Info("Login Success");
         break;
-    case SignInType::NONE: break;
+    case SignInType::NONE:
+        break;
     }
 }
 

@@ -40,8 +40,9 @@ engine::Routine InternetHandler::CheckInternetConnection(std::function<void(bool
         callback(true);
     } else {
         if (failed) request->Abort();
-        engine::Log::Info("Internet check failed: " +
-                          (failed ? std::string("no answer within the time-out") : request->error()));
+        engine::Log::Info(
+            "Internet check failed: " +
+            (failed ? std::string("no answer within the time-out") : request->error()));
         callback(false);
     }
 }

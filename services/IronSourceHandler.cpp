@@ -27,8 +27,10 @@ void IronSourceHandler::RequestInterstitial(AdRequestPage) {
     }
     Record("LoadInterstitial");
     sdk_->Load(INTERSTITIAL, [this](bool ready) {
-        if (ready) ads_->InterstitialLoaded(ADS::IRONSOURCE); // ready event
-        else ads_->InterstitialFailed(ADS::IRONSOURCE);       // load-failed event
+        if (ready)
+            ads_->InterstitialLoaded(ADS::IRONSOURCE); // ready event
+        else
+            ads_->InterstitialFailed(ADS::IRONSOURCE); // load-failed event
     });
 }
 
@@ -54,8 +56,10 @@ void IronSourceHandler::ShowRewardedVideo() {
     rewarded_ = false;
     sdk_->Show(REWARDED, [this](bool completed) {
         if (completed) rewarded_ = true; // the rewarded event, then the close
-        if (rewarded_.exchange(false)) ads_->OnRewardedVideoFinished();
-        else ads_->OnRewardVideoMiddleClosed();
+        if (rewarded_.exchange(false))
+            ads_->OnRewardedVideoFinished();
+        else
+            ads_->OnRewardVideoMiddleClosed();
         sdk_->Load(REWARDED, nullptr);
     });
 }

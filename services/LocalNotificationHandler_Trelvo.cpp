@@ -17,8 +17,10 @@ void LocalNotificationHandler_Trelvo::Awake() {
 
 void LocalNotificationHandler_Trelvo::OnApplicationPause(bool paused) {
     if (!TrelvoLibHandler_Trelvo::Instance.live()) return;
-    if (paused) ScheduleNotifications();
-    else CancelNotifications();
+    if (paused)
+        ScheduleNotifications();
+    else
+        CancelNotifications();
 }
 
 void LocalNotificationHandler_Trelvo::ScheduleNotifications() {

@@ -24,7 +24,9 @@ void LoginHandler::Login(LoginType type) {
         if (FacebookHandler_Trelvo* f = FacebookHandler_Trelvo::Instance.live())
             f->Login(SignIn::Authenticattion);
         break;
-    case LoginType::GUEST: OnAuthenticationFinished(false); break;
+    case LoginType::GUEST:
+        OnAuthenticationFinished(false);
+        break;
     }
 }
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <exception>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 
 std::vector<MainThread::CallInfo> MainThread::calls;
 std::mutex MainThread::callsLock;
@@ -100,8 +100,10 @@ void MainThread::ProbeFromThread(int n) {
                 (*next)[queue] = i + 2;
                 ++probeCount;
             };
-            if (i % 2 == 0) Call([check](const std::any&) { check(0); }, i);
-            else Call([check] { check(1); });
+            if (i % 2 == 0)
+                Call([check](const std::any&) { check(0); }, i);
+            else
+                Call([check] { check(1); });
         }
     }).detach();
 }

@@ -27,8 +27,7 @@ class NativeBridge {
     /// Yes/no dialog; with `textField` the dialog has a text field and answers with the text
     /// through PromoCallback.
     virtual void showAlertDialog(const std::string& title, const std::string& msg,
-                                 const std::string& yes, const std::string& no,
-                                 bool textField) = 0;
+                                 const std::string& yes, const std::string& no, bool textField) = 0;
     virtual void nativeShare(const std::string& package, const std::string& text) = 0;
     virtual void nativeIntentShare(const std::string& link) = 0;
     virtual bool isAppInstalled(const std::string& package) = 0;

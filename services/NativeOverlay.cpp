@@ -12,7 +12,6 @@ Ref<NativeOverlay> NativeOverlay::Instance;
 
 namespace {
 
-
 NativeOverlay* Target() {
     return NativeOverlay::Instance.live();
 }
@@ -29,10 +28,9 @@ void NativeOverlay::Update() {
     // The text field takes letters, digits and Backspace while the dialog is open.
     for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k)
         if (Input::GetKeyDown(static_cast<KeyCode>(k)) && dialogInput.size() < kMaxInput)
-            dialogInput += static_cast<char>(Input::GetKey(KeyCode::LeftShift) ||
-                                                     Input::GetKey(KeyCode::RightShift)
-                                                 ? k - 32
-                                                 : k);
+            dialogInput += static_cast<char>(
+                Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? k - 32
+                                                                                        : k);
     for (int k = static_cast<int>(KeyCode::Alpha0); k <= static_cast<int>(KeyCode::Alpha9); ++k)
         if (Input::GetKeyDown(static_cast<KeyCode>(k)) && dialogInput.size() < kMaxInput)
             dialogInput += static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0)));
@@ -83,8 +81,7 @@ void NativeOverlay::OnGUI() {
         const float by = panel.y + panel.height * 0.78f, bh = panel.height * 0.16f;
         if (GUI::Button({panel.x + panel.width * 0.08f, by, panel.width * 0.38f, bh}, yesLabel))
             Answer("yes");
-        else if (GUI::Button({panel.x + panel.width * 0.54f, by, panel.width * 0.38f, bh},
-                             noLabel))
+        else if (GUI::Button({panel.x + panel.width * 0.54f, by, panel.width * 0.38f, bh}, noLabel))
             Answer("no");
     }
 }

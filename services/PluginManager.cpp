@@ -101,10 +101,9 @@ Routine PluginManager::HitServer() {
         useDeviceClock();
         co_return;
     }
-    auto request =
-        WebRequest::Get(ServerAddress::Resolve(GameConstants_Trelvo::DATE_TIME_URL,
-                                               ServerAddress::kTime),
-                        10.0f, 256);
+    auto request = WebRequest::Get(
+        ServerAddress::Resolve(GameConstants_Trelvo::DATE_TIME_URL, ServerAddress::kTime), 10.0f,
+        256);
     WebRequest* waiting = request.get(); // plain pointer: see WebRequest.h
     co_await WaitUntil([waiting] { return waiting->isDone(); });
     double t = 0;
@@ -140,8 +139,10 @@ void PluginManager::CheckGameUpdatedVersion() {
     }
     const std::string family = bridge->GetArchitecture();
     std::string expected;
-    if (family == "ARM") expected = data->BaseData->version->armv7;
-    else if (family == "X86") expected = data->BaseData->version->x86;
+    if (family == "ARM")
+        expected = data->BaseData->version->armv7;
+    else if (family == "X86")
+        expected = data->BaseData->version->x86;
     else {
         ContinueToGame();
         return;
@@ -234,8 +235,10 @@ void PluginManager::PushScoreToLeaderboard(std::string id, int score) {
 void PluginManager::GoogleSignIn() {
     auto* g = GooglePlayGamesHandler::Instance.live();
     if (!g) return;
-    if (g->isSignIn) g->Logout();
-    else g->SignIn(SignInType::NONE);
+    if (g->isSignIn)
+        g->Logout();
+    else
+        g->SignIn(SignInType::NONE);
 }
 
 void PluginManager::GoogleSignInOnStart() {
@@ -280,9 +283,8 @@ ENGINE_REGISTER_TYPE(PluginManager, engine::Behaviour) {
     type.property<std::string>("currentDate", [](PluginManager& p) {
         return TimeText::Format(p.currentDateTime).substr(0, 10);
     });
-    type.property<std::string>("CurrentDateTime", [](PluginManager& p) {
-        return TimeText::Format(p.CurrentDateTime());
-    });
+    type.property<std::string>(
+        "CurrentDateTime", [](PluginManager& p) { return TimeText::Format(p.CurrentDateTime()); });
     type.method("RequestingServerData", &PluginManager::RequestingServerData);
     type.method("HitServer", &PluginManager::HitServer);
     type.method("OnServerDataLoaded", &PluginManager::OnServerDataLoaded);

@@ -8,26 +8,26 @@
 #include "services/AdOrchestration.h"
 #include "services/AdmobHandler_Trelvo.h"
 #include "services/AnalyticsHandler_Trelvo.h"
+#include "services/AnalyticsTrackers.h"
 #include "services/AppLovinAdsHandler.h"
 #include "services/BridgeManager_Trelvo.h"
 #include "services/EngineAdsHandler_Trelvo.h"
+#include "services/ExitWebPage.h"
 #include "services/FacebookAdsHandler.h"
+#include "services/FacebookHandler_Trelvo.h"
 #include "services/IronSourceHandler.h"
+#include "services/LoginHandler.h"
 #include "services/MainThread.h"
 #include "services/MenuAdHandler_Trelvo.h"
 #include "services/PluginManager.h"
 #include "services/ScenePrompts.h"
 #include "services/ServerDataHandler.h"
 #include "services/StandInAdPanel.h"
-#include "services/ExitWebPage.h"
-#include "services/TrelvoLibHandler_Trelvo.h"
-#include "services/VungleAdHandler_Trelvo.h"
-#include "services/AnalyticsTrackers.h"
-#include "services/FacebookHandler_Trelvo.h"
-#include "services/LoginHandler.h"
 #include "services/TrackInstallsHandler.h"
 #include "services/TrelvoAdHandler_Trelvo.h"
+#include "services/TrelvoLibHandler_Trelvo.h"
 #include "services/TwitterHandler.h"
+#include "services/VungleAdHandler_Trelvo.h"
 #include "services/sdk/StandInAdNetwork.h"
 
 #include <algorithm>
@@ -45,8 +45,10 @@ namespace {
 class HubAdHost : public AdHost {
   public:
     void Toast(const std::string& text) override {
-        if (TrelvoLibHandler_Trelvo* b = TrelvoLibHandler_Trelvo::Instance.live()) b->ShowToast(text);
-        else Log::Info("Toast: " + text);
+        if (TrelvoLibHandler_Trelvo* b = TrelvoLibHandler_Trelvo::Instance.live())
+            b->ShowToast(text);
+        else
+            Log::Info("Toast: " + text);
     }
     /// A queue of its own, drained every frame by AdvertsTick: the dispatcher runs every 0.01 s
     /// of game time, which never passes at time scale 0, and the payout of a video watched in a
@@ -61,10 +63,12 @@ class HubAdHost : public AdHost {
             std::lock_guard l(mu_);
             now.swap(queue_);
         }
-        for (auto& fn : now) fn();
+        for (auto& fn : now)
+            fn();
     }
     void NoRewardedVideoAdsFound() override {
-        if (BridgeManager_Trelvo* b = BridgeManager_Trelvo::Instance.live()) b->OnNoRewardedVideoAdsFound();
+        if (BridgeManager_Trelvo* b = BridgeManager_Trelvo::Instance.live())
+            b->OnNoRewardedVideoAdsFound();
     }
     void RewardedVideoFinished(RewardType_Trelvo placement) override {
         if (Time::timeScale() == 0) Time::setTimeScale(1);
@@ -91,8 +95,7 @@ StandInAdNetwork& Network(ADS code) {
     std::lock_guard l(mu);
     auto& n = nets[static_cast<int>(code)];
     if (!n) {
-        const bool worker =
-            code == ADS::ADMOB || code == ADS::IRONSOURCE || code == ADS::FACEBOOK;
+        const bool worker = code == ADS::ADMOB || code == ADS::IRONSOURCE || code == ADS::FACEBOOK;
         n = std::make_unique<StandInAdNetwork>(AdsName(code),
                                                worker ? StandInAdNetwork::CallbackThread::Worker
                                                       : StandInAdNetwork::CallbackThread::Main);
@@ -196,7 +199,8 @@ void PluginManager::RefreshAdPlan() {
 void PluginManager::AdvertsTick() {
     const double now = Time::realtimeSinceStartup();
     Ads().Tick(Time::deltaTime(), now);
-    for (int c = 1; c <= 6; ++c) Network(static_cast<ADS>(c)).Tick(now);
+    for (int c = 1; c <= 6; ++c)
+        Network(static_cast<ADS>(c)).Tick(now);
     Host().Drain();
 }
 
@@ -227,13 +231,16 @@ void PluginManager::StartTrelvoAd() {
     EnsureAdverts();
     if (TrelvoAdHandler_Trelvo* t = TrelvoAdHandler_Trelvo::Instance.live())
         t->StartCoroutine(t->Initialize());
-    else OnTrelvoAdLoaded();
+    else
+        OnTrelvoAdLoaded();
 }
 
 void PluginManager::InitializeMenuAdmob() {
     EnsureAdverts();
-    if (auto* admob = AdmobHandler_Trelvo::Instance.live()) admob->InitializeForMenu(true);
-    else OnAdmobInitialized();
+    if (auto* admob = AdmobHandler_Trelvo::Instance.live())
+        admob->InitializeForMenu(true);
+    else
+        OnAdmobInitialized();
 }
 
 void PluginManager::InitializeEngineAds() {
@@ -311,58 +318,81 @@ void PluginManager::OnNoAdsFound() {
 void PluginManager::SetReachedPage(int page, int levelNo) {
     AnalyticsHandler_Trelvo* a = AnalyticsHandler_Trelvo::Instance.live();
     if (!a) return;
-    if (levelNo > 0) a->SetReachedPage(static_cast<Page>(page), levelNo);
-    else a->SetReachedPage(static_cast<Page>(page));
+    if (levelNo > 0)
+        a->SetReachedPage(static_cast<Page>(page), levelNo);
+    else
+        a->SetReachedPage(static_cast<Page>(page));
 }
 
 void PluginManager::SetReachedPageName(std::string page, int levelNo) {
     AnalyticsHandler_Trelvo* a = AnalyticsHandler_Trelvo::Instance.live();
     if (!a) return;
-    if (levelNo > 0) a->SetReachedPage(page, levelNo);
-    else a->SetReachedPage(page);
+    if (levelNo > 0)
+        a->SetReachedPage(page, levelNo);
+    else
+        a->SetReachedPage(page);
 }
 
 // The advert state, under its documented names, for scripts and content.
 // A second registrar of PluginManager appends these to the hub's own fields and methods.
-static const TypeRegistrar<PluginManager, Behaviour> registeredAdverts("PluginManager", [](TypeBuilder<PluginManager>& type) {
-    type.property<int>("LoadedAd", [](PluginManager&) { return static_cast<int>(PluginManager::Ads().LoadedAd()); })
-        .property<int>("LoadedRewardedAd",
-                       [](PluginManager&) { return static_cast<int>(PluginManager::Ads().LoadedRewardedAd()); })
-        .property<int>("RequestInterstitialIndex",
-                       [](PluginManager&) { return PluginManager::Ads().RequestInterstitialIndex(); })
-        .property<int>("RewardedVideoAdIndex",
-                       [](PluginManager&) { return PluginManager::Ads().RewardedVideoAdIndex(); })
-        .property<int>("BackupRotationalInterstitialAdsCountInGame",
-                       [](PluginManager&) { return PluginManager::Ads().BackupRotationalInterstitialAdsCountInGame(); })
-        .property<int>("BackupRotationalRewardedAdsCountInGame",
-                       [](PluginManager&) { return PluginManager::Ads().BackupRotationalRewardedAdsCountInGame(); })
-        .property<int>("RewardedVideoAdsCount",
-                       [](PluginManager&) { return PluginManager::Ads().RewardedVideoAdsCount(); })
-        .property<int>("RewardPlacement",
-                       [](PluginManager&) { return static_cast<int>(PluginManager::Ads().RewardPlacement()); })
-        .property<bool>("rewardPending", [](PluginManager&) { return PluginManager::Ads().rewardPending(); })
-        .property<float>(
-            "lastShown", [](PluginManager&) { return PluginManager::Ads().lastShown(); },
-            [](PluginManager&, const float& s) { PluginManager::Ads().setLastShown(s); })
-        .property<float>(
-            "requestTimeOut", [](PluginManager&) { return PluginManager::Ads().requestTimeOut; },
-            [](PluginManager&, const float& s) { PluginManager::Ads().requestTimeOut = s; })
-        .field("RotationInterstitialAdsPreference", &AdOrchestration::RotationInterstitialAdsPreference)
-        .field("RotationRewardedAdsPreference", &AdOrchestration::RotationRewardedAdsPreference)
-        .field("LevelFailCount", &AdOrchestration::LevelFailCount)
-        .method("RequestInterstitial", &PluginManager::RequestInterstitial)
-        .method("ShowInterstialAd", &PluginManager::ShowInterstialAd)
-        .method("ShowLevelCompletedInterstitialAd", &PluginManager::ShowLevelCompletedInterstitialAd)
-        .method("ShowLevelFailedInterstitialAd", &PluginManager::ShowLevelFailedInterstitialAd)
-        .method("ShowPauseToHomeInterstitalAd", &PluginManager::ShowPauseToHomeInterstitalAd)
-        .method("RequestRewardedVideoAd", &PluginManager::RequestRewardedVideoAd)
-        .method("ShowRewardedVideoAd", &PluginManager::ShowRewardedVideoAd)
-        .method("OnRewardedVideoFinished", &PluginManager::OnRewardedVideoFinished)
-        .method("OnRewardVideoMiddleClosed", &PluginManager::OnRewardVideoMiddleClosed)
-        .method("ShowToast", &PluginManager::ShowToast)
-        .method("ShowLoading", &PluginManager::ShowLoading)
-        .method("DismissLoading", &PluginManager::DismissLoading)
-        .method("OnNoAdsFound", &PluginManager::OnNoAdsFound)
-        .method("SetReachedPage", &PluginManager::SetReachedPage)
-        .method("SetReachedPageName", &PluginManager::SetReachedPageName);
-});
+static const TypeRegistrar<PluginManager, Behaviour>
+    registeredAdverts("PluginManager", [](TypeBuilder<PluginManager>& type) {
+        type.property<int>(
+                "LoadedAd",
+                [](PluginManager&) { return static_cast<int>(PluginManager::Ads().LoadedAd()); })
+            .property<int>("LoadedRewardedAd",
+                           [](PluginManager&) {
+                               return static_cast<int>(PluginManager::Ads().LoadedRewardedAd());
+                           })
+            .property<int>(
+                "RequestInterstitialIndex",
+                [](PluginManager&) { return PluginManager::Ads().RequestInterstitialIndex(); })
+            .property<int>(
+                "RewardedVideoAdIndex",
+                [](PluginManager&) { return PluginManager::Ads().RewardedVideoAdIndex(); })
+            .property<int>(
+                "BackupRotationalInterstitialAdsCountInGame",
+                [](PluginManager&) {
+                    return PluginManager::Ads().BackupRotationalInterstitialAdsCountInGame();
+                })
+            .property<int>("BackupRotationalRewardedAdsCountInGame",
+                           [](PluginManager&) {
+                               return PluginManager::Ads().BackupRotationalRewardedAdsCountInGame();
+                           })
+            .property<int>(
+                "RewardedVideoAdsCount",
+                [](PluginManager&) { return PluginManager::Ads().RewardedVideoAdsCount(); })
+            .property<int>("RewardPlacement",
+                           [](PluginManager&) {
+                               return static_cast<int>(PluginManager::Ads().RewardPlacement());
+                           })
+            .property<bool>("rewardPending",
+                            [](PluginManager&) { return PluginManager::Ads().rewardPending(); })
+            .property<float>(
+                "lastShown", [](PluginManager&) { return PluginManager::Ads().lastShown(); },
+                [](PluginManager&, const float& s) { PluginManager::Ads().setLastShown(s); })
+            .property<float>(
+                "requestTimeOut",
+                [](PluginManager&) { return PluginManager::Ads().requestTimeOut; },
+                [](PluginManager&, const float& s) { PluginManager::Ads().requestTimeOut = s; })
+            .field("RotationInterstitialAdsPreference",
+                   &AdOrchestration::RotationInterstitialAdsPreference)
+            .field("RotationRewardedAdsPreference", &AdOrchestration::RotationRewardedAdsPreference)
+            .field("LevelFailCount", &AdOrchestration::LevelFailCount)
+            .method("RequestInterstitial", &PluginManager::RequestInterstitial)
+            .method("ShowInterstialAd", &PluginManager::ShowInterstialAd)
+            .method("ShowLevelCompletedInterstitialAd",
+                    &PluginManager::ShowLevelCompletedInterstitialAd)
+            .method("ShowLevelFailedInterstitialAd", &PluginManager::ShowLevelFailedInterstitialAd)
+            .method("ShowPauseToHomeInterstitalAd", &PluginManager::ShowPauseToHomeInterstitalAd)
+            .method("RequestRewardedVideoAd", &PluginManager::RequestRewardedVideoAd)
+            .method("ShowRewardedVideoAd", &PluginManager::ShowRewardedVideoAd)
+            .method("OnRewardedVideoFinished", &PluginManager::OnRewardedVideoFinished)
+            .method("OnRewardVideoMiddleClosed", &PluginManager::OnRewardVideoMiddleClosed)
+            .method("ShowToast", &PluginManager::ShowToast)
+            .method("ShowLoading", &PluginManager::ShowLoading)
+            .method("DismissLoading", &PluginManager::DismissLoading)
+            .method("OnNoAdsFound", &PluginManager::OnNoAdsFound)
+            .method("SetReachedPage", &PluginManager::SetReachedPage)
+            .method("SetReachedPageName", &PluginManager::SetReachedPageName);
+    });

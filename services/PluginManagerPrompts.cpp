@@ -75,8 +75,8 @@ const ShareTarget kTargets[] = {
 void PluginManager::ShowRatePopUp(int levelNumber) {
     const BaseData* base = Base();
     const GameData* data = Data();
-    if (!base || !base->RatePopUp->isEnabled || !Listed(base->RatePopUp->levelNumbers, levelNumber) ||
-        !data || data->isRated)
+    if (!base || !base->RatePopUp->isEnabled ||
+        !Listed(base->RatePopUp->levelNumbers, levelNumber) || !data || data->isRated)
         return;
     ShowRatePopUp();
 }
@@ -84,7 +84,8 @@ void PluginManager::ShowRatePopUp(int levelNumber) {
 void PluginManager::ShowRatePopUp() {
     if (!Base()) return;
     if (TrelvoLibHandler_Trelvo* b = Bridge())
-        b->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel", NativeDialogType::RATEPOPUP);
+        b->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel",
+                           NativeDialogType::RATEPOPUP);
 }
 
 // ---- share --------------------------------------------------------------------------------------
@@ -99,7 +100,8 @@ void PluginManager::ShowSharePopUp() {
     const BaseData* base = Base();
     if (!base) return;
     if (TrelvoLibHandler_Trelvo* b = Bridge())
-        b->ShowAlertDialog(base->SharePopUp->message, "Share", "Cancel", NativeDialogType::SHAREPOPUP);
+        b->ShowAlertDialog(base->SharePopUp->message, "Share", "Cancel",
+                           NativeDialogType::SHAREPOPUP);
 }
 
 void PluginManager::NativeShare(int target) {
@@ -124,7 +126,8 @@ void PluginManager::NativeShare(int target) {
     }
 }
 
-// ---- promotion code -------------------------------------------------------------------------------
+// ---- promotion code
+// -------------------------------------------------------------------------------
 
 void PluginManager::ShowPromoPage(std::string msg, std::string yesButtonName,
                                   std::string noButtonName) {
@@ -169,13 +172,18 @@ void PluginManager::OnPromoCodeSuccess(int gift) {
     if (TrelvoLibHandler_Trelvo* b = Bridge()) b->ShowToast("Promo Code Applied Successfully..!");
 }
 
-// ---- dialog answers -------------------------------------------------------------------------------
+// ---- dialog answers
+// -------------------------------------------------------------------------------
 
 void PluginManager::OnNativeDialogAnswer(int kind, const std::string& answer) {
     if (answer != "yes") return;
     switch (static_cast<NativeDialogType>(kind)) {
-    case NativeDialogType::EXITPAGE: Application::Quit(); break;
-    case NativeDialogType::SHAREPOPUP: NativeShare(4); break;
+    case NativeDialogType::EXITPAGE:
+        Application::Quit();
+        break;
+    case NativeDialogType::SHAREPOPUP:
+        NativeShare(4);
+        break;
     case NativeDialogType::RATEPOPUP:
         RateUS();
         if (GameData* data = Data()) {
@@ -183,11 +191,13 @@ void PluginManager::OnNativeDialogAnswer(int kind, const std::string& answer) {
             SaveData();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-// ---- store links ----------------------------------------------------------------------------------
+// ---- store links
+// ----------------------------------------------------------------------------------
 
 void PluginManager::MoreGames() {
     const CommonData* common = Common();
@@ -196,19 +206,24 @@ void PluginManager::MoreGames() {
 }
 
 void PluginManager::OpenURL(std::string url) {
-    if (TrelvoLibHandler_Trelvo* b = Bridge()) b->OpenURL(url);
-    else Log::Info("Open URL " + url);
+    if (TrelvoLibHandler_Trelvo* b = Bridge())
+        b->OpenURL(url);
+    else
+        Log::Info("Open URL " + url);
 }
 
-// ---- exit page ------------------------------------------------------------------------------------
+// ---- exit page
+// ------------------------------------------------------------------------------------
 
 void PluginManager::OnWebViewAnswer(const std::string& action) {
     if (action == "close") {
         SaveData();
         Application::Quit();
     } else if (action == "no") {
-        if (ExitWebPage* page = ExitWebPage::Instance.live()) page->HideWebView();
-        else if (TrelvoLibHandler_Trelvo* b = Bridge()) b->HideWebView();
+        if (ExitWebPage* page = ExitWebPage::Instance.live())
+            page->HideWebView();
+        else if (TrelvoLibHandler_Trelvo* b = Bridge())
+            b->HideWebView();
     } else if (action == "rateit") {
         RateUS();
     } else if (PromoImageFile::IsWellFormedPackageId(action)) {
@@ -219,22 +234,25 @@ void PluginManager::OnWebViewAnswer(const std::string& action) {
     }
 }
 
-// ---- social ----------------------------------------------------------------------------------------
+// ---- social
+// ----------------------------------------------------------------------------------------
 
 void PluginManager::FacebookLogin(SignIn why) {
     if (FacebookHandler_Trelvo* f = FacebookHandler_Trelvo::Instance.live()) f->Login(why);
 }
 
 // A second registrar of PluginManager appends these to the hub's own fields and methods.
-static const TypeRegistrar<PluginManager, Behaviour> registeredPrompts("PluginManager", [](TypeBuilder<PluginManager>& type) {
-    type.field("storeWebAddress", &PluginManager::storeWebAddress)
-        .method("ShowRatePopUp", static_cast<void (PluginManager::*)(int)>(&PluginManager::ShowRatePopUp))
-        .method("ShowSharePopUp",
-                static_cast<void (PluginManager::*)(int)>(&PluginManager::ShowSharePopUp))
-        .method("NativeShare", &PluginManager::NativeShare)
-        .method("ShowPromoPage", &PluginManager::ShowPromoPage)
-        .method("OnPromoCodeSuccess", &PluginManager::OnPromoCodeSuccess)
-        .method("MoreGames", &PluginManager::MoreGames)
-        .method("OpenURL", &PluginManager::OpenURL)
-        .method("FacebookLogin", &PluginManager::FacebookLogin);
-});
+static const TypeRegistrar<PluginManager, Behaviour>
+    registeredPrompts("PluginManager", [](TypeBuilder<PluginManager>& type) {
+        type.field("storeWebAddress", &PluginManager::storeWebAddress)
+            .method("ShowRatePopUp",
+                    static_cast<void (PluginManager::*)(int)>(&PluginManager::ShowRatePopUp))
+            .method("ShowSharePopUp",
+                    static_cast<void (PluginManager::*)(int)>(&PluginManager::ShowSharePopUp))
+            .method("NativeShare", &PluginManager::NativeShare)
+            .method("ShowPromoPage", &PluginManager::ShowPromoPage)
+            .method("OnPromoCodeSuccess", &PluginManager::OnPromoCodeSuccess)
+            .method("MoreGames", &PluginManager::MoreGames)
+            .method("OpenURL", &PluginManager::OpenURL)
+            .method("FacebookLogin", &PluginManager::FacebookLogin);
+    });

@@ -47,9 +47,11 @@ unsigned Byte(std::string_view b, size_t i) {
 
 bool ImageSize(std::string_view b, int& width, int& height) {
     static const char kPng[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() >= 24 && b.substr(0, 8) == std::string_view(kPng, 8) && b.substr(12, 4) == "IHDR") {
+    if (b.size() >= 24 && b.substr(0, 8) == std::string_view(kPng, 8) &&
+        b.substr(12, 4) == "IHDR") {
         auto be32 = [&](size_t i) {
-            return (Byte(b, i) << 24) | (Byte(b, i + 1) << 16) | (Byte(b, i + 2) << 8) | Byte(b, i + 3);
+            return (Byte(b, i) << 24) | (Byte(b, i + 1) << 16) | (Byte(b, i + 2) << 8) |
+                   Byte(b, i + 3);
         };
         const unsigned w = be32(16), h = be32(20);
         if (w > 0x7fffffff || h > 0x7fffffff) return false;

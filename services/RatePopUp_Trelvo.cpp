@@ -26,7 +26,8 @@ void MarkRated() {
         gd->GameData->isRated = true;
         gd->Save();
     }
-    if (PluginManager* pm = PluginManager::Instance.live()) pm->SetReachedPageName("Star_Rating", 0);
+    if (PluginManager* pm = PluginManager::Instance.live())
+        pm->SetReachedPageName("Star_Rating", 0);
 }
 } // namespace
 
@@ -35,7 +36,8 @@ void RatePopUp_Trelvo::Awake() {
 }
 
 void RatePopUp_Trelvo::OnEnable() {
-    for (auto& s : Stars) FilledImage(s.live(), false);
+    for (auto& s : Stars)
+        FilledImage(s.live(), false);
     selectedStars = 0;
 }
 
@@ -44,7 +46,8 @@ void RatePopUp_Trelvo::OnClickRate(int n) {
     selectedStars = n + 1;
     Show(ThankYouButton, selectedStars < 4);
     Show(RateButton, selectedStars >= 4);
-    for (int i = 0; i < static_cast<int>(Stars.size()); ++i) FilledImage(Stars[i].live(), i < selectedStars);
+    for (int i = 0; i < static_cast<int>(Stars.size()); ++i)
+        FilledImage(Stars[i].live(), i < selectedStars);
 }
 
 void RatePopUp_Trelvo::RateButtonClicked(Ref<GameObject> obj) {

@@ -48,8 +48,10 @@ void OnSceneLoaded(Scene* s) {
         const bool rateDue = data && data->BaseData && data->BaseData->RatePopUp->isEnabled &&
                              Listed(data->BaseData->RatePopUp->levelNumbers, level) && gd &&
                              gd->GameData && !gd->GameData->isRated;
-        if (rateDue) pm->ShowRatePopUp(level);
-        else pm->ShowSharePopUp(level);
+        if (rateDue)
+            pm->ShowRatePopUp(level);
+        else
+            pm->ShowSharePopUp(level);
     }
 }
 } // namespace

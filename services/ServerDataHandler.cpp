@@ -27,8 +27,8 @@ bool PlainName(const std::string& n) {
 /// Parses a served text, else the packed copy, else gives the empty document; logs each step.
 template <class Doc, class ParseFn>
 engine::Ref<Doc> Settle(const char* label, bool served, const std::string& servedText,
-                        const std::string& fetchError, const std::string& packedName,
-                        ParseFn parse, std::string& source) {
+                        const std::string& fetchError, const std::string& packedName, ParseFn parse,
+                        std::string& source) {
     std::string error;
     std::vector<std::string> warnings;
     auto logWarnings = [&](const char* from) {
@@ -80,8 +80,8 @@ engine::Routine ServerDataHandler::LoadServerData() {
     PluginManager* hub = PluginManager::Instance.live();
     const std::string commonUrl = ServerAddress::Resolve(hub ? hub->CommonDataURL : std::string(),
                                                          ServerAddress::kCommonData);
-    const std::string baseUrl = ServerAddress::Resolve(hub ? hub->BaseDataURL : std::string(),
-                                                       ServerAddress::kBaseData);
+    const std::string baseUrl =
+        ServerAddress::Resolve(hub ? hub->BaseDataURL : std::string(), ServerAddress::kBaseData);
 
     // One after the other, never in parallel.
     auto common = WebRequest::Get(commonUrl, requestTimeOut, ServerDocuments::kMaxTextBytes);
@@ -95,8 +95,7 @@ engine::Routine ServerDataHandler::LoadServerData() {
     waiting = base.get();
     co_await engine::WaitUntil([waiting] { return waiting->isDone(); });
     BaseData = Settle<::BaseData>("BaseData", !base->isError(), base->text(), base->error(),
-                                  BaseDataFileName, ServerDocuments::ParseBaseData,
-                                  baseDataSource);
+                                  BaseDataFileName, ServerDocuments::ParseBaseData, baseDataSource);
 
     co_await engine::NextFrame{};
 

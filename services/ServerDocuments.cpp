@@ -39,8 +39,10 @@ class Reader {
 
     void Bool(const char* key, bool& out) {
         if (const json* v = Find(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Drop(key, *v, "true or false");
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Drop(key, *v, "true or false");
         }
     }
     void Int(const char* key, int& out) {
@@ -52,21 +54,26 @@ class Reader {
         if (const json* v = Find(key)) {
             if (v->is_number() && std::isfinite(v->get<double>()))
                 out = static_cast<float>(v->get<double>());
-            else Drop(key, *v, "a number");
+            else
+                Drop(key, *v, "a number");
         }
     }
     void String(const char* key, std::string& out) {
         if (const json* v = Find(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Drop(key, *v, "a string");
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Drop(key, *v, "a string");
         }
     }
     void StringList(const char* key, std::vector<std::string>& out) {
         const json* v = List(key);
         if (!v) return;
         for (const json& e : *v) {
-            if (e.is_string()) out.push_back(e.get<std::string>());
-            else Drop(key, e, "a string");
+            if (e.is_string())
+                out.push_back(e.get<std::string>());
+            else
+                Drop(key, e, "a string");
         }
     }
     void IntList(const char* key, std::vector<int>& out) {
@@ -74,8 +81,10 @@ class Reader {
         if (!v) return;
         for (const json& e : *v) {
             int i;
-            if (IntOf(e, i)) out.push_back(i);
-            else Drop(key, e, "a whole number");
+            if (IntOf(e, i))
+                out.push_back(i);
+            else
+                Drop(key, e, "a whole number");
         }
     }
     void AdsList(const char* key, std::vector<ADS>& out) {
@@ -83,15 +92,19 @@ class Reader {
         if (!v) return;
         for (const json& e : *v) {
             int i;
-            if (IntOf(e, i) && IsAdSource(i)) out.push_back(static_cast<ADS>(i));
-            else Drop(key, e, "an advert source code 0 to 6");
+            if (IntOf(e, i) && IsAdSource(i))
+                out.push_back(static_cast<ADS>(i));
+            else
+                Drop(key, e, "an advert source code 0 to 6");
         }
     }
     template <class E> void Enum(const char* key, E& out, int last) {
         if (const json* v = Find(key)) {
             int i;
-            if (IntOf(*v, i) && i >= 0 && i <= last) out = static_cast<E>(i);
-            else Drop(key, *v, "a code 0 to " + std::to_string(last));
+            if (IntOf(*v, i) && i >= 0 && i <= last)
+                out = static_cast<E>(i);
+            else
+                Drop(key, *v, "a code 0 to " + std::to_string(last));
         }
     }
     /// The nested record under `key`, or a reader of nothing (every field stays zero).
@@ -158,7 +171,8 @@ json StrList(const std::vector<std::string>& l) {
 }
 json AdsJson(const std::vector<ADS>& l) {
     json a = json::array();
-    for (ADS x : l) a.push_back(static_cast<int>(x));
+    for (ADS x : l)
+        a.push_back(static_cast<int>(x));
     return a;
 }
 
@@ -351,8 +365,8 @@ engine::Ref<BaseData> SampleBaseData() {
 } // namespace ServerDocuments
 
 const char* AdsName(ADS a) {
-    static const char* kNames[] = {"TRELVO",     "ENGINEADS", "ADMOB",    "VUNGLE",  "IRONSOURCE",
-                                   "FACEBOOK",   "APPLOVIN",  "NONE",     "LOADING", "NEWREQUEST"};
+    static const char* kNames[] = {"TRELVO",   "ENGINEADS", "ADMOB", "VUNGLE",  "IRONSOURCE",
+                                   "FACEBOOK", "APPLOVIN",  "NONE",  "LOADING", "NEWREQUEST"};
     const int i = static_cast<int>(a);
     return i >= 0 && i < 10 ? kNames[i] : "";
 }

@@ -54,7 +54,8 @@ void SliderMenuAdHandler::ShowIcon() {
     static std::mt19937 rng{std::random_device{}()};
     iconIndex = std::uniform_int_distribution<int>(0, static_cast<int>(pkgs.size()) - 1)(rng);
     const auto& list = GameDataHandler::Instance->GameData->miniMoregames;
-    const int k = static_cast<int>(std::find(list.begin(), list.end(), pkgs[iconIndex]) - list.begin());
+    const int k =
+        static_cast<int>(std::find(list.begin(), list.end(), pkgs[iconIndex]) - list.begin());
     if (auto* img = icon->GetComponent<Image>())
         img->sprite = Paths::persistentData() + "/AD" + std::to_string(k) + "_I.png";
     if (Transform* parent = icon->transform()->parent()) parent->gameObject()->SetActive(true);

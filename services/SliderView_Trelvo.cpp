@@ -55,16 +55,20 @@ void SliderView_Trelvo::Start() {
 
 int SliderView_Trelvo::ReleaseStep(float lastDeltaX, float dragX, int screenWidth, float& speed) {
     int step = 0;
-    if (lastDeltaX < 0) step = 1;
-    else if (lastDeltaX > 0) step = -1;
+    if (lastDeltaX < 0)
+        step = 1;
+    else if (lastDeltaX > 0)
+        step = -1;
     else {
         // No movement in the last frame: the whole drag decides (a left drag = next page).
         if (std::fabs(dragX) > static_cast<float>(screenWidth / 4)) step = dragX < 0 ? 1 : -1;
         lastDeltaX = 50;
     }
     speed = std::fabs(lastDeltaX);
-    if (speed < 30) speed = 50;
-    else if (speed > 100) speed = 100;
+    if (speed < 30)
+        speed = 50;
+    else if (speed > 100)
+        speed = 100;
     return step;
 }
 
@@ -90,8 +94,10 @@ void SliderView_Trelvo::Update() {
     Vector2 at = rt->anchoredPosition();
     const float target = -static_cast<float>(ShowingItem) * referenceWidth;
     const float step = std::fabs(delta.x);
-    if (std::fabs(target - at.x) <= step) at.x = target;
-    else at.x += target > at.x ? step : -step;
+    if (std::fabs(target - at.x) <= step)
+        at.x = target;
+    else
+        at.x += target > at.x ? step : -step;
     rt->setAnchoredPosition(at);
 }
 
@@ -116,20 +122,25 @@ void SliderView_Trelvo::JumpTo(int page) {
 void SliderView_Trelvo::ShowDots() {
     if (ShowingItem == PreviousItem) return;
     PreviousItem = ShowingItem;
-    const int shownList = ShowingItem < static_cast<int>(pageIndex_.size()) ? pageIndex_[ShowingItem] : -1;
+    const int shownList =
+        ShowingItem < static_cast<int>(pageIndex_.size()) ? pageIndex_[ShowingItem] : -1;
     for (int j = 0; j < static_cast<int>(Dots.size()); ++j)
         if (GameObject* g = Dots[j].live())
             if (auto* img = g->GetComponent<Image>()) {
                 const std::string& sprite = j == shownList ? CheckedImage : UnCheckedImage;
                 // Without dot sprites the shown page's dot is the bright one.
-                if (sprite.empty()) img->color = j == shownList ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.35f};
-                else img->sprite = sprite;
+                if (sprite.empty())
+                    img->color = j == shownList ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.35f};
+                else
+                    img->sprite = sprite;
             }
 }
 
 void SliderView_Trelvo::Arrow(const std::string& direction) {
-    if (direction == "Left") Page(-1);
-    else if (direction == "Right") Page(1);
+    if (direction == "Left")
+        Page(-1);
+    else if (direction == "Right")
+        Page(1);
 }
 
 void SliderView_Trelvo::DownloadNow() {

@@ -33,7 +33,7 @@ std::string WebPage(std::string_view storeWeb, std::string_view packageId) {
 
 std::string MoreGames(std::string_view moreGames) {
     return moreGames.find('.') != std::string_view::npos ? AppPage(moreGames)
-                                                        : PublisherSearch(moreGames);
+                                                         : PublisherSearch(moreGames);
 }
 
 } // namespace StoreLinks

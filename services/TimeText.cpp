@@ -24,7 +24,8 @@ bool Numbers(std::string_view s, char sep, int n, int maxDigits, int* out) {
     size_t from = 0;
     for (;;) {
         const size_t at = s.find(sep, from);
-        const std::string_view piece = s.substr(from, at == std::string_view::npos ? s.size() - from : at - from);
+        const std::string_view piece =
+            s.substr(from, at == std::string_view::npos ? s.size() - from : at - from);
         if (count == n || piece.empty() || static_cast<int>(piece.size()) > maxDigits) return false;
         int v = 0;
         for (char c : piece) {

@@ -61,8 +61,7 @@ Routine TrelvoAdHandler_Trelvo::DownloadMiniMoreGames() {
     const int total = static_cast<int>(pkgs.size());
     for (int i = 0; i < total; ++i) {
         std::string large, icon, error;
-        if (!DownloadMiniGamesTask::Links(folder, pkgs[i], portrait,
-                                          large, icon, error)) {
+        if (!DownloadMiniGamesTask::Links(folder, pkgs[i], portrait, large, icon, error)) {
             Log::Warning("Promotion app " + std::to_string(i) + " skipped: " + error);
             continue;
         }

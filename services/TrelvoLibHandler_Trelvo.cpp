@@ -1,8 +1,8 @@
 #include "services/TrelvoLibHandler_Trelvo.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/prefs/Prefs.h"
 #include "services/GameConstants_Trelvo.h"
 #include "services/NativeBridge.h"
 #include "services/PluginManager.h"
@@ -83,8 +83,10 @@ void TrelvoLibHandler_Trelvo::ShowAlertPromoCode(std::string msg, std::string ye
 }
 
 void TrelvoLibHandler_Trelvo::NativeSharing(std::string package, std::string text) {
-    if (package.empty()) B().nativeIntentShare(text);
-    else B().nativeShare(package, text);
+    if (package.empty())
+        B().nativeIntentShare(text);
+    else
+        B().nativeShare(package, text);
 }
 
 bool TrelvoLibHandler_Trelvo::IsGameAlreadyInstalled(std::string pkg) {
@@ -155,10 +157,14 @@ void TrelvoLibHandler_Trelvo::WebViewCallback(std::string action) {
 }
 
 void TrelvoLibHandler_Trelvo::OnShareAppNotFound(std::string pkg) {
-    if (pkg == "com.facebook.katana") ShowToast("Facebook App Not Installed");
-    else if (pkg == "com.whatsapp") ShowToast("WhatsApp  Not Installed");
-    else if (pkg == "com.twitter.android") ShowToast("Twitter App Not Installed");
-    else if (pkg == "com.instagram.android") ShowToast("Instagram App Not Installed");
+    if (pkg == "com.facebook.katana")
+        ShowToast("Facebook App Not Installed");
+    else if (pkg == "com.whatsapp")
+        ShowToast("WhatsApp  Not Installed");
+    else if (pkg == "com.twitter.android")
+        ShowToast("Twitter App Not Installed");
+    else if (pkg == "com.instagram.android")
+        ShowToast("Instagram App Not Installed");
 }
 
 ENGINE_REGISTER_TYPE(TrelvoLibHandler_Trelvo, engine::Behaviour) {

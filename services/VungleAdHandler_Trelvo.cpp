@@ -43,8 +43,10 @@ void VungleAdHandler_Trelvo::onAdPlayableEvent(const std::string& placement, boo
             ads_->InterstitialFailed(ADS::VUNGLE);
         }
     } else if (placement == RewardedVideoPlacementID) {
-        if (playable) ads_->RewardedLoaded(ADS::VUNGLE);
-        else ads_->RewardedFailed(ADS::VUNGLE);
+        if (playable)
+            ads_->RewardedLoaded(ADS::VUNGLE);
+        else
+            ads_->RewardedFailed(ADS::VUNGLE);
     }
 }
 
@@ -78,8 +80,10 @@ void VungleAdHandler_Trelvo::ShowRewardedVideo() {
 
 void VungleAdHandler_Trelvo::onAdFinishedEvent(const std::string& placement, bool completedView) {
     if (placement != RewardedVideoPlacementID) return;
-    if (completedView) ads_->OnRewardedVideoFinished();
-    else ads_->OnRewardVideoMiddleClosed();
+    if (completedView)
+        ads_->OnRewardedVideoFinished();
+    else
+        ads_->OnRewardVideoMiddleClosed();
 }
 
 ENGINE_REGISTER_TYPE(VungleAdHandler_Trelvo, AdNetworkHandler) {

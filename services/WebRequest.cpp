@@ -8,8 +8,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -103,8 +103,10 @@ bool IsLoopbackHost(const std::string& host) {
     if (host.rfind("127.", 0) != 0) return false;
     int parts = 1;
     for (char c : host) {
-        if (c == '.') ++parts;
-        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (c == '.')
+            ++parts;
+        else if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
     }
     return parts == 4;
 }
@@ -146,7 +148,8 @@ bool WebRequest::Allowed(const std::string& url, std::string& why) {
     }
     std::string host = authority;
     if (!host.empty() && host[0] == '[') {
-        host = host.substr(0, host.find(']') == std::string::npos ? host.size() : host.find(']') + 1);
+        host =
+            host.substr(0, host.find(']') == std::string::npos ? host.size() : host.find(']') + 1);
     } else {
         host = host.substr(0, host.find(':'));
     }
@@ -221,7 +224,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
         }
         if (!shared->cancel.load()) {
             MainThread::Call([owner, status, text = std::move(body.text), error]() mutable {
-                if (auto r = owner.lock()) r->Finish(static_cast<int>(status), std::move(text), error);
+                if (auto r = owner.lock())
+                    r->Finish(static_cast<int>(status), std::move(text), error);
             });
         }
         finished->store(true);

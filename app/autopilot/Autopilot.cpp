@@ -24,8 +24,8 @@
 #include "levelrun/GameTypes.h"
 #include "levelrun/Timer.h"
 #include "levelrun/TrainController.h"
-#include "levelrun/prompts/OpenPromptButton.h"
 #include "levelrun/TrainSelfControll.h"
+#include "levelrun/prompts/OpenPromptButton.h"
 #include "levelrun/stations/ParkTriggers.h"
 #include "levelrun/stations/ParkingSpot.h"
 #include "levelrun/trackrules/Signal.h"
@@ -458,8 +458,9 @@ void Autopilot::Drive(TrainController& tc) {
         }
     }
     if (red != holding_)
-        Log::Info(red ? Fmt("autopilot: red signal ahead; stopping short of it (%.0f m)", in.holdDistance)
-                      : std::string("autopilot: the signal is green; driving on"));
+        Log::Info(
+            red ? Fmt("autopilot: red signal ahead; stopping short of it (%.0f m)", in.holdDistance)
+                : std::string("autopilot: the signal is green; driving on"));
     holding_ = red;
     const DriveCommand cmd = PlanDrive(in);
 
@@ -482,8 +483,8 @@ void Autopilot::Drive(TrainController& tc) {
     // Junctions: the HUD arrow shows the side of the line; ask for it as the turn buttons do
     // (the lever reset past the points clears the request).
     for (int side = 0; side < 2; ++side) {
-        const bool shown = side < static_cast<int>(tc.TurnIndicators.size()) &&
-                           Shown(tc.TurnIndicators[side]);
+        const bool shown =
+            side < static_cast<int>(tc.TurnIndicators.size()) && Shown(tc.TurnIndicators[side]);
         if (shown && !arrowSeen_[side]) {
             Log::Info(side == 0 ? "autopilot: junction ahead; switching left"
                                 : "autopilot: junction ahead; switching right");
@@ -637,16 +638,19 @@ const bool registered = [] {
         Autopilot::instance().Enable(true);
         return true;
     });
-    ScenarioExtensions::RegisterCommand("autopilot", [](const ScenarioArgs& a) {
-        const std::string w = a.words.empty() ? "" : a.words[0];
-        if (a.words.size() != 1 || (w != "on" && w != "off"))
-            return ScenarioReply::Error("autopilot: write `autopilot on` or `autopilot off`");
-        if (w == "on")
-            Autopilot::instance().Enable(false);
-        else
-            Autopilot::instance().Disable();
-        return ScenarioReply{};
-    }, "autopilot on | autopilot off");
+    ScenarioExtensions::RegisterCommand(
+        "autopilot",
+        [](const ScenarioArgs& a) {
+            const std::string w = a.words.empty() ? "" : a.words[0];
+            if (a.words.size() != 1 || (w != "on" && w != "off"))
+                return ScenarioReply::Error("autopilot: write `autopilot on` or `autopilot off`");
+            if (w == "on")
+                Autopilot::instance().Enable(false);
+            else
+                Autopilot::instance().Disable();
+            return ScenarioReply{};
+        },
+        "autopilot on | autopilot off");
     ScenarioExtensions::RegisterAccessor("autopilot.outcome", [](const ScenarioArgs&, Value& out) {
         out = Value(Autopilot::instance().outcome());
         return ScenarioReply{};

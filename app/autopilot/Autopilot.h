@@ -87,9 +87,9 @@ class Autopilot : public engine::System {
     std::string sceneName_;
     bool level_ = false;
     bool surveyed_ = false;
-    float sceneTime_ = 0; // seconds of real time since the scene opened
+    float sceneTime_ = 0;    // seconds of real time since the scene opened
     float progressTime_ = 0; // game seconds since the last progress line
-    float idleTime_ = 0;  // seconds with no level controller (headless give-up)
+    float idleTime_ = 0;     // seconds with no level controller (headless give-up)
 
     // The level, gathered once the train is on the track.
     engine::Ref<TrainController> controller_;
@@ -106,7 +106,7 @@ class Autopilot : public engine::System {
     };
     std::vector<SignalAhead> signals_;
     bool arrowSeen_[2] = {false, false}; // the HUD's junction arrows as last seen
-    bool holding_ = false;                // standing for a red signal
+    bool holding_ = false;               // standing for a red signal
     int stopIndex_ = -1;   // the stop being driven to (index into stops_), for the log
     int brakeLogged_ = -1; // the stop whose braking has been logged
 

@@ -24,7 +24,7 @@ struct DriveInput {
     float stopHalfLength = 8; ///< half the front trigger's length, metres
     /// Metres to a point where the train must stand (a red signal); infinity when none.
     float holdDistance = std::numeric_limits<float>::infinity();
-    bool braking = false;     ///< the brake is held now (its hold decision is sticky)
+    bool braking = false; ///< the brake is held now (its hold decision is sticky)
 };
 
 /// Fixed rules of a careful drive.

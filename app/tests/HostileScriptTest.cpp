@@ -14,7 +14,8 @@ namespace {
 class HostileScript : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("hostile-script-" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hostile-script-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         engine::EngineConfig cfg;
         cfg.dataDir = dir_.string();
@@ -45,8 +46,10 @@ TEST_F(HostileScript, OutOfRangeNumbersAndForeignBytesEndCleanly) {
         {"clock advance 1e30", 2, "clock advance SECONDS (-1e10 to 1e10)"},
         {"prefs set-int Stars 4294967296", 2, "usage: prefs set-int KEY N"},
         // A string that is not UTF-8 prints with replacement characters.
-        {"prefs set-string K \"a\xff\xfe\"\ndump prefs.string K", 0, "\"a\xef\xbf\xbd\xef\xbf\xbd\""},
-        {"prefs set-string K \"\xc3\"\nexpect prefs.string K == \"x\"", 1, "actual: \"\xef\xbf\xbd\""},
+        {"prefs set-string K \"a\xff\xfe\"\ndump prefs.string K", 0,
+         "\"a\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"prefs set-string K \"\xc3\"\nexpect prefs.string K == \"x\"", 1,
+         "actual: \"\xef\xbf\xbd\""},
     };
     for (const Case& c : cases) {
         trainsim::ScenarioRunner runner;

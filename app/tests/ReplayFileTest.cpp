@@ -103,23 +103,23 @@ TEST(ReplayFile, MalformedFilesAreRefusedWithTheirLine) {
         {with("screen 1280 720", "screen 1280 0"), "line 5"},
         {with("fps 0", "fps -1"), "line 6"},
         {with("content 0123456789abcdef", "content xyz"), "line 7"},
-        {with(" 760 3 ", " 760 7 "), "line 8"},          // stars beyond 3
+        {with(" 760 3 ", " 760 7 "), "line 8"}, // stars beyond 3
         {with("178.764923", "nan"), "line 8"},
         {with("178.764923", "1e300"), "line 8"},
         {with("result 3 ", "result 99999999999 "), "line 8"},
         {with("events 12", "events 99999999999"), "line 9"},
-        {with("events 12", "events 13"), "line 22"},      // one event short: reads "times" as one
+        {with("events 12", "events 13"), "line 22"}, // one event short: reads "times" as one
         {with("3 B turnLeft 1 ", "3 B turnLeft 2 "), "line 21"}, // a flag is 0 or 1
-        {with("0 d 0 640.25", "5 d 0 640.25"), "line 10"}, // beyond the recorded frames
-        {with("2 k 119 1", "0 k 119 1"), "line 13"},      // frames out of order
-        {with("0 d 0 640.25", "0 d 11 640.25"), "line 10"}, // no finger 11
-        {with("2 k 119 1", "2 k 5000 1"), "line 13"},     // no such key
-        {with("2 b 6 1", "2 b 99 1"), "line 16"},         // no such pad button
-        {with("2 a 5 0.625", "2 a 5 7"), "line 17"},      // an axis beyond its range
-        {with("2 s 0.75 ", "2 s 0.75"), "line 18"},       // a slider without its object
+        {with("0 d 0 640.25", "5 d 0 640.25"), "line 10"},       // beyond the recorded frames
+        {with("2 k 119 1", "0 k 119 1"), "line 13"},             // frames out of order
+        {with("0 d 0 640.25", "0 d 11 640.25"), "line 10"},      // no finger 11
+        {with("2 k 119 1", "2 k 5000 1"), "line 13"},            // no such key
+        {with("2 b 6 1", "2 b 99 1"), "line 16"},                // no such pad button
+        {with("2 a 5 0.625", "2 a 5 7"), "line 17"},             // an axis beyond its range
+        {with("2 s 0.75 ", "2 s 0.75"), "line 18"},              // a slider without its object
         {with("times 3", "times 2"), "line 22"},
         {with("0.02\nend", "-0.02\nend"), "line 25"},
-        {good.substr(0, good.size() - 4), "line 25"},      // no "end"
+        {good.substr(0, good.size() - 4), "line 25"}, // no "end"
     };
     for (const Case& c : cases) {
         ReplayFile out;

@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace engine;
 
 class CameraFrameAllocation : public enginetest::EngineFixture {};

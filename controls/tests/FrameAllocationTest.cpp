@@ -7,7 +7,6 @@
 #include "engine/core/testing/CountingAllocator.h"
 #include "engine/ui/ScreenTexture.h"
 
-
 using namespace cabtest;
 
 TEST_F(CabFixture, HeldLeverDragBrakeHandleAndSliderAllocateNothing) {

@@ -23,7 +23,8 @@ int AnimatorController::StateIndex(const std::string& n) const {
     return -1;
 }
 
-bool AnimatorController::Parse(const std::string& text, AnimatorController& out, std::string& error) {
+bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
+                               std::string& error) {
     // A value of an unexpected type anywhere (a name that is a number) stops the load with
     // a message, never escapes as an exception.
     try {
@@ -52,12 +53,18 @@ bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
                 ParamDecl d;
                 d.name = p["name"].get<std::string>();
                 const std::string type = p.value("type", "int");
-                d.kind = type == "int" ? 0 : type == "float" ? 1 : type == "bool" ? 2 : type == "trigger" ? 3 : -1;
+                d.kind = type == "int"       ? 0
+                         : type == "float"   ? 1
+                         : type == "bool"    ? 2
+                         : type == "trigger" ? 3
+                                             : -1;
                 if (d.kind < 0) {
                     error = "parameter '" + d.name + "': type must be int, float, bool or trigger";
                     return false;
                 }
-                if (p.contains("default")) d.value = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.f : 0.f) : num(p["default"], 0);
+                if (p.contains("default"))
+                    d.value = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.f : 0.f)
+                                                        : num(p["default"], 0);
                 out.parameters.push_back(d);
             }
         }
@@ -79,9 +86,13 @@ bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
                     Curve cv;
                     cv.path = c.value("path", "");
                     const std::string prop = c.value("property", "localPosition");
-                    cv.property = prop == "localPosition" ? 0 : prop == "localEuler" ? 1 : prop == "localScale" ? 2 : -1;
+                    cv.property = prop == "localPosition" ? 0
+                                  : prop == "localEuler"  ? 1
+                                  : prop == "localScale"  ? 2
+                                                          : -1;
                     if (cv.property < 0) {
-                        error = "state '" + st.name + "': property must be localPosition, localEuler or localScale";
+                        error = "state '" + st.name +
+                                "': property must be localPosition, localEuler or localScale";
                         return false;
                     }
                     for (const json& k : c.value("keys", json::array())) {
@@ -89,7 +100,8 @@ bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
                             error = "state '" + st.name + "': a key is [time, x, y, z]";
                             return false;
                         }
-                        cv.keys.push_back({num(k[0], 0), {num(k[1], 0), num(k[2], 0), num(k[3], 0)}});
+                        cv.keys.push_back(
+                            {num(k[0], 0), {num(k[1], 0), num(k[2], 0), num(k[3], 0)}});
                     }
                     st.curves.push_back(std::move(cv));
                 }
@@ -115,12 +127,21 @@ bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
                     Condition c;
                     c.param = w.value("param", "");
                     const std::string op = w.value("op", "");
-                    c.op = op.empty() ? 0 : op == "==" ? 1 : op == "!=" ? 2 : op == ">" ? 3 : op == "<" ? 4 : op == "false" ? 5 : -1;
+                    c.op = op.empty()      ? 0
+                           : op == "=="    ? 1
+                           : op == "!="    ? 2
+                           : op == ">"     ? 3
+                           : op == "<"     ? 4
+                           : op == "false" ? 5
+                                           : -1;
                     if (c.op < 0 || c.param.empty()) {
-                        error = "transition to '" + to + "': a condition needs 'param' and an op of ==, !=, >, <, false";
+                        error = "transition to '" + to +
+                                "': a condition needs 'param' and an op of ==, !=, >, <, false";
                         return false;
                     }
-                    if (w.contains("value")) c.value = w["value"].is_boolean() ? (w["value"].get<bool>() ? 1.f : 0.f) : num(w["value"], 0);
+                    if (w.contains("value"))
+                        c.value = w["value"].is_boolean() ? (w["value"].get<bool>() ? 1.f : 0.f)
+                                                          : num(w["value"], 0);
                     tr.when.push_back(c);
                 }
                 out.transitions.push_back(std::move(tr));
@@ -135,21 +156,23 @@ bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
 
 namespace {
 const bool kLoaderRegistered = [] {
-    Assets::RegisterLoader(typeid(AnimatorController), [](const std::string& name) -> std::shared_ptr<Asset> {
-        std::string text;
-        if (!Paths::ReadFile(Paths::ContentFile(name), text)) {
-            Log::Error("Animator: controller '" + name + "' not found under the content folder");
-            return nullptr;
-        }
-        auto c = std::make_shared<AnimatorController>();
-        std::string err;
-        if (!AnimatorController::Parse(text, *c, err)) {
-            Log::Error(name + ": " + err);
-            return nullptr;
-        }
-        c->name = name;
-        return c;
-    });
+    Assets::RegisterLoader(typeid(AnimatorController),
+                           [](const std::string& name) -> std::shared_ptr<Asset> {
+                               std::string text;
+                               if (!Paths::ReadFile(Paths::ContentFile(name), text)) {
+                                   Log::Error("Animator: controller '" + name +
+                                              "' not found under the content folder");
+                                   return nullptr;
+                               }
+                               auto c = std::make_shared<AnimatorController>();
+                               std::string err;
+                               if (!AnimatorController::Parse(text, *c, err)) {
+                                   Log::Error(name + ": " + err);
+                                   return nullptr;
+                               }
+                               c->name = name;
+                               return c;
+                           });
     return true;
 }();
 } // namespace
@@ -172,20 +195,46 @@ Animator::Param& Animator::Ensure(const std::string& name, int kind) {
     return params_.back();
 }
 
-void Animator::SetInteger(const std::string& n, int v) { Ensure(n, 0).value = static_cast<float>(v); EvaluateTransitions(); }
-void Animator::SetFloat(const std::string& n, float v) { Ensure(n, 1).value = v; EvaluateTransitions(); }
-void Animator::SetBool(const std::string& n, bool v) { Ensure(n, 2).value = v ? 1.f : 0.f; EvaluateTransitions(); }
-void Animator::SetTrigger(const std::string& n) { Ensure(n, 3).value = 1.f; EvaluateTransitions(); }
-void Animator::ResetTrigger(const std::string& n) { Ensure(n, 3).value = 0.f; }
-int Animator::GetInteger(const std::string& n) const { auto* p = Find(n); return p ? static_cast<int>(p->value) : 0; }
-float Animator::GetFloat(const std::string& n) const { auto* p = Find(n); return p ? p->value : 0.f; }
-bool Animator::GetBool(const std::string& n) const { auto* p = Find(n); return p && p->value != 0.f; }
-bool Animator::IsTriggerSet(const std::string& n) const { return GetBool(n); }
+void Animator::SetInteger(const std::string& n, int v) {
+    Ensure(n, 0).value = static_cast<float>(v);
+    EvaluateTransitions();
+}
+void Animator::SetFloat(const std::string& n, float v) {
+    Ensure(n, 1).value = v;
+    EvaluateTransitions();
+}
+void Animator::SetBool(const std::string& n, bool v) {
+    Ensure(n, 2).value = v ? 1.f : 0.f;
+    EvaluateTransitions();
+}
+void Animator::SetTrigger(const std::string& n) {
+    Ensure(n, 3).value = 1.f;
+    EvaluateTransitions();
+}
+void Animator::ResetTrigger(const std::string& n) {
+    Ensure(n, 3).value = 0.f;
+}
+int Animator::GetInteger(const std::string& n) const {
+    auto* p = Find(n);
+    return p ? static_cast<int>(p->value) : 0;
+}
+float Animator::GetFloat(const std::string& n) const {
+    auto* p = Find(n);
+    return p ? p->value : 0.f;
+}
+bool Animator::GetBool(const std::string& n) const {
+    auto* p = Find(n);
+    return p && p->value != 0.f;
+}
+bool Animator::IsTriggerSet(const std::string& n) const {
+    return GetBool(n);
+}
 
 void Animator::Load() {
     if (controller == loadedName_) return;
     loadedName_ = controller;
-    ctrl_ = controller.empty() ? Ref<AnimatorController>() : Assets::Load<AnimatorController>(controller);
+    ctrl_ = controller.empty() ? Ref<AnimatorController>()
+                               : Assets::Load<AnimatorController>(controller);
     stateIndex_ = -1;
     state_.clear();
     if (!ctrl_) return;
@@ -197,7 +246,9 @@ void Animator::Load() {
     ApplyPose();
 }
 
-void Animator::Awake() { Load(); }
+void Animator::Awake() {
+    Load();
+}
 
 bool Animator::Play(const std::string& name) {
     Load();
@@ -224,12 +275,24 @@ void Animator::EvaluateTransitions() {
                 const Param* p = Find(c.param);
                 const float v = p ? p->value : 0.f;
                 switch (c.op) {
-                case 0: ok = v != 0.f; break;
-                case 1: ok = v == c.value; break;
-                case 2: ok = v != c.value; break;
-                case 3: ok = v > c.value; break;
-                case 4: ok = v < c.value; break;
-                case 5: ok = v == 0.f; break;
+                case 0:
+                    ok = v != 0.f;
+                    break;
+                case 1:
+                    ok = v == c.value;
+                    break;
+                case 2:
+                    ok = v != c.value;
+                    break;
+                case 3:
+                    ok = v > c.value;
+                    break;
+                case 4:
+                    ok = v < c.value;
+                    break;
+                case 5:
+                    ok = v == 0.f;
+                    break;
                 }
                 if (!ok) break;
             }
@@ -262,7 +325,8 @@ void Animator::ApplyPose() {
         Transform* target = c.path.empty() ? transform() : transform()->Find(c.path);
         if (!target) continue;
         Vector3 v = c.keys.back().v;
-        if (t <= c.keys.front().t) v = c.keys.front().v;
+        if (t <= c.keys.front().t)
+            v = c.keys.front().v;
         else
             for (size_t k = 1; k < c.keys.size(); ++k)
                 if (t <= c.keys[k].t) {
@@ -272,9 +336,12 @@ void Animator::ApplyPose() {
                     v = a.v + (b.v - a.v) * u;
                     break;
                 }
-        if (c.property == 0) target->setLocalPosition(v);
-        else if (c.property == 1) target->setLocalEulerAngles(v);
-        else target->setLocalScale(v);
+        if (c.property == 0)
+            target->setLocalPosition(v);
+        else if (c.property == 1)
+            target->setLocalEulerAngles(v);
+        else
+            target->setLocalScale(v);
     }
 }
 

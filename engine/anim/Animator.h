@@ -10,7 +10,8 @@
 //                "curves": [{"path": "Panel", "property": "localPosition",
 //                            "keys": [[0, 0,0,0], [1, 0.6,0,0]]}]}],
 //    "transitions": [{"from": "*", "to": "Walk",
-//                     "when": [{"param": "Transit"}, {"param": "CurAnim", "op": "==", "value": 1}]}]}
+//                     "when": [{"param": "Transit"}, {"param": "CurAnim", "op": "==", "value":
+//                     1}]}]}
 //
 // A transition fires when all its conditions hold; a trigger condition consumes the trigger.
 // "from" is a state name or "*" (any state other than the target). Each state may animate
@@ -30,7 +31,7 @@ namespace engine {
 class AnimatorController;
 
 class Animator : public Behaviour {
-public:
+  public:
     /// Content name of the controller asset; set from scene files.
     std::string controller;
     /// Playback speed multiplier.
@@ -57,7 +58,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     struct Param {
         std::string name;
         int kind = 0; // 0 int, 1 float, 2 bool, 3 trigger
@@ -80,7 +81,7 @@ private:
 
 /// A parsed controller: parameters, states with curves, transitions. Loaded through Assets.
 class AnimatorController : public Asset {
-public:
+  public:
     struct Key {
         float t;
         Vector3 v;

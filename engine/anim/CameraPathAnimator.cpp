@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace {
-Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
+Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                   float t) {
     const float t2 = t * t, t3 = t2 * t;
     return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
             (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
@@ -23,10 +24,14 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 float CameraPathAnimator::Eased(float t) const {
     t = Mathf::Clamp01(t);
     switch (easing) {
-    case 1: return t * t * (3.0f - 2.0f * t);
-    case 2: return 1.0f - (1.0f - t) * (1.0f - t);
-    case 3: return t * t;
-    default: return t;
+    case 1:
+        return t * t * (3.0f - 2.0f * t);
+    case 2:
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    case 3:
+        return t * t;
+    default:
+        return t;
     }
 }
 
@@ -79,13 +84,16 @@ void CameraPathAnimator::Apply() {
 
 void CameraPathAnimator::Play() {
     if (points.size() < 2) {
-        Log::Warning("CameraPathAnimator on '" + gameObject()->name + "': needs at least 2 points to play");
+        Log::Warning("CameraPathAnimator on '" + gameObject()->name +
+                     "': needs at least 2 points to play");
         return;
     }
     isPlaying = true;
 }
 
-void CameraPathAnimator::Pause() { isPlaying = false; }
+void CameraPathAnimator::Pause() {
+    isPlaying = false;
+}
 
 void CameraPathAnimator::Seek(float f) {
     percentage = Mathf::Clamp01(f);
@@ -105,9 +113,11 @@ void CameraPathAnimator::Update() {
     const float after = percentage;
     for (size_t i = 0; i < eventFractions.size(); ++i) {
         const float f = eventFractions[i];
-        const bool crossed = after >= before ? (f > before && f <= after) : (f > before || f <= after);
+        const bool crossed =
+            after >= before ? (f > before && f <= after) : (f > before || f <= after);
         if (!crossed) continue;
-        GameObject* to = i < eventTargets.size() && eventTargets[i] ? eventTargets[i].get() : gameObject();
+        GameObject* to =
+            i < eventTargets.size() && eventTargets[i] ? eventTargets[i].get() : gameObject();
         if (i < eventMethods.size() && !eventMethods[i].empty()) to->SendMessage(eventMethods[i]);
     }
     if (!loop && percentage >= 1.0f) isPlaying = false;

@@ -20,11 +20,11 @@
 namespace engine {
 
 class CameraPathAnimator : public Behaviour {
-public:
-    Ref<Transform> target;            // what moves; defaults to this object's transform
-    std::vector<Vector3> points;      // world positions (see `local`), at least 2
-    std::vector<Vector3> rotations;   // Euler angles per point (may be empty: face along the path)
-    std::vector<float> fieldOfViews;  // per point (may be empty: leave the camera's lens alone)
+  public:
+    Ref<Transform> target;           // what moves; defaults to this object's transform
+    std::vector<Vector3> points;     // world positions (see `local`), at least 2
+    std::vector<Vector3> rotations;  // Euler angles per point (may be empty: face along the path)
+    std::vector<float> fieldOfViews; // per point (may be empty: leave the camera's lens alone)
     // Points and rotations are in this object's own space, so the path travels with its
     // parent (a path on a train plays at whichever station the train stands); `target` must
     // then be another object.
@@ -52,7 +52,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Apply();
     float Eased(float t) const;
 };

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -28,8 +28,8 @@ State& S() {
 } // namespace
 
 void AssertFailed(const char* condition, std::string_view message, const char* file, int line) {
-    std::string text = std::string("assertion failed: ") + condition + " (" +
-                       std::string(message) + ") at " + file + ":" + std::to_string(line);
+    std::string text = std::string("assertion failed: ") + condition + " (" + std::string(message) +
+                       ") at " + file + ":" + std::to_string(line);
     Log::Error(text);
     std::fprintf(stderr, "%s\n", text.c_str()); // also when the log's console is off
     std::fflush(stderr);

@@ -53,6 +53,8 @@ void Assets::Add(std::type_index type, std::shared_ptr<Asset> a) {
     Db().cache[std::make_pair(type, a->name)] = std::move(a);
 }
 
-void Assets::Clear() { Db().cache.clear(); }
+void Assets::Clear() {
+    Db().cache.clear();
+}
 
 } // namespace engine

@@ -12,12 +12,12 @@
 namespace engine {
 
 class Asset : public Object {
-public:
+  public:
     std::string name;
 };
 
 class Assets {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& name)>;
     static void RegisterLoader(std::type_index type, Loader loader);
     /// The asset of that type and name, loaded on first use and cached; null when missing.

@@ -9,10 +9,18 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
 Behaviour::~Behaviour() = default;
 
@@ -56,7 +64,9 @@ void Behaviour::InvokeRepeating(std::string_view method, float delay, float repe
     w.invokes.push_back({this, std::string(method), w.time + delay, repeat, false});
 }
 
-void Behaviour::CancelInvoke() { World::Get().CancelInvokesOf(this); }
+void Behaviour::CancelInvoke() {
+    World::Get().CancelInvokesOf(this);
+}
 
 void Behaviour::CancelInvoke(std::string_view method) {
     for (auto& e : World::Get().invokes)
@@ -128,6 +138,8 @@ void Behaviour::StopCoroutine(std::string_view method) {
             World::Get().FinishRoutine(st.get());
 }
 
-void Behaviour::StopAllCoroutines() { World::Get().StopRoutinesOf(this); }
+void Behaviour::StopAllCoroutines() {
+    World::Get().StopRoutinesOf(this);
+}
 
 } // namespace engine

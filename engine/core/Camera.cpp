@@ -18,14 +18,18 @@ std::vector<Camera*>& Enabled() {
 }
 } // namespace
 
-Camera::~Camera() { std::erase(Enabled(), this); }
+Camera::~Camera() {
+    std::erase(Enabled(), this);
+}
 
 void Camera::OnEnable() {
     auto& v = Enabled();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 Rect Camera::pixelRect() const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -107,11 +111,13 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
 void Camera::AllEnabled(std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : Enabled())
-        if (c->isEnabled() && c->gameObject() && c->gameObject()->activeInHierarchy()) out.push_back(c);
+        if (c->isEnabled() && c->gameObject() && c->gameObject()->activeInHierarchy())
+            out.push_back(c);
     // Insertion sort: stable like std::stable_sort but without its temporary buffer, so a
     // caller's vector with capacity sees no allocation (cameras are few).
     for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 Camera* Camera::screenCamera() {

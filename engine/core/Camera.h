@@ -26,14 +26,14 @@ struct Rect {
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
-public:
+  public:
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f; // half the view height in world units
     float depth = 0.0f;
-    Rect rect;                     // normalised viewport rectangle
+    Rect rect; // normalised viewport rectangle
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     int cullingMask = -1;

@@ -1,10 +1,11 @@
 #pragma once
 // Components live on game objects; behaviours are components with lifecycle hooks.
 //
-// Lifecycle (see docs/engine.md, "The frame"): Awake once when the object is first active in the hierarchy;
-// OnEnable at every enable; Start once before the first Update; Update every frame; FixedUpdate
-// every fixed step (0.02 s of scaled time); LateUpdate after all updates; OnDisable; OnDestroy.
-// A behaviour gets updates only while it is enabled and its object is active in the hierarchy.
+// Lifecycle (see docs/engine.md, "The frame"): Awake once when the object is first active in the
+// hierarchy; OnEnable at every enable; Start once before the first Update; Update every frame;
+// FixedUpdate every fixed step (0.02 s of scaled time); LateUpdate after all updates; OnDisable;
+// OnDestroy. A behaviour gets updates only while it is enabled and its object is active in the
+// hierarchy.
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 
@@ -22,7 +23,7 @@ class Routine;
 class RoutineHandle;
 
 class Component : public Object {
-public:
+  public:
     /// The object this component is on; valid for the component's whole life.
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -36,7 +37,7 @@ public:
 
     template <class T> T* GetComponent() const;
 
-protected:
+  protected:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
@@ -52,7 +53,7 @@ protected:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
@@ -105,7 +106,7 @@ public:
     void StopCoroutine(std::string_view method);
     void StopAllCoroutines();
 
-protected:
+  protected:
     friend class World;
     friend class Engine;
     friend class GameObject;

@@ -29,15 +29,24 @@ bool Engine::Init(const EngineConfig& cfg) {
 void Engine::Shutdown() {
     auto& w = World::Get();
     w.ResetAll();
-    for (System* s : w.systems) s->OnShutdown();
+    for (System* s : w.systems)
+        s->OnShutdown();
     Input::Reset();
     w.initialized = false;
 }
 
-bool Engine::initialized() { return World::Get().initialized; }
-const EngineConfig& Engine::config() { return World::Get().config; }
-bool Engine::quitRequested() { return World::Get().quit; }
-void Engine::RequestQuit() { World::Get().quit = true; }
+bool Engine::initialized() {
+    return World::Get().initialized;
+}
+const EngineConfig& Engine::config() {
+    return World::Get().config;
+}
+bool Engine::quitRequested() {
+    return World::Get().quit;
+}
+void Engine::RequestQuit() {
+    World::Get().quit = true;
+}
 
 void Engine::AddSystem(System* s) {
     auto& v = World::Get().systems;
@@ -105,7 +114,8 @@ void Engine::Frame(double realDt) {
             std::lock_guard lock(w.mainQueueMu);
             q.swap(w.mainQueue);
         }
-        for (auto& fn : q) fn();
+        for (auto& fn : q)
+            fn();
     }
 
     w.RunPendingStarts();
@@ -121,7 +131,8 @@ void Engine::Frame(double realDt) {
         w.fixedTime += step;
         for (size_t i = 0; i < w.updateList.size(); ++i)
             if (Behaviour* b = w.updateList[i]; b && b->started_) b->FixedUpdate();
-        for (System* s : w.systems) s->OnFixedStep(static_cast<float>(step));
+        for (System* s : w.systems)
+            s->OnFixedStep(static_cast<float>(step));
         w.inFixed = false;
         w.accumulator -= step;
         ++steps;
@@ -134,9 +145,11 @@ void Engine::Frame(double realDt) {
     // 2. Input.
     w.time += scaled;
     w.deltaTime = static_cast<float>(scaled);
-    w.smoothDeltaTime = w.frameCount == 1 ? w.deltaTime : w.smoothDeltaTime * 0.8f + w.deltaTime * 0.2f;
+    w.smoothDeltaTime =
+        w.frameCount == 1 ? w.deltaTime : w.smoothDeltaTime * 0.8f + w.deltaTime * 0.2f;
     Input::BeginFrame();
-    for (System* s : w.systems) s->OnInput();
+    for (System* s : w.systems)
+        s->OnInput();
 
     // 3. Updates, delayed calls, routines.
     w.RunPendingStarts();
@@ -148,18 +161,21 @@ void Engine::Frame(double realDt) {
     // 4. Late updates, tweens, rendering.
     for (size_t i = 0; i < w.updateList.size(); ++i)
         if (Behaviour* b = w.updateList[i]; b && b->started_) b->LateUpdate();
-    for (System* s : w.systems) s->OnLateFrame();
+    for (System* s : w.systems)
+        s->OnLateFrame();
     // The renderer books its own time (submit, raster); the rest of the frame is update.
     const double renderStartMs = FrameTiming::NowMs();
     FrameTiming::Add(FrameTiming::Update, renderStartMs - updateStartMs);
-    for (System* s : w.systems) s->OnRender();
+    for (System* s : w.systems)
+        s->OnRender();
     const double renderEndMs = FrameTiming::NowMs();
 
     // 5. End of frame.
     w.ProcessDestroys();
     w.Compact();
     FrameTiming::Add(FrameTiming::Update, FrameTiming::NowMs() - renderEndMs);
-    for (System* s : w.systems) s->OnEndFrame();
+    for (System* s : w.systems)
+        s->OnEndFrame();
     if (w.loadRequested) {
         w.DoSceneLoad();
         w.ProcessDestroys();

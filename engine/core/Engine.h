@@ -19,7 +19,7 @@ class Scene;
 
 /// A subsystem driven by the frame loop (physics, UI events, tweens, rendering, audio).
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void OnFixedStep(float /*dt*/) {}
     virtual void OnInput() {}
@@ -38,7 +38,7 @@ public:
 /// Engine::SetVideoBackendFactory. The runner creates one when it needs pixels: to play in a
 /// window, or to take screenshots headless. Everything runs on the main thread.
 class VideoBackend {
-public:
+  public:
     virtual ~VideoBackend() = default;
     /// Opens a window of `width` x `height` pixels, or an offscreen surface when `offscreen`.
     /// On failure returns false and fills `error` with what the user can do about it.
@@ -60,15 +60,15 @@ public:
 };
 
 struct EngineConfig {
-    std::string contentDir;  // default: the content folder next to the executable's source
-    std::string dataDir;     // default: ~/.local/share/trainsim
+    std::string contentDir; // default: the content folder next to the executable's source
+    std::string dataDir;    // default: ~/.local/share/trainsim
     int screenWidth = 1280;
     int screenHeight = 800;
     bool headless = true;
 };
 
 class Engine {
-public:
+  public:
     /// Sets up folders, the type registry and the build list. Safe to call again after
     /// Shutdown (tests do).
     static bool Init(const EngineConfig& cfg);

@@ -39,8 +39,8 @@ void FrameTiming::BeginFrame() {
         if (t.windowStart < 0) t.windowStart = t.frameStart;
         if (now - t.windowStart >= 500 && t.windowFrames > 0) {
             double n = t.windowFrames;
-            t.average = {s.update / n, s.physics / n, s.submit / n, s.raster / n,
-                         s.present / n, s.idle / n,   s.total / n};
+            t.average = {s.update / n,  s.physics / n, s.submit / n, s.raster / n,
+                         s.present / n, s.idle / n,    s.total / n};
             t.sum = {};
             t.windowFrames = 0;
             t.windowStart = now;
@@ -53,11 +53,21 @@ void FrameTiming::BeginFrame() {
 void FrameTiming::Add(Phase p, double ms) {
     FramePhases& c = T().current;
     switch (p) {
-    case Update: c.update += ms; break;
-    case Physics: c.physics += ms; break;
-    case Submit: c.submit += ms; break;
-    case Raster: c.raster += ms; break;
-    case Present: c.present += ms; break;
+    case Update:
+        c.update += ms;
+        break;
+    case Physics:
+        c.physics += ms;
+        break;
+    case Submit:
+        c.submit += ms;
+        break;
+    case Raster:
+        c.raster += ms;
+        break;
+    case Present:
+        c.present += ms;
+        break;
     }
 }
 

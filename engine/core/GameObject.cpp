@@ -119,7 +119,8 @@ int GameObject::Deliver(std::string_view method, const Value& arg, bool below) {
 
 std::string GameObject::path() const {
     std::string p = name;
-    for (GameObject* g = parentObject(); g; g = g->parentObject()) p = g->name + "/" + p;
+    for (GameObject* g = parentObject(); g; g = g->parentObject())
+        p = g->name + "/" + p;
     return p;
 }
 
@@ -251,7 +252,8 @@ static void Remap(Value& v, const std::unordered_map<Object*, Object*>& map) {
         auto it = map.find(o->ref.get());
         if (it != map.end()) o->ref = Ref<Object>(it->second);
     } else if (auto* l = std::get_if<ValueList>(&v.v)) {
-        for (auto& e : *l) Remap(e, map);
+        for (auto& e : *l)
+            Remap(e, map);
     }
 }
 
@@ -294,7 +296,8 @@ void World::MoveSubtree(GameObject* g, Scene* from, Scene* to) {
         from->objects_.erase(it);
     }
     g->scene_ = to;
-    for (Transform* c : g->transform()->children()) MoveSubtree(c->gameObject(), from, to);
+    for (Transform* c : g->transform()->children())
+        MoveSubtree(c->gameObject(), from, to);
 }
 
 void World::MoveToScene(GameObject* go, Scene* to) {
@@ -310,7 +313,8 @@ void DontDestroyOnLoad(GameObject* go) {
     auto& w = World::Get();
     // Only roots move; a child keeps going with its root, as content expects.
     GameObject* root = go;
-    while (root->parentObject()) root = root->parentObject();
+    while (root->parentObject())
+        root = root->parentObject();
     w.MoveToScene(root, SceneManager::persistentScene());
 }
 

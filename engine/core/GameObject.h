@@ -21,7 +21,7 @@ class Transform;
 class TypeInfo;
 
 class GameObject : public Object {
-public:
+  public:
     /// A new active object with a Transform, at the origin, in `scene` (default: the active
     /// scene). The scene owns it.
     static GameObject* Create(std::string name, Scene* scene = nullptr);
@@ -44,9 +44,8 @@ public:
 
     // ---- components ----
     template <class T> T* AddComponent() {
-        return static_cast<T*>(AddComponentOfType(typeid(T), [] {
-            return std::static_pointer_cast<Object>(std::make_shared<T>());
-        }));
+        return static_cast<T*>(AddComponentOfType(
+            typeid(T), [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); }));
     }
     /// Adds a component of a registered type; null (with a logged error) if the type is unknown
     /// or abstract.
@@ -112,7 +111,7 @@ public:
         VisitImpl(const_cast<GameObject*>(this), includeInactive, fn);
     }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Scene;

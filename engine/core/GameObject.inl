@@ -12,7 +12,9 @@ template <class F> bool GameObject::VisitImpl(GameObject* g, bool inactive, F& f
     return true;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 
 /// Every object of the loaded scenes in scene order (depth first from each root).
 void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject*)>& fn);
@@ -32,7 +34,10 @@ template <class T> T* FindObjectOfType(bool includeInactive) {
     ForEachSceneObject(includeInactive, [&](GameObject* g) {
         for (auto& c : g->components())
             if (auto* t = dynamic_cast<T*>(c.get()))
-                if (includeInactive || c->isEnabled()) { found = t; return false; }
+                if (includeInactive || c->isEnabled()) {
+                    found = t;
+                    return false;
+                }
         return true;
     });
     return found;

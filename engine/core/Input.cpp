@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <iterator>
-#include <cctype>
 #include <string>
 
 namespace engine {
 
 namespace {
 struct Finger {
-    bool down = false;       // currently held (backend view)
+    bool down = false; // currently held (backend view)
     bool pendingDown = false;
     bool pendingUp = false;
     bool moved = false;
@@ -21,8 +21,7 @@ struct InputState {
     std::array<Finger, Input::kMaxTouches> fingers;
     std::array<Touch, Input::kMaxTouches> touches;
     int touchCount = 0;
-    std::array<bool, static_cast<int>(KeyCode::Count)> keyHeld{}, keyPending{}, keyNow{},
-        keyPrev{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keyHeld{}, keyPending{}, keyNow{}, keyPrev{};
     Vector2 pointer;
     bool mouseNow = false, mousePrev = false;
     bool padConnected = false;
@@ -53,17 +52,29 @@ int KeyIndex(KeyCode k) {
 }
 } // namespace
 
-int Input::touchCount() { return S().touchCount; }
+int Input::touchCount() {
+    return S().touchCount;
+}
 const Touch& Input::GetTouch(int i) {
     auto& s = S();
     if (i < 0 || i >= s.touchCount) return s.touches[0];
     return s.touches[i];
 }
-Vector2 Input::mousePosition() { return S().pointer; }
-bool Input::GetMouseButton(int b) { return b == 0 && S().mouseNow; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().mouseNow && !S().mousePrev; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && !S().mouseNow && S().mousePrev; }
-bool Input::GetKey(KeyCode k) { return KeyIndex(k) && S().keyNow[KeyIndex(k)]; }
+Vector2 Input::mousePosition() {
+    return S().pointer;
+}
+bool Input::GetMouseButton(int b) {
+    return b == 0 && S().mouseNow;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b == 0 && S().mouseNow && !S().mousePrev;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b == 0 && !S().mouseNow && S().mousePrev;
+}
+bool Input::GetKey(KeyCode k) {
+    return KeyIndex(k) && S().keyNow[KeyIndex(k)];
+}
 bool Input::GetKeyDown(KeyCode k) {
     int i = KeyIndex(k);
     return i && S().keyNow[i] && !S().keyPrev[i];
@@ -86,24 +97,37 @@ const char* Input::KeyName(KeyCode k) {
     if (i >= static_cast<int>(KeyCode::F1) && i <= static_cast<int>(KeyCode::F12))
         return kF[i - static_cast<int>(KeyCode::F1)];
     switch (k) {
-    case KeyCode::Tab: return "Tab";
-    case KeyCode::Escape: return "Escape";
-    case KeyCode::Space: return "Space";
-    case KeyCode::Return: return "Return";
-    case KeyCode::Backspace: return "Backspace";
-    case KeyCode::UpArrow: return "Up";
-    case KeyCode::DownArrow: return "Down";
-    case KeyCode::LeftArrow: return "Left";
-    case KeyCode::RightArrow: return "Right";
-    case KeyCode::LeftShift: return "Shift";
-    case KeyCode::Slash: return "/";
-    default: return "";
+    case KeyCode::Tab:
+        return "Tab";
+    case KeyCode::Escape:
+        return "Escape";
+    case KeyCode::Space:
+        return "Space";
+    case KeyCode::Return:
+        return "Return";
+    case KeyCode::Backspace:
+        return "Backspace";
+    case KeyCode::UpArrow:
+        return "Up";
+    case KeyCode::DownArrow:
+        return "Down";
+    case KeyCode::LeftArrow:
+        return "Left";
+    case KeyCode::RightArrow:
+        return "Right";
+    case KeyCode::LeftShift:
+        return "Shift";
+    case KeyCode::Slash:
+        return "/";
+    default:
+        return "";
     }
 }
 
 KeyCode Input::KeyFromName(std::string_view n) {
     std::string s(n);
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (s == "tab") return KeyCode::Tab;
     if (s == "escape" || s == "back") return KeyCode::Escape;
     if (s == "space") return KeyCode::Space;
@@ -131,14 +155,30 @@ void Input::SetObserver(Observer fn, void* user) {
 
 void Input::Inject(const InputEvent& e) {
     switch (e.kind) {
-    case InputEvent::Kind::TouchDown: InjectTouchDown(e.id, e.pos); break;
-    case InputEvent::Kind::TouchMove: InjectTouchMove(e.id, e.pos); break;
-    case InputEvent::Kind::TouchUp: InjectTouchUp(e.id); break;
-    case InputEvent::Kind::Key: InjectKey(static_cast<KeyCode>(e.id), e.down); break;
-    case InputEvent::Kind::Pointer: InjectPointer(e.pos); break;
-    case InputEvent::Kind::PadButton: InjectPadButton(static_cast<PadButton>(e.id), e.down); break;
-    case InputEvent::Kind::PadAxis: InjectPadAxis(static_cast<PadAxis>(e.id), e.pos.x); break;
-    case InputEvent::Kind::PadConnect: InjectPadConnected(e.down); break;
+    case InputEvent::Kind::TouchDown:
+        InjectTouchDown(e.id, e.pos);
+        break;
+    case InputEvent::Kind::TouchMove:
+        InjectTouchMove(e.id, e.pos);
+        break;
+    case InputEvent::Kind::TouchUp:
+        InjectTouchUp(e.id);
+        break;
+    case InputEvent::Kind::Key:
+        InjectKey(static_cast<KeyCode>(e.id), e.down);
+        break;
+    case InputEvent::Kind::Pointer:
+        InjectPointer(e.pos);
+        break;
+    case InputEvent::Kind::PadButton:
+        InjectPadButton(static_cast<PadButton>(e.id), e.down);
+        break;
+    case InputEvent::Kind::PadAxis:
+        InjectPadAxis(static_cast<PadAxis>(e.id), e.pos.x);
+        break;
+    case InputEvent::Kind::PadConnect:
+        InjectPadConnected(e.down);
+        break;
     }
 }
 
@@ -168,7 +208,9 @@ void Input::InjectTouchUp(int id) {
     f.pendingUp = true;
     f.down = false;
 }
-bool Input::IsFingerDown(int id) { return id >= 0 && id < kMaxTouches && S().fingers[id].down; }
+bool Input::IsFingerDown(int id) {
+    return id >= 0 && id < kMaxTouches && S().fingers[id].down;
+}
 Vector2 Input::FingerPosition(int id) {
     return (id >= 0 && id < kMaxTouches) ? S().fingers[id].pos : Vector2{};
 }
@@ -185,11 +227,23 @@ void Input::InjectPointer(Vector2 pos) {
 }
 
 namespace {
-constexpr const char* kPadButtonNames[] = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
-    "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
-constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger",
-                                         "RightTrigger"};
+constexpr const char* kPadButtonNames[] = {"A",
+                                           "B",
+                                           "X",
+                                           "Y",
+                                           "Back",
+                                           "Guide",
+                                           "Start",
+                                           "LeftStick",
+                                           "RightStick",
+                                           "LeftShoulder",
+                                           "RightShoulder",
+                                           "DPadUp",
+                                           "DPadDown",
+                                           "DPadLeft",
+                                           "DPadRight"};
+constexpr const char* kPadAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                         "RightY", "LeftTrigger", "RightTrigger"};
 static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
 static_assert(std::size(kPadAxisNames) == static_cast<size_t>(PadAxis::Count));
 int PadIndex(PadButton b) {
@@ -198,7 +252,9 @@ int PadIndex(PadButton b) {
 }
 } // namespace
 
-bool Input::padConnected() { return S().padConnected; }
+bool Input::padConnected() {
+    return S().padConnected;
+}
 bool Input::GetPadButton(PadButton b) {
     int i = PadIndex(b);
     return i >= 0 && S().padNow[i];
@@ -324,14 +380,24 @@ void Input::Reset() {
     s.screenH = h;
 }
 
-int Screen::width() { return S().screenW; }
-int Screen::height() { return S().screenH; }
-float Screen::dpi() { return 160.0f; }
+int Screen::width() {
+    return S().screenW;
+}
+int Screen::height() {
+    return S().screenH;
+}
+float Screen::dpi() {
+    return 160.0f;
+}
 void Screen::SetSize(int w, int h) {
     S().screenW = w > 0 ? w : 1;
     S().screenH = h > 0 ? h : 1;
 }
-bool Screen::fullScreen() { return S().fullscreen; }
-void Screen::setFullScreen(bool f) { S().fullscreen = f; }
+bool Screen::fullScreen() {
+    return S().fullscreen;
+}
+void Screen::setFullScreen(bool f) {
+    S().fullscreen = f;
+}
 
 } // namespace engine

@@ -21,26 +21,108 @@ struct Touch {
 };
 
 enum class KeyCode : int {
-    None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32, Slash = 47,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    UpArrow = 273, DownArrow, RightArrow, LeftArrow, F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9,
-    F10, F11, F12, LeftShift = 304, RightShift = 303, LeftControl = 306, PageUp = 280,
-    PageDown = 281, Count = 320
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Slash = 47,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    LeftShift = 304,
+    RightShift = 303,
+    LeftControl = 306,
+    PageUp = 280,
+    PageDown = 281,
+    Count = 320
 };
 
 /// The buttons of a gamepad, laid out as a standard controller's (A at the bottom of the four
 /// face buttons, B at the right).
 enum class PadButton : int {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DPadUp, DPadDown, DPadLeft, DPadRight, Count
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
 };
 /// A gamepad's axes: sticks from -1 to 1 (y up is positive), triggers from 0 to 1.
 enum class PadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 /// One injection as the backend made it (positions in pixels): what a replay records.
 struct InputEvent {
-    enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, Key, Pointer, PadButton, PadAxis, PadConnect };
+    enum class Kind : uint8_t {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Key,
+        Pointer,
+        PadButton,
+        PadAxis,
+        PadConnect
+    };
     Kind kind = Kind::Key;
     int id = 0;        ///< finger id, the KeyCode's, PadButton's or PadAxis's number
     bool down = false; ///< Key, PadButton: pressed (true) or released; PadConnect: connected
@@ -48,7 +130,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     static constexpr int kMaxTouches = 10;
     static int touchCount();
     static const Touch& GetTouch(int index);

@@ -47,7 +47,8 @@ bool JsonReader::CheckDepth(std::string_view text, int depthLimit, std::string& 
                         break;
                     }
                 if (field.empty()) field = "the document";
-                const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(i), '\n');
+                const auto line =
+                    1 + std::count(text.begin(), text.begin() + static_cast<long>(i), '\n');
                 why = "line " + std::to_string(line) + ": " + field + " nests deeper than " +
                       std::to_string(limit) +
                       " levels of arrays and objects (the limit for JSON read by the game); "
@@ -71,7 +72,8 @@ bool JsonReader::FitsInt(double d) {
 }
 
 bool JsonReader::FitsFloat(double d) {
-    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+    return std::isfinite(d) &&
+           std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 bool JsonReader::Int(const nlohmann::json& v, int& out) {
@@ -83,7 +85,8 @@ bool JsonReader::Int(const nlohmann::json& v, int& out) {
     }
     if (v.is_number_integer()) {
         const auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
         out = static_cast<int>(i);
         return true;
     }

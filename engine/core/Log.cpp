@@ -23,17 +23,31 @@ LogState& S() {
 }
 } // namespace
 
-void Log::Info(std::string_view l) { Write(LogLevel::Info, l); }
-void Log::Warning(std::string_view l) { Write(LogLevel::Warning, l); }
-void Log::Error(std::string_view l) { Write(LogLevel::Error, l); }
-void Log::Debug(std::string_view l) { Write(LogLevel::Debug, l); }
-void Log::SetVerbose(bool v) { S().verbose = v; }
-bool Log::verbose() { return S().verbose; }
+void Log::Info(std::string_view l) {
+    Write(LogLevel::Info, l);
+}
+void Log::Warning(std::string_view l) {
+    Write(LogLevel::Warning, l);
+}
+void Log::Error(std::string_view l) {
+    Write(LogLevel::Error, l);
+}
+void Log::Debug(std::string_view l) {
+    Write(LogLevel::Debug, l);
+}
+void Log::SetVerbose(bool v) {
+    S().verbose = v;
+}
+bool Log::verbose() {
+    return S().verbose;
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = S();
     std::unique_lock lock(s.mu);
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "";
     if (s.console && (level != LogLevel::Debug || s.verbose)) {
         FILE* out = s.toStderr ? stderr : stdout;
         std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
@@ -46,7 +60,8 @@ void Log::Write(LogLevel level, std::string_view line) {
     s.sinceMark.emplace_back(line);
     auto listeners = s.listeners; // listeners may log
     lock.unlock();
-    for (auto& [id, fn] : listeners) fn(level, line);
+    for (auto& [id, fn] : listeners)
+        fn(level, line);
 }
 
 void Log::SetFile(const std::string& path) {
@@ -56,15 +71,21 @@ void Log::SetFile(const std::string& path) {
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }
 
-void Log::SetConsoleToStderr(bool e) { S().toStderr = e; }
-void Log::SetConsoleEnabled(bool e) { S().console = e; }
+void Log::SetConsoleToStderr(bool e) {
+    S().toStderr = e;
+}
+void Log::SetConsoleEnabled(bool e) {
+    S().console = e;
+}
 
 void Log::Mark() {
     std::lock_guard lock(S().mu);
     S().sinceMark.clear();
 }
 
-const std::vector<std::string>& Log::SinceMark() { return S().sinceMark; }
+const std::vector<std::string>& Log::SinceMark() {
+    return S().sinceMark;
+}
 
 int Log::CountSinceMark(std::string_view text) {
     std::lock_guard lock(S().mu);

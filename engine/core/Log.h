@@ -13,7 +13,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error, Debug };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
     static void Error(std::string_view line);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object();
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -24,19 +24,19 @@ public:
     bool alive() const { return !destroyed_; }
     uint64_t instanceId() const { return id_; }
 
-protected:
+  protected:
     friend class World;
     friend class GameObject;
     bool destroyed_ = false;
 
-private:
+  private:
     uint64_t id_;
 };
 
 /// Shared handle to an engine object. Reads as false when empty or when the object has been
 /// destroyed; the pointee stays valid memory for as long as the Ref is held.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(std::shared_ptr<T> p) : p_(std::move(p)) {}
@@ -63,7 +63,7 @@ public:
     bool operator==(const T* o) const { return p_.get() == o; }
     bool operator==(std::nullptr_t) const { return !alive(); }
 
-private:
+  private:
     std::shared_ptr<T> p_;
 };
 

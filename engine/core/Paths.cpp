@@ -30,15 +30,21 @@ static std::string& DataDir() {
     return d;
 }
 
-const std::string& Paths::content() { return ContentDir(); }
-void Paths::setContent(std::string dir) { ContentDir() = std::move(dir); }
+const std::string& Paths::content() {
+    return ContentDir();
+}
+void Paths::setContent(std::string dir) {
+    ContentDir() = std::move(dir);
+}
 
 const std::string& Paths::persistentData() {
     std::error_code ec;
     fs::create_directories(DataDir(), ec);
     return DataDir();
 }
-void Paths::setPersistentData(std::string dir) { DataDir() = std::move(dir); }
+void Paths::setPersistentData(std::string dir) {
+    DataDir() = std::move(dir);
+}
 
 std::string Paths::ContentFile(const std::string& rel) {
     std::string out, why;

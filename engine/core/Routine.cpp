@@ -8,7 +8,9 @@
 
 namespace engine {
 
-bool RoutineHandle::running() const { return s_ && !s_->done; }
+bool RoutineHandle::running() const {
+    return s_ && !s_->done;
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {

@@ -42,7 +42,7 @@ struct WaitWhile {
 
 /// Refers to a started routine; empty when the start failed.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : s_(std::move(s)) {}
     bool running() const;
@@ -50,7 +50,7 @@ public:
     const std::shared_ptr<RoutineState>& state() const { return s_; }
     bool operator==(const RoutineHandle& o) const { return s_ == o.s_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> s_;
 };
 
@@ -64,7 +64,7 @@ struct RoutineAwaiter {
 enum class WaitKind : uint8_t { None, Scaled, Real, Frame, Until, While, Routine };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr; // set when started
         Routine get_return_object() {
@@ -99,7 +99,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle h_;
 };
 

@@ -6,12 +6,16 @@
 
 namespace engine {
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const { return roots_; }
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    return roots_;
+}
 
 void Scene::AddRoot(GameObject* g, int index) {
     if (std::find(roots_.begin(), roots_.end(), g) != roots_.end()) return;
-    if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(g);
-    else roots_.insert(roots_.begin() + index, g);
+    if (index < 0 || index >= static_cast<int>(roots_.size()))
+        roots_.push_back(g);
+    else
+        roots_.insert(roots_.begin() + index, g);
 }
 
 void Scene::RemoveRoot(GameObject* g) {

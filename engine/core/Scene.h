@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     std::string name;
     /// Index in the build list, -1 for scenes that are not in it (the persistent scene).
     int buildIndex = -1;
@@ -24,7 +24,7 @@ public:
     void AddRoot(GameObject* g, int index = -1);
     void RemoveRoot(GameObject* g);
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class Transform;

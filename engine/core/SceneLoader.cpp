@@ -45,7 +45,7 @@ struct PendingField {
 };
 
 struct Builder {
-    std::string file;      // label for messages (the top-level file)
+    std::string file; // label for messages (the top-level file)
     std::string error;
     std::vector<std::unique_ptr<Scope>> scopes;
     std::vector<PendingField> pending;
@@ -71,15 +71,18 @@ struct Builder {
     bool ApplyPose(GameObject* go, const json& o, const std::string& where) {
         float f[3];
         if (o.contains("position")) {
-            if (!ReadVector(o["position"], f, 3)) return Fail(where + ": field 'position': expected [x,y,z]");
+            if (!ReadVector(o["position"], f, 3))
+                return Fail(where + ": field 'position': expected [x,y,z]");
             go->transform()->setLocalPosition({f[0], f[1], f[2]});
         }
         if (o.contains("euler")) {
-            if (!ReadVector(o["euler"], f, 3)) return Fail(where + ": field 'euler': expected [x,y,z] in degrees");
+            if (!ReadVector(o["euler"], f, 3))
+                return Fail(where + ": field 'euler': expected [x,y,z] in degrees");
             go->transform()->setLocalEulerAngles({f[0], f[1], f[2]});
         }
         if (o.contains("scale")) {
-            if (!ReadVector(o["scale"], f, 3)) return Fail(where + ": field 'scale': expected [x,y,z]");
+            if (!ReadVector(o["scale"], f, 3))
+                return Fail(where + ": field 'scale': expected [x,y,z]");
             go->transform()->setLocalScale({f[0], f[1], f[2]});
         }
         return true;
@@ -97,7 +100,8 @@ struct Builder {
             go->layer = layer;
         }
         if (o.contains("active")) {
-            if (!o["active"].is_boolean()) return Fail(where + ": field 'active': expected true or false");
+            if (!o["active"].is_boolean())
+                return Fail(where + ": field 'active': expected true or false");
             go->SetActive(o["active"].get<bool>());
         }
         return ApplyPose(go, o, where);
@@ -113,17 +117,21 @@ struct Builder {
             const std::string typeName = c["type"].get<std::string>();
             const TypeInfo* t = TypeRegistry::Find(typeName);
             const std::string cw = where + ": component '" + typeName + "'";
-            if (!t || !t->isComponent) return Fail(cw + ": unknown component type (not registered)");
+            if (!t || !t->isComponent)
+                return Fail(cw + ": unknown component type (not registered)");
             Component* comp = nullptr;
-            if (typeName == "Transform") comp = go->transform();
+            if (typeName == "Transform")
+                comp = go->transform();
             else {
                 if (!t->create) return Fail(cw + ": the type is abstract and cannot be added");
                 comp = go->AddComponent(*t);
             }
             if (!comp) return Fail(cw + ": could not be added");
             if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) return Fail(cw + ": field 'enabled': expected true or false");
-                if (auto* b = dynamic_cast<Behaviour*>(comp)) b->setEnabled(c["enabled"].get<bool>());
+                if (!c["enabled"].is_boolean())
+                    return Fail(cw + ": field 'enabled': expected true or false");
+                if (auto* b = dynamic_cast<Behaviour*>(comp))
+                    b->setEnabled(c["enabled"].get<bool>());
             }
             if (c.contains("fields")) {
                 const json& fields = c["fields"];
@@ -178,9 +186,11 @@ struct Builder {
         return go;
     }
 
-    bool BuildChildren(GameObject* go, const json& o, Scene& scene, Scope* scope, const std::string& path) {
+    bool BuildChildren(GameObject* go, const json& o, Scene& scene, Scope* scope,
+                       const std::string& path) {
         if (!o.contains("children")) return true;
-        if (!o["children"].is_array()) return Fail(Where(path) + ": field 'children': expected an array");
+        if (!o["children"].is_array())
+            return Fail(Where(path) + ": field 'children': expected an array");
         for (const json& c : o["children"])
             if (!BuildObject(c, scene, go->transform(), scope, path)) return false;
         return true;
@@ -218,11 +228,13 @@ struct Builder {
             return nullptr;
         }
         const std::string prefabPath = o["prefab"].get<std::string>();
-        const std::string shownName = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : prefabPath;
+        const std::string shownName =
+            o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : prefabPath;
         const std::string path = Join(parentPath, shownName);
         const std::string where = Where(path);
         if (prefabDepth > 16) {
-            Fail(where + ": prefab '" + prefabPath + "' nests too deeply (does it contain itself?)");
+            Fail(where + ": prefab '" + prefabPath +
+                 "' nests too deeply (does it contain itself?)");
             return nullptr;
         }
         if (std::string why; !Paths::CheckRelative(prefabPath, why)) {
@@ -264,10 +276,12 @@ struct Builder {
             for (const json& s : o["set"]) {
                 if (!s.is_object() || !s.contains("type") || !s["type"].is_string() ||
                     !s.contains("field") || !s["field"].is_string() || !s.contains("value")) {
-                    Fail(where + ": an override needs 'type', 'field' and 'value' (and optional 'path')");
+                    Fail(where +
+                         ": an override needs 'type', 'field' and 'value' (and optional 'path')");
                     return nullptr;
                 }
-                std::string sub = s.contains("path") && s["path"].is_string() ? s["path"].get<std::string>() : "";
+                std::string sub =
+                    s.contains("path") && s["path"].is_string() ? s["path"].get<std::string>() : "";
                 GameObject* target = sub.empty() ? root : FindBelow(root, sub);
                 const std::string ow = where + ": override '" + sub + "'";
                 if (!target) {
@@ -287,16 +301,19 @@ struct Builder {
                 }
                 const std::string field = s["field"].get<std::string>();
                 if (field == "enabled" && s["value"].is_boolean()) {
-                    if (auto* b = dynamic_cast<Behaviour*>(comp)) b->setEnabled(s["value"].get<bool>());
+                    if (auto* b = dynamic_cast<Behaviour*>(comp))
+                        b->setEnabled(s["value"].get<bool>());
                     continue;
                 }
                 const FieldInfo* f = t->FindField(field);
                 if (!f || f->isStatic || !f->set) {
-                    Fail(ow + ": component '" + typeName + "': field '" + field + "': no such settable field");
+                    Fail(ow + ": component '" + typeName + "': field '" + field +
+                         "': no such settable field");
                     return nullptr;
                 }
                 // Overrides resolve references in the file that uses the prefab.
-                pending.push_back({comp, f, &s["value"], scope, ow + ": component '" + typeName + "'"});
+                pending.push_back(
+                    {comp, f, &s["value"], scope, ow + ": component '" + typeName + "'"});
             }
         }
         return root;
@@ -328,29 +345,48 @@ struct Builder {
         return nullptr;
     }
 
-    bool Convert(const json& j, const FieldType& t, Value& out, const Scope& scope, std::string& why) {
+    bool Convert(const json& j, const FieldType& t, Value& out, const Scope& scope,
+                 std::string& why) {
         if (j.is_null()) {
             out = Value();
             return true;
         }
         switch (t.kind) {
         case ValueKind::Bool:
-            if (j.is_boolean()) { out = j.get<bool>(); return true; }
-            if (j.is_number()) { out = j.get<double>() != 0.0; return true; }
+            if (j.is_boolean()) {
+                out = j.get<bool>();
+                return true;
+            }
+            if (j.is_number()) {
+                out = j.get<double>() != 0.0;
+                return true;
+            }
             why = "expected true or false";
             return false;
         case ValueKind::Int:
-            if (int i = 0; JsonReader::Int(j, i)) { out = i; return true; }
-            if (j.is_boolean()) { out = j.get<bool>() ? 1 : 0; return true; }
+            if (int i = 0; JsonReader::Int(j, i)) {
+                out = i;
+                return true;
+            }
+            if (j.is_boolean()) {
+                out = j.get<bool>() ? 1 : 0;
+                return true;
+            }
             why = t.isEnum ? "expected an enumeration's integer code"
                            : "expected an integer (whole, within -2147483648..2147483647)";
             return false;
         case ValueKind::Float:
-            if (float f = 0; JsonReader::Float(j, f)) { out = f; return true; }
+            if (float f = 0; JsonReader::Float(j, f)) {
+                out = f;
+                return true;
+            }
             why = "expected a number within the range of a float (about 3.4e38)";
             return false;
         case ValueKind::String:
-            if (j.is_string()) { out = j.get<std::string>(); return true; }
+            if (j.is_string()) {
+                out = j.get<std::string>();
+                return true;
+            }
             why = "expected a string";
             return false;
         case ValueKind::Vector2:
@@ -376,19 +412,28 @@ struct Builder {
         switch (t.kind) {
         case ValueKind::Vector2: {
             float f[2];
-            if (ReadVector(j, f, 2)) { out = Vector2{f[0], f[1]}; return true; }
+            if (ReadVector(j, f, 2)) {
+                out = Vector2{f[0], f[1]};
+                return true;
+            }
             why = "expected [x,y]";
             return false;
         }
         case ValueKind::Vector3: {
             float f[3];
-            if (ReadVector(j, f, 3)) { out = Vector3{f[0], f[1], f[2]}; return true; }
+            if (ReadVector(j, f, 3)) {
+                out = Vector3{f[0], f[1], f[2]};
+                return true;
+            }
             why = "expected [x,y,z]";
             return false;
         }
         case ValueKind::Vector4: {
             float f[4];
-            if (ReadVector(j, f, 4)) { out = Vector4{f[0], f[1], f[2], f[3]}; return true; }
+            if (ReadVector(j, f, 4)) {
+                out = Vector4{f[0], f[1], f[2], f[3]};
+                return true;
+            }
             why = "expected [x,y,z,w]";
             return false;
         }
@@ -403,8 +448,14 @@ struct Builder {
         }
         case ValueKind::Quaternion: {
             float f[4];
-            if (ReadVector(j, f, 4)) { out = Quaternion{f[0], f[1], f[2], f[3]}; return true; }
-            if (ReadVector(j, f, 3)) { out = Quaternion::Euler(f[0], f[1], f[2]); return true; }
+            if (ReadVector(j, f, 4)) {
+                out = Quaternion{f[0], f[1], f[2], f[3]};
+                return true;
+            }
+            if (ReadVector(j, f, 3)) {
+                out = Quaternion::Euler(f[0], f[1], f[2]);
+                return true;
+            }
             why = "expected Euler angles [x,y,z] or a quaternion [x,y,z,w]";
             return false;
         }
@@ -427,7 +478,8 @@ struct Builder {
             Object* adapted = AdaptObject(go, t.objectType);
             if (!adapted) {
                 const TypeInfo* want = TypeRegistry::Find(t.objectType);
-                why = "object '" + path + "' has no " + (want ? want->name : std::string("component of the needed type"));
+                why = "object '" + path + "' has no " +
+                      (want ? want->name : std::string("component of the needed type"));
                 return false;
             }
             out = ObjectValue{Ref<Object>(adapted)};
@@ -479,18 +531,35 @@ struct Builder {
             return f;
         }();
         static const FieldType kAny{};
-        if (j.is_boolean()) { out = j.get<bool>(); return true; }
-        if (int i = 0; j.is_number_integer() && JsonReader::Int(j, i)) { out = i; return true; }
-        if (float f = 0; JsonReader::Float(j, f)) { out = f; return true; }
-        if (j.is_number()) { why = "the number is out of range"; return false; }
-        if (j.is_string()) { out = j.get<std::string>(); return true; }
+        if (j.is_boolean()) {
+            out = j.get<bool>();
+            return true;
+        }
+        if (int i = 0; j.is_number_integer() && JsonReader::Int(j, i)) {
+            out = i;
+            return true;
+        }
+        if (float f = 0; JsonReader::Float(j, f)) {
+            out = f;
+            return true;
+        }
+        if (j.is_number()) {
+            why = "the number is out of range";
+            return false;
+        }
+        if (j.is_string()) {
+            out = j.get<std::string>();
+            return true;
+        }
         if (j.is_object()) return Convert(j, kObject, out, scope, why);
         if (j.is_array()) {
             bool numbers = j.size() >= 2 && j.size() <= 4;
-            for (const json& e : j) numbers = numbers && e.is_number();
+            for (const json& e : j)
+                numbers = numbers && e.is_number();
             if (numbers) {
-                FieldType vt{j.size() == 2 ? ValueKind::Vector2
-                             : j.size() == 3 ? ValueKind::Vector3 : ValueKind::Vector4};
+                FieldType vt{j.size() == 2   ? ValueKind::Vector2
+                             : j.size() == 3 ? ValueKind::Vector3
+                                             : ValueKind::Vector4};
                 return Convert(j, vt, out, scope, why);
             }
             FieldType lt{ValueKind::List};
@@ -508,7 +577,8 @@ struct Builder {
             const std::string w = p.where + ": field '" + p.field->name + "'";
             if (!Convert(*p.value, p.field->type, v, *p.scope, why)) return Fail(w + ": " + why);
             if (!p.field->set(p.comp, v))
-                return Fail(w + ": value " + p.value->dump() + " does not fit a " + p.field->type.describe());
+                return Fail(w + ": value " + p.value->dump() + " does not fit a " +
+                            p.field->type.describe());
         }
         return true;
     }
@@ -525,7 +595,8 @@ struct Builder {
         }
         if (!ApplyPending()) return false;
         if (rootsOut)
-            for (const auto& entry : top->roots) rootsOut->push_back(entry.second);
+            for (const auto& entry : top->roots)
+                rootsOut->push_back(entry.second);
         return true;
     }
 };
@@ -533,7 +604,8 @@ struct Builder {
 void Discard(Scene& scene) {
     auto& w = World::Get();
     std::vector<GameObject*> roots = scene.GetRootGameObjects();
-    for (GameObject* r : roots) w.DestroyNow(r);
+    for (GameObject* r : roots)
+        w.DestroyNow(r);
     w.DestroyAllIn(&scene);
 }
 
@@ -597,7 +669,8 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& rel) {
     b.file = rel;
     std::vector<GameObject*> roots;
     if (!b.BuildFile(staging, doc, &roots) || roots.size() != 1) {
-        Log::Error(b.error.empty() ? rel + ": a prefab must hold exactly one root object" : b.error);
+        Log::Error(b.error.empty() ? rel + ": a prefab must hold exactly one root object"
+                                   : b.error);
         Discard(staging);
         return nullptr;
     }

@@ -36,9 +36,13 @@ void SceneManager::LoadScene(int buildIndex) {
     w.requestedIndex = buildIndex;
 }
 
-bool SceneManager::loadPending() { return World::Get().loadRequested; }
+bool SceneManager::loadPending() {
+    return World::Get().loadRequested;
+}
 
-Scene* SceneManager::GetActiveScene() { return World::Get().EnsureActiveScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return World::Get().EnsureActiveScene();
+}
 
 Scene* SceneManager::persistentScene() {
     auto& w = World::Get();
@@ -63,7 +67,9 @@ int SceneManager::sceneCountInBuildSettings() {
     return static_cast<int>(World::Get().buildList.size());
 }
 
-const std::vector<SceneEntry>& SceneManager::buildList() { return World::Get().buildList; }
+const std::vector<SceneEntry>& SceneManager::buildList() {
+    return World::Get().buildList;
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) {
     const auto& list = World::Get().buildList;
@@ -107,7 +113,9 @@ bool SceneManager::LoadBuildList() {
     return true;
 }
 
-void SceneManager::SetBuildList(std::vector<SceneEntry> list) { World::Get().buildList = std::move(list); }
+void SceneManager::SetBuildList(std::vector<SceneEntry> list) {
+    World::Get().buildList = std::move(list);
+}
 
 int SceneManager::AddSceneLoadedListener(SceneListener fn) {
     auto& w = World::Get();
@@ -141,11 +149,14 @@ void SceneManager::RegisterSceneSource(std::string extension, SceneSource src) {
 
 const SceneManager::SceneSource* SceneManager::FindSceneSource(const std::string& path) {
     for (auto& [ext, fn] : World::Get().sources)
-        if (path.size() >= ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+        if (path.size() >= ext.size() &&
+            path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
             return &fn;
     return nullptr;
 }
 
-const std::string& SceneManager::lastError() { return World::Get().lastLoadError; }
+const std::string& SceneManager::lastError() {
+    return World::Get().lastLoadError;
+}
 
 } // namespace engine

@@ -25,7 +25,7 @@ struct SceneEntry {
 };
 
 class SceneManager {
-public:
+  public:
     /// Requests a load; it happens at the end of the current frame (or of the next frame when
     /// called between frames).
     static void LoadScene(std::string_view name);
@@ -61,7 +61,7 @@ public:
 
 /// Loads scene and prefab files (JSON) into objects.
 class SceneLoader {
-public:
+  public:
     /// Builds the objects of a scene file into `scene` (not woken). On error returns false,
     /// leaves `scene` empty and sets `error` to one line naming the file, object and field.
     static bool LoadInto(Scene& scene, const std::string& contentRelPath, std::string& error);

@@ -18,7 +18,8 @@ Transform* Transform::GetChild(int i) const {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -69,7 +70,8 @@ void Transform::setPosition(const Vector3& p) {
 }
 
 void Transform::setRotation(const Quaternion& q) {
-    localRot_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    localRot_ =
+        parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
     MarkDirty();
 }
 
@@ -101,8 +103,10 @@ void Transform::Translate(const Vector3& d, bool worldSpace) {
 
 void Transform::Rotate(const Vector3& e, bool worldSpace) {
     Quaternion q = Quaternion::Euler(e);
-    if (worldSpace) setRotation(q * rotation());
-    else setLocalRotation(localRot_ * q);
+    if (worldSpace)
+        setRotation(q * rotation());
+    else
+        setLocalRotation(localRot_ * q);
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
@@ -119,7 +123,8 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -153,7 +158,8 @@ int Transform::GetSiblingIndex() const {
     for (size_t i = 0; i < n; ++i) {
         const void* e = parent_ ? static_cast<const void*>(parent_->children_[i])
                                 : static_cast<const void*>(gameObject()->scene()->roots_[i]);
-        if (e == (parent_ ? static_cast<const void*>(this) : static_cast<const void*>(gameObject())))
+        if (e ==
+            (parent_ ? static_cast<const void*>(this) : static_cast<const void*>(gameObject())))
             return static_cast<int>(i);
     }
     return -1;
@@ -174,8 +180,8 @@ void Transform::SetSiblingIndex(int i) {
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_) return;
     if (p && p->IsChildOf(this)) {
-        Log::Error("SetParent: '" + gameObject()->name + "' cannot become a child of its own descendant '" +
-                   p->gameObject()->name + "'");
+        Log::Error("SetParent: '" + gameObject()->name +
+                   "' cannot become a child of its own descendant '" + p->gameObject()->name + "'");
         return;
     }
     Vector3 wp = position();
@@ -216,7 +222,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+    while (!children_.empty())
+        children_.back()->SetParent(nullptr, true);
 }
 
 } // namespace engine

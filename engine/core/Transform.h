@@ -9,7 +9,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform* parent() const { return parent_; }
     /// Re-parents; with `worldPositionStays` the world pose is kept, else the local one.
     void SetParent(Transform* p, bool worldPositionStays = true);
@@ -68,7 +68,7 @@ public:
     /// Bumped whenever the world pose changes; lets systems skip unchanged transforms.
     uint32_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

@@ -82,8 +82,12 @@ const TypeInfo* TypeRegistry::TypeOf(const Object* o) {
     for (auto& [id, t] : R().byId) {
         if (!t.isInstance || !t.isInstance(o)) continue;
         int d = 0;
-        for (const TypeInfo* b = t.base; b; b = b->base) ++d;
-        if (d > bestDepth) { best = &t; bestDepth = d; }
+        for (const TypeInfo* b = t.base; b; b = b->base)
+            ++d;
+        if (d > bestDepth) {
+            best = &t;
+            bestDepth = d;
+        }
     }
     return best;
 }
@@ -91,14 +95,16 @@ const TypeInfo* TypeRegistry::TypeOf(const Object* o) {
 std::vector<const TypeInfo*> TypeRegistry::All() {
     Finalize();
     std::vector<const TypeInfo*> out;
-    for (auto& [id, t] : R().byId) out.push_back(&t);
+    for (auto& [id, t] : R().byId)
+        out.push_back(&t);
     return out;
 }
 
-static void Flatten(TypeInfo& t, std::vector<const FieldInfo*>& fields,
-                    std::unordered_map<std::string, const FieldInfo*, StringHash, std::equal_to<>>& fm,
-                    std::unordered_map<std::string, const MethodInfo*, StringHash, std::equal_to<>>& mm,
-                    int depth) {
+static void
+Flatten(TypeInfo& t, std::vector<const FieldInfo*>& fields,
+        std::unordered_map<std::string, const FieldInfo*, StringHash, std::equal_to<>>& fm,
+        std::unordered_map<std::string, const MethodInfo*, StringHash, std::equal_to<>>& mm,
+        int depth) {
     if (depth > 32) return; // a registration cycle; keep what we have
     if (t.base) Flatten(const_cast<TypeInfo&>(*t.base), fields, fm, mm, depth + 1);
     for (auto& f : t.ownFields) {
@@ -113,7 +119,8 @@ static void Flatten(TypeInfo& t, std::vector<const FieldInfo*>& fields,
             fm.emplace(f.name, &f);
         }
     }
-    for (auto& m : t.ownMethods) mm[m.name] = &m;
+    for (auto& m : t.ownMethods)
+        mm[m.name] = &m;
 }
 
 void TypeRegistry::Finalize() {
@@ -162,7 +169,9 @@ void StartRoutineOn(Object* self, Routine&& r) {
 // ---- core types ----
 
 ENGINE_REGISTER_TYPE(Component, void) {}
-ENGINE_REGISTER_TYPE(Asset, void) { type.field("name", &Asset::name); }
+ENGINE_REGISTER_TYPE(Asset, void) {
+    type.field("name", &Asset::name);
+}
 
 ENGINE_REGISTER_TYPE(Behaviour, Component) {
     type.property<bool>(
@@ -203,8 +212,13 @@ ENGINE_REGISTER_TYPE(Camera, Behaviour) {
     type.field("clearFlags", &Camera::clearFlags);
     type.field("cullingMask", &Camera::cullingMask);
     type.property<Vector4>(
-        "rect", [](Camera& c) { return Vector4{c.rect.x, c.rect.y, c.rect.width, c.rect.height}; },
-        [](Camera& c, const Vector4& v) { c.rect = {v.x, v.y, v.z, v.w}; });
+        "rect",
+        [](Camera& c) {
+            return Vector4{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
+        },
+        [](Camera& c, const Vector4& v) {
+            c.rect = {v.x, v.y, v.z, v.w};
+        });
 }
 
 } // namespace engine

@@ -16,10 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Value.h"
 
-#include <functional>
-#include <span>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,7 +70,7 @@ struct StringHash {
 };
 
 class TypeInfo {
-public:
+  public:
     std::string name;
     std::type_index id = typeid(void);
     std::type_index baseId = typeid(void);
@@ -94,7 +94,7 @@ public:
     std::vector<FieldInfo> ownFields;
     std::vector<MethodInfo> ownMethods;
 
-private:
+  private:
     friend class TypeRegistry;
     std::vector<const FieldInfo*> allFields_;
     std::unordered_map<std::string, const FieldInfo*, StringHash, std::equal_to<>> fieldMap_;
@@ -102,7 +102,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeInfo& Register(std::type_index id, std::string name);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index id);
@@ -171,19 +171,28 @@ template <> struct ValueTraits<std::string> {
     static FieldType Type() { return {ValueKind::String}; }
     static Value To(const std::string& s) { return s; }
     static bool From(const Value& v, std::string& out) {
-        if (auto* s = v.asString()) { out = *s; return true; }
-        if (v.isNone()) { out.clear(); return true; }
+        if (auto* s = v.asString()) {
+            out = *s;
+            return true;
+        }
+        if (v.isNone()) {
+            out.clear();
+            return true;
+        }
         return false;
     }
 };
-#define ENGINE_PLAIN_VALUE_TRAITS(T)                                                           \
-    template <> struct ValueTraits<T> {                                                        \
-        static FieldType Type() { return {ValueKind::T}; }                                     \
-        static Value To(const T& x) { return x; }                                              \
-        static bool From(const Value& v, T& out) {                                             \
-            if (auto* p = std::get_if<T>(&v.v)) { out = *p; return true; }                     \
-            return false;                                                                      \
-        }                                                                                      \
+#define ENGINE_PLAIN_VALUE_TRAITS(T)                                                               \
+    template <> struct ValueTraits<T> {                                                            \
+        static FieldType Type() { return {ValueKind::T}; }                                         \
+        static Value To(const T& x) { return x; }                                                  \
+        static bool From(const Value& v, T& out) {                                                 \
+            if (auto* p = std::get_if<T>(&v.v)) {                                                  \
+                out = *p;                                                                          \
+                return true;                                                                       \
+            }                                                                                      \
+            return false;                                                                          \
+        }                                                                                          \
     };
 ENGINE_PLAIN_VALUE_TRAITS(Vector2)
 ENGINE_PLAIN_VALUE_TRAITS(Vector4)
@@ -193,8 +202,14 @@ template <> struct ValueTraits<Vector3> {
     static FieldType Type() { return {ValueKind::Vector3}; }
     static Value To(const Vector3& x) { return x; }
     static bool From(const Value& v, Vector3& out) {
-        if (auto* p = std::get_if<Vector3>(&v.v)) { out = *p; return true; }
-        if (auto* p = std::get_if<Vector2>(&v.v)) { out = {p->x, p->y, 0}; return true; }
+        if (auto* p = std::get_if<Vector3>(&v.v)) {
+            out = *p;
+            return true;
+        }
+        if (auto* p = std::get_if<Vector2>(&v.v)) {
+            out = {p->x, p->y, 0};
+            return true;
+        }
         return false;
     }
 };
@@ -202,9 +217,18 @@ template <> struct ValueTraits<Color> {
     static FieldType Type() { return {ValueKind::Color}; }
     static Value To(const Color& x) { return x; }
     static bool From(const Value& v, Color& out) {
-        if (auto* p = std::get_if<Color>(&v.v)) { out = *p; return true; }
-        if (auto* p = std::get_if<Vector4>(&v.v)) { out = {p->x, p->y, p->z, p->w}; return true; }
-        if (auto* p = std::get_if<Vector3>(&v.v)) { out = {p->x, p->y, p->z, 1}; return true; }
+        if (auto* p = std::get_if<Color>(&v.v)) {
+            out = *p;
+            return true;
+        }
+        if (auto* p = std::get_if<Vector4>(&v.v)) {
+            out = {p->x, p->y, p->z, p->w};
+            return true;
+        }
+        if (auto* p = std::get_if<Vector3>(&v.v)) {
+            out = {p->x, p->y, p->z, 1};
+            return true;
+        }
         return false;
     }
 };
@@ -216,18 +240,26 @@ template <class T> struct ValueTraits<Ref<T>> {
     }
     static Value To(const Ref<T>& r) { return Value(r); }
     static bool From(const Value& v, Ref<T>& out) {
-        if (v.isNone()) { out = nullptr; return true; }
+        if (v.isNone()) {
+            out = nullptr;
+            return true;
+        }
         if (v.kind() != ValueKind::Object) return false;
         Object* o = v.asObject();
-        if (!o || !o->alive()) { out = nullptr; return true; }
+        if (!o || !o->alive()) {
+            out = nullptr;
+            return true;
+        }
         T* t = dynamic_cast<T*>(o);
         if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) {
             if (!t) {
                 GameObject* go = dynamic_cast<GameObject*>(o);
                 if (!go)
                     if (auto* c = dynamic_cast<Component*>(o)) go = c->gameObject();
-                if constexpr (std::is_same_v<T, GameObject>) t = go;
-                else t = go ? go->template GetComponent<T>() : nullptr;
+                if constexpr (std::is_same_v<T, GameObject>)
+                    t = go;
+                else
+                    t = go ? go->template GetComponent<T>() : nullptr;
             }
         }
         if (!t) return false;
@@ -244,7 +276,8 @@ template <class E> struct ValueTraits<std::vector<E>> {
     static Value To(const std::vector<E>& l) {
         ValueList out;
         out.reserve(l.size());
-        for (const auto& e : l) out.push_back(ValueTraits<E>::To(e));
+        for (const auto& e : l)
+            out.push_back(ValueTraits<E>::To(e));
         return Value(std::move(out));
     }
     static bool From(const Value& v, std::vector<E>& out) {
@@ -253,12 +286,16 @@ template <class E> struct ValueTraits<std::vector<E>> {
             // Scripts write short number lists as vectors: [3,0,2].
             float f[4];
             int n = 0;
-            if (auto* p = std::get_if<Vector2>(&v.v)) f[0] = p->x, f[1] = p->y, n = 2;
-            else if (auto* p = std::get_if<Vector3>(&v.v)) f[0] = p->x, f[1] = p->y, f[2] = p->z, n = 3;
-            else if (auto* p = std::get_if<Vector4>(&v.v)) f[0] = p->x, f[1] = p->y, f[2] = p->z, f[3] = p->w, n = 4;
+            if (auto* p = std::get_if<Vector2>(&v.v))
+                f[0] = p->x, f[1] = p->y, n = 2;
+            else if (auto* p = std::get_if<Vector3>(&v.v))
+                f[0] = p->x, f[1] = p->y, f[2] = p->z, n = 3;
+            else if (auto* p = std::get_if<Vector4>(&v.v))
+                f[0] = p->x, f[1] = p->y, f[2] = p->z, f[3] = p->w, n = 4;
             if (n > 0) {
                 ValueList tmp;
-                for (int i = 0; i < n; ++i) tmp.push_back(Value(f[i]));
+                for (int i = 0; i < n; ++i)
+                    tmp.push_back(Value(f[i]));
                 return From(Value(std::move(tmp)), out);
             }
             return v.isNone() ? (out.clear(), true) : false;
@@ -275,8 +312,10 @@ template <class T> using Bare = std::remove_cvref_t<T>;
 
 namespace detail {
 template <class R> Value ReturnValue(R&& r) {
-    if constexpr (std::is_same_v<Bare<R>, Routine>) return Value();
-    else return ValueTraits<Bare<R>>::To(r);
+    if constexpr (std::is_same_v<Bare<R>, Routine>)
+        return Value();
+    else
+        return ValueTraits<Bare<R>>::To(r);
 }
 template <class A> Bare<A> Arg(std::span<const Value> args, size_t i) {
     Bare<A> a{};
@@ -289,15 +328,21 @@ void StartRoutineOn(Object* self, Routine&& r);
 
 /// Bits of TypeInfo::pointerHooks, one per Behaviour pointer hook.
 enum PointerHook : uint32_t {
-    kHookPointerDown = 1, kHookPointerUp = 2, kHookPointerEnter = 4, kHookPointerExit = 8,
-    kHookPointerClick = 16, kHookDrag = 32
+    kHookPointerDown = 1,
+    kHookPointerUp = 2,
+    kHookPointerEnter = 4,
+    kHookPointerExit = 8,
+    kHookPointerClick = 16,
+    kHookDrag = 32
 };
 
 namespace detail {
 // A hook that C redeclares (publicly or not) has a member-pointer type other than Behaviour's.
-#define ENGINE_POINTER_HOOK_TEST(Hook, Sig, Bit)                                               \
-    if constexpr (!requires { &C::Hook; }) m |= Bit;                                           \
-    else if constexpr (!std::is_same_v<decltype(&C::Hook), void (Behaviour::*) Sig>) m |= Bit;
+#define ENGINE_POINTER_HOOK_TEST(Hook, Sig, Bit)                                                   \
+    if constexpr (!requires { &C::Hook; })                                                         \
+        m |= Bit;                                                                                  \
+    else if constexpr (!std::is_same_v<decltype(&C::Hook), void(Behaviour::*) Sig>)                \
+        m |= Bit;
 template <class C> constexpr uint32_t PointerHooksOf() {
     uint32_t m = 0;
     ENGINE_POINTER_HOOK_TEST(OnPointerDown, (int, Vector2), kHookPointerDown)
@@ -312,13 +357,12 @@ template <class C> constexpr uint32_t PointerHooksOf() {
 } // namespace detail
 
 template <class C> class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
     /// A member field (of C or of a base of C).
     template <class B, class F>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& field(const char* name, F B::*ptr) {
+    requires std::is_base_of_v<B, C> TypeBuilder& field(const char* name, F B::*ptr) {
         FieldInfo f;
         f.name = name;
         f.type = ValueTraits<F>::Type();
@@ -359,8 +403,7 @@ public:
     }
     /// A member method callable by name (0 to 4 parameters).
     template <class B, class R, class... A>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& method(const char* name, R (B::*fn)(A...)) {
+    requires std::is_base_of_v<B, C> TypeBuilder& method(const char* name, R (B::*fn)(A...)) {
         MethodInfo m;
         m.name = name;
         m.params = {ValueTraits<Bare<A>>::Type()...};
@@ -374,8 +417,7 @@ public:
     }
     /// A const member method callable by name (queries such as GetInteger).
     template <class B, class R, class... A>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& method(const char* name, R (B::*fn)(A...) const) {
+    requires std::is_base_of_v<B, C> TypeBuilder& method(const char* name, R (B::*fn)(A...) const) {
         MethodInfo m;
         m.name = name;
         m.params = {ValueTraits<Bare<A>>::Type()...};
@@ -399,7 +441,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class B, class R, class... A, size_t... I>
     static Value Call(C* c, R (B::*fn)(A...), std::span<const Value> args,
                       std::index_sequence<I...>) {
@@ -424,8 +466,7 @@ private:
         }
     }
     template <class R, class... A, size_t... I>
-    static Value CallStatic(R (*fn)(A...), std::span<const Value> args,
-                            std::index_sequence<I...>) {
+    static Value CallStatic(R (*fn)(A...), std::span<const Value> args, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
             fn(detail::Arg<A>(args, I)...);
             return Value();
@@ -454,8 +495,8 @@ template <class C, class Base> struct TypeRegistrar {
 /// Registers `Class` (deriving from `Base`, or void) under its own name. Follow with the body
 /// that describes its fields and methods through `type`.
 #define ENGINE_REGISTER_TYPE(Class, Base) ENGINE_REGISTER_TYPE_NAMED(Class, Class, Base)
-#define ENGINE_REGISTER_TYPE_NAMED(Ident, Class, Base)                                         \
-    static void engine_register_##Ident(::engine::TypeBuilder<Class>& type);                   \
-    static const ::engine::TypeRegistrar<Class, Base> engine_registrar_##Ident(                \
-        #Ident, &engine_register_##Ident);                                                     \
+#define ENGINE_REGISTER_TYPE_NAMED(Ident, Class, Base)                                             \
+    static void engine_register_##Ident(::engine::TypeBuilder<Class>& type);                       \
+    static const ::engine::TypeRegistrar<Class, Base> engine_registrar_##Ident(                    \
+        #Ident, &engine_register_##Ident);                                                         \
     static void engine_register_##Ident([[maybe_unused]] ::engine::TypeBuilder<Class>& type)

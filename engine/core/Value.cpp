@@ -6,10 +6,17 @@ namespace engine {
 
 bool Value::asNumber(double& out) const {
     switch (kind()) {
-    case ValueKind::Bool: out = std::get<bool>(v) ? 1.0 : 0.0; return true;
-    case ValueKind::Int: out = std::get<int>(v); return true;
-    case ValueKind::Float: out = std::get<float>(v); return true;
-    default: return false;
+    case ValueKind::Bool:
+        out = std::get<bool>(v) ? 1.0 : 0.0;
+        return true;
+    case ValueKind::Int:
+        out = std::get<int>(v);
+        return true;
+    case ValueKind::Float:
+        out = std::get<float>(v);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -19,7 +26,7 @@ Object* Value::asObject() const {
 }
 
 const char* ValueKindName(ValueKind k) {
-    static const char* names[] = {"none",   "bool",    "int",     "float",      "string", "vector2",
+    static const char* names[] = {"none",    "bool",    "int",   "float",      "string", "vector2",
                                   "vector3", "vector4", "color", "quaternion", "object", "list"};
     return names[static_cast<int>(k)];
 }
@@ -27,11 +34,17 @@ const char* ValueKindName(ValueKind k) {
 std::string Value::describe() const {
     char buf[128];
     switch (kind()) {
-    case ValueKind::None: return "null";
-    case ValueKind::Bool: return std::get<bool>(v) ? "true" : "false";
-    case ValueKind::Int: return std::to_string(std::get<int>(v));
-    case ValueKind::Float: std::snprintf(buf, sizeof buf, "%g", std::get<float>(v)); return buf;
-    case ValueKind::String: return "\"" + std::get<std::string>(v) + "\"";
+    case ValueKind::None:
+        return "null";
+    case ValueKind::Bool:
+        return std::get<bool>(v) ? "true" : "false";
+    case ValueKind::Int:
+        return std::to_string(std::get<int>(v));
+    case ValueKind::Float:
+        std::snprintf(buf, sizeof buf, "%g", std::get<float>(v));
+        return buf;
+    case ValueKind::String:
+        return "\"" + std::get<std::string>(v) + "\"";
     case ValueKind::Vector2: {
         auto a = std::get<Vector2>(v);
         std::snprintf(buf, sizeof buf, "[%g,%g]", a.x, a.y);
@@ -65,7 +78,8 @@ std::string Value::describe() const {
     case ValueKind::List: {
         std::string s = "[";
         const auto& l = std::get<ValueList>(v);
-        for (size_t i = 0; i < l.size(); ++i) s += (i ? "," : "") + l[i].describe();
+        for (size_t i = 0; i < l.size(); ++i)
+            s += (i ? "," : "") + l[i].describe();
         return s + "]";
     }
     }

@@ -24,7 +24,18 @@ struct ObjectValue {
 };
 
 enum class ValueKind {
-    None, Bool, Int, Float, String, Vector2, Vector3, Vector4, Color, Quaternion, Object, List
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Color,
+    Quaternion,
+    Object,
+    List
 };
 
 struct Value {
@@ -39,8 +50,10 @@ struct Value {
     /// Values are floats: a double beyond a float's range becomes an infinity of its sign
     /// (the plain conversion would be undefined).
     Value(double d)
-        : v(std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) && std::isfinite(d)
-                ? std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(d > 0 ? 1 : -1))
+        : v(std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) &&
+                    std::isfinite(d)
+                ? std::copysign(std::numeric_limits<float>::infinity(),
+                                static_cast<float>(d > 0 ? 1 : -1))
                 : static_cast<float>(d)) {}
     Value(const char* s) : v(std::string(s)) {}
     Value(std::string s) : v(std::move(s)) {}

@@ -34,7 +34,8 @@ void World::AddToUpdate(Behaviour* b) {
 void World::RemoveFromUpdate(Behaviour* b) {
     // A behaviour leaving before its first update must not stay queued for Start: it may be
     // freed before the next pass.
-    if (!b->started_) std::replace(pendingStart.begin(), pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
+    if (!b->started_)
+        std::replace(pendingStart.begin(), pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
     if (b->updateSlot_ < 0) return;
     updateList[b->updateSlot_] = nullptr;
     b->updateSlot_ = -1;
@@ -105,8 +106,10 @@ void World::Propagate(GameObject* go, bool parentActive) {
     go->activeInHierarchy_ = now;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        if (now) ActivateComponent(c);
-        else DeactivateComponent(c);
+        if (now)
+            ActivateComponent(c);
+        else
+            DeactivateComponent(c);
         if (go->activeInHierarchy_ != now) return; // a hook flipped it back; that call finished
     }
     // Copy: hooks below may re-parent children.
@@ -137,8 +140,10 @@ void World::RunInvokes() {
         // Held, not dropped, while the object is inactive.
         if (!b->gameObject_->activeInHierarchy_) continue;
         const MethodInfo* m = b->type_ ? b->type_->FindMethod(invokes[i].method) : nullptr;
-        if (invokes[i].repeat > 0.0f) invokes[i].due += invokes[i].repeat;
-        else invokes[i].cancelled = true;
+        if (invokes[i].repeat > 0.0f)
+            invokes[i].due += invokes[i].repeat;
+        else
+            invokes[i].cancelled = true;
         if (!m) {
             Log::Error("Invoke: '" + invokes[i].method + "' is not a method registered on " +
                        (b->type_ ? b->type_->name : std::string("this behaviour")) + " of '" +
@@ -178,13 +183,27 @@ void World::RunRoutines() {
         if (st->done) continue;
         bool ready = false;
         switch (st->wait) {
-        case WaitKind::None: ready = true; break;
-        case WaitKind::Scaled: ready = now >= st->resumeAt; break;
-        case WaitKind::Real: ready = real >= st->resumeAt; break;
-        case WaitKind::Frame: ready = frameCount > st->startedFrame; break;
-        case WaitKind::Until: ready = st->condition && st->condition(); break;
-        case WaitKind::While: ready = !st->condition || !st->condition(); break;
-        case WaitKind::Routine: ready = !st->waitingOn || st->waitingOn->done; break;
+        case WaitKind::None:
+            ready = true;
+            break;
+        case WaitKind::Scaled:
+            ready = now >= st->resumeAt;
+            break;
+        case WaitKind::Real:
+            ready = real >= st->resumeAt;
+            break;
+        case WaitKind::Frame:
+            ready = frameCount > st->startedFrame;
+            break;
+        case WaitKind::Until:
+            ready = st->condition && st->condition();
+            break;
+        case WaitKind::While:
+            ready = !st->condition || !st->condition();
+            break;
+        case WaitKind::Routine:
+            ready = !st->waitingOn || st->waitingOn->done;
+            break;
         }
         if (!ready || st->done) continue;
         st->wait = WaitKind::None;
@@ -258,7 +277,8 @@ void World::DestroyNow(GameObject* go) {
             c->OnRemoved();
             c->destroyed_ = true;
         }
-        for (auto& c : g->components_) ClearReferenceFields(c.get());
+        for (auto& c : g->components_)
+            ClearReferenceFields(c.get());
         g->destroyed_ = true;
     }
     Transform* t = go->transform_;
@@ -294,7 +314,8 @@ void World::DestroyNow(GameObject* go) {
         g->components_.clear();
     }
     if (Scene* s = go->scene_) {
-        std::erase_if(s->objects_, [](const std::shared_ptr<GameObject>& p) { return p->destroyed_; });
+        std::erase_if(s->objects_,
+                      [](const std::shared_ptr<GameObject>& p) { return p->destroyed_; });
     }
 }
 
@@ -314,7 +335,8 @@ void World::ProcessDestroys() {
         const double now = time + 1e-7;
         for (auto& td : timedDestroys)
             if (td.due <= now && td.go) destroyQueue.push_back(td.go);
-        std::erase_if(timedDestroys, [&](const TimedDestroy& td) { return td.due <= now || !td.go; });
+        std::erase_if(timedDestroys,
+                      [&](const TimedDestroy& td) { return td.due <= now || !td.go; });
     }
     // Destroy hooks may queue more; loop until the queues are empty.
     while (!destroyComponentQueue.empty() || !destroyQueue.empty()) {
@@ -355,15 +377,18 @@ void World::DoSceneLoad() {
     lastLoadError.clear();
     if (activeScene) {
         Scene* old = activeScene.get();
-        for (System* s : systems) s->OnSceneUnloading(old);
+        for (System* s : systems)
+            s->OnSceneUnloading(old);
         DestroyAllIn(old);
         auto listeners = unloadedListeners;
-        for (auto& [id, fn] : listeners) fn(old);
+        for (auto& [id, fn] : listeners)
+            fn(old);
     }
     activeScene = std::move(staging);
     WakeScene(activeScene.get());
     auto listeners = loadedListeners;
-    for (auto& [id, fn] : listeners) fn(activeScene.get());
+    for (auto& [id, fn] : listeners)
+        fn(activeScene.get());
 }
 
 void World::ResetAll() {
@@ -373,7 +398,8 @@ void World::ResetAll() {
     activeScene.reset();
     persistent.reset();
     invokes.clear();
-    for (auto& r : routines) r->done = true;
+    for (auto& r : routines)
+        r->done = true;
     routines.clear();
     updateList.clear();
     pendingStart.clear();

@@ -12,10 +12,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/internal/RailGraph.h"
 #include "engine/physics/RailTrain.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackPiece.h"
+#include "engine/physics/internal/RailGraph.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -6,10 +6,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/internal/PhysicsWorld.h"
-#include "engine/physics/internal/RailGraph.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackPiece.h"
+#include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/RailGraph.h"
 
 #include <algorithm>
 #include <cmath>

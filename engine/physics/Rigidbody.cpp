@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/RailTrain.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
 

@@ -60,7 +60,8 @@ bool Font::SetFallback(std::shared_ptr<const std::string> ttf, std::string& erro
         return false;
     }
     fallback_ = std::move(fb);
-    for (auto& b : bakes_) b->extra.clear();
+    for (auto& b : bakes_)
+        b->extra.clear();
     return true;
 }
 
@@ -193,10 +194,10 @@ const Font::Glyph* Font::BakeFallback(Bake& bake, uint32_t cp) const {
                 stbtt_MakeGlyphBitmap(&fb.info, bitmap.data(), w, h, w, scale, scale, index);
             // The atlas is stored bottom row first.
             for (int row = 0; row < h; ++row)
-                std::copy_n(&bitmap[static_cast<size_t>(row) * w], w,
-                            &atlas_->pixels[static_cast<size_t>(kAtlasH - 1 - (fb.y + row)) *
-                                                kAtlasW +
-                                            fb.x]);
+                std::copy_n(
+                    &bitmap[static_cast<size_t>(row) * w], w,
+                    &atlas_->pixels[static_cast<size_t>(kAtlasH - 1 - (fb.y + row)) * kAtlasW +
+                                    fb.x]);
             g.x0 = static_cast<float>(ix0);
             g.x1 = static_cast<float>(ix1);
             g.y0 = static_cast<float>(-iy1);

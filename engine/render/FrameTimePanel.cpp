@@ -78,5 +78,4 @@ const bool kRegistered = [] {
 
 } // namespace
 
-
 } // namespace engine

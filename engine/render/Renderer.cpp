@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
@@ -16,7 +17,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
-#include "engine/core/Asset.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -547,7 +547,8 @@ void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
             ax.y = az.y = 0;
             c.y += 0.04f;
             InstanceData d{};
-            float cols[16] = {ax.x, ax.y, ax.z, 0, 0, 1, 0, 0, az.x, az.y, az.z, 0, c.x, c.y, c.z, 1};
+            float cols[16] = {ax.x, ax.y, ax.z, 0, 0,   1,   0,   0,
+                              az.x, az.y, az.z, 0, c.x, c.y, c.z, 1};
             std::memcpy(d.model, cols, sizeof cols);
             s.blobs.push_back(d);
         }
@@ -573,7 +574,8 @@ void SortIntoRuns() {
         std::memcpy(s.instances[i].model, m.m, sizeof m.m);
         NormalMatrix(m, s.instances[i].normal);
     }
-    std::copy(s.blobs.begin(), s.blobs.end(), s.instances.begin() + static_cast<long>(s.items.size()));
+    std::copy(s.blobs.begin(), s.blobs.end(),
+              s.instances.begin() + static_cast<long>(s.items.size()));
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
@@ -1147,8 +1149,7 @@ void Renderer::screenshotSize(int& w, int& h) {
 void Renderer::BoxDownscale(const std::vector<uint8_t>& src, int sw, int sh,
                             std::vector<uint8_t>& dst, int dw, int dh) {
     dst.assign(static_cast<size_t>(std::max(dw, 0)) * std::max(dh, 0) * 4, 0);
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
-        src.size() < static_cast<size_t>(sw) * sh * 4)
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || src.size() < static_cast<size_t>(sw) * sh * 4)
         return;
     for (int y = 0; y < dh; ++y) {
         int y0 = y * sh / dh, y1 = std::max((y + 1) * sh / dh, y0 + 1);

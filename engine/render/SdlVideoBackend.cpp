@@ -234,12 +234,14 @@ class SdlVideoBackend : public VideoBackend {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 // SDL's button order is the engine's (A, B, X, Y, Back, ..., DPadRight).
-                if (pad_ && e.cbutton.which == padId_ && e.cbutton.button < static_cast<int>(PadButton::Count))
+                if (pad_ && e.cbutton.which == padId_ &&
+                    e.cbutton.button < static_cast<int>(PadButton::Count))
                     Input::InjectPadButton(static_cast<PadButton>(e.cbutton.button),
                                            e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
-                if (pad_ && e.caxis.which == padId_ && e.caxis.axis < static_cast<int>(PadAxis::Count)) {
+                if (pad_ && e.caxis.which == padId_ &&
+                    e.caxis.axis < static_cast<int>(PadAxis::Count)) {
                     const auto axis = static_cast<PadAxis>(e.caxis.axis);
                     float v = e.caxis.value / 32767.0f;
                     // SDL's sticks point y down; the engine's point up.
@@ -335,8 +337,8 @@ class SdlVideoBackend : public VideoBackend {
         const double s = std::min(double(w) / width, double(h) / height);
         Log::Info("window " + std::to_string(width) + "x" + std::to_string(height) +
                   " does not fit the screen's usable " + std::to_string(r.w) + "x" +
-                  std::to_string(r.h) + "; opening it at " +
-                  std::to_string(int(width * s)) + "x" + std::to_string(int(height * s)));
+                  std::to_string(r.h) + "; opening it at " + std::to_string(int(width * s)) + "x" +
+                  std::to_string(int(height * s)));
         width = std::max(1, int(width * s));
         height = std::max(1, int(height * s));
     }

@@ -96,8 +96,9 @@ class Navigator final : public System {
         UIDrawList::Rebuild(); // this moment's UI
         Selectable* current = focus_.live();
         if (current && !Reachable(current)) current = nullptr;
-        const Vector2 from = current ? current->gameObject()->GetComponent<RectTransform>()->ScreenCenter()
-                                     : Vector2{Screen::width() * 0.5f, Screen::height() * 0.5f};
+        const Vector2 from =
+            current ? current->gameObject()->GetComponent<RectTransform>()->ScreenCenter()
+                    : Vector2{Screen::width() * 0.5f, Screen::height() * 0.5f};
         Selectable* best = nullptr;
         float bestScore = std::numeric_limits<float>::infinity();
         for (Selectable* s : FindObjectsOfType<Selectable>()) {
@@ -124,9 +125,11 @@ class Navigator final : public System {
             frame = GameObject::Create("PadFocus", s->gameObject()->scene());
             frame->AddComponent<RectTransform>();
             // Four bars around the control: its face stays readable.
-            const Vector2 anchors[4][2] = {{{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+            const Vector2 anchors[4][2] = {
+                {{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
             for (int i = 0; i < 4; ++i) {
-                GameObject* bar = UiBuild::Element(frame, "Bar", {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+                GameObject* bar =
+                    UiBuild::Element(frame, "Bar", {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
                 auto* rt = bar->GetComponent<RectTransform>();
                 rt->anchorMin = anchors[i][0];
                 rt->anchorMax = anchors[i][1];

@@ -32,7 +32,8 @@ Text* UiBuild::Label(GameObject* go, std::string text, int size, TextAnchor alig
 }
 
 Button* UiBuild::MakeButton(GameObject* parent, const char* name, std::string caption, Vector2 pos,
-                            Vector2 size, Color color, std::function<void()> onClick, int fontSize) {
+                            Vector2 size, Color color, std::function<void()> onClick,
+                            int fontSize) {
     GameObject* go = Element(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
     auto* img = go->AddComponent<Image>();
     img->color = color;

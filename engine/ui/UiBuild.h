@@ -23,8 +23,8 @@ struct UiBuild {
     static Text* Label(GameObject* go, std::string text, int size, TextAnchor align,
                        Color color = Color::white());
     /// A centred button: a coloured image, a label named "Label", `onClick` on every click.
-    static Button* MakeButton(GameObject* parent, const char* name, std::string caption, Vector2 pos,
-                              Vector2 size, Color color, std::function<void()> onClick,
+    static Button* MakeButton(GameObject* parent, const char* name, std::string caption,
+                              Vector2 pos, Vector2 size, Color color, std::function<void()> onClick,
                               int fontSize = 26);
 };
 

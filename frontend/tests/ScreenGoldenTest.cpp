@@ -20,8 +20,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 using namespace engine;
 
@@ -103,13 +103,13 @@ class FrontendScreens : public enginetest::EngineFixture,
         for (size_t i = 0; i < total * 4; ++i)
             if (std::abs(int(a.get()[i]) - int(b.get()[i])) > 8) ++bad;
         if (double(bad) / double(total) <= 0.002) return;
-        const std::string kept = (std::filesystem::temp_directory_path() /
-                                  ("trainsim-screen-" + name + "-" + std::to_string(::getpid()) +
-                                   ".png"))
-                                     .string();
+        const std::string kept =
+            (std::filesystem::temp_directory_path() /
+             ("trainsim-screen-" + name + "-" + std::to_string(::getpid()) + ".png"))
+                .string();
         std::filesystem::copy_file(out, kept, std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << name << ": " << bad << " channel values differ from " << golden
-                      << " (see " << kept << ")";
+        ADD_FAILURE() << name << ": " << bad << " channel values differ from " << golden << " (see "
+                      << kept << ")";
     }
 
     std::unique_ptr<VideoBackend> backend_;
@@ -123,8 +123,12 @@ void ClaimedRewardsDay() {
     Clock::ParseIso8601("2027-03-10T12:00:00Z", t);
     Clock::SetUtc(t);
     Clock::SetLocalOffsetMinutes(0);
-    for (auto [key, value] : {std::pair{"TempForMonth", 1}, {"MonthNumber", 3}, {"TotalDays", 10},
-                              {"Previousvalue", 1}, {"Dailyy7", 1}, {"CalendarDay", 1},
+    for (auto [key, value] : {std::pair{"TempForMonth", 1},
+                              {"MonthNumber", 3},
+                              {"TotalDays", 10},
+                              {"Previousvalue", 1},
+                              {"Dailyy7", 1},
+                              {"CalendarDay", 1},
                               {"RewardClaimed", 1}})
         Prefs::SetInt(key, value);
     Prefs::SetString("PlayDate", "2027-03-10T12:00:00");

@@ -64,7 +64,8 @@ static void BM_LevelComponentsOnly(benchmark::State& state) {
     engine::Engine::Init(cfg);
     engine::Prefs::SetInt("SelTrain", 3);
     engine::SceneManager::LoadScene("Level1");
-    for (int i = 0; i < 10; ++i) engine::Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 10; ++i)
+        engine::Engine::Frame(1.0 / 60);
     TrainController* c = TrainController::instance.live();
     if (!c || !c->Scon) {
         state.SkipWithError("Level1 did not load");
@@ -72,7 +73,8 @@ static void BM_LevelComponentsOnly(benchmark::State& state) {
     }
     c->FinishAction(); // the level opening ends
     if (c->AccelSlider) c->AccelSlider->SetValue(1);
-    for (int i = 0; i < 120; ++i) engine::Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 120; ++i)
+        engine::Engine::Frame(1.0 / 60);
     Timer* timer = c->GetComponent<Timer>();
     TrainSelfControll* s = c->Scon.get();
     auto wheels = c->TrainOnTrack->GetComponentsInChildren<MoveTrain>();
@@ -81,7 +83,8 @@ static void BM_LevelComponentsOnly(benchmark::State& state) {
         c->Update();
         if (timer) timer->Update();
         if (++n % 6 != 0)
-            for (MoveTrain* w : wheels) w->FixedUpdate();
+            for (MoveTrain* w : wheels)
+                w->FixedUpdate();
         s->Update();
         c->LateUpdate();
         if (timer && timer->timeLeft < 10) timer->timeLeft = 300;

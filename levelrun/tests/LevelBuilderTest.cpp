@@ -2,13 +2,12 @@
 // twenty level routes of the content.
 #include "levelrun/LevelBuilder.h"
 
-#include "engine/core/testing/EngineFixture.h"
-#include "engine/core/testing/EngineFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RailTrain.h"
 #include "engine/ui/TextMesh.h"

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 class LevelFrameAllocation : public enginetest::EngineFixture {};
 
 TEST_F(LevelFrameAllocation, ThrottleSpeedDisplayAndDriveAllocateOnlyNewTexts) {

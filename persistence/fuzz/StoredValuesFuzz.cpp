@@ -64,15 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const int unlocked = ProgressKeys::ReadLevelsUnlocked();
     const int train = ProgressKeys::ReadSelTrain();
-    if (unlocked < 1 || unlocked > 21 || train < 1 || train > ProgressKeys::TrainCount) std::abort();
+    if (unlocked < 1 || unlocked > 21 || train < 1 || train > ProgressKeys::TrainCount)
+        std::abort();
     ProgressKeys::AddToBalance(7000);
     ProgressKeys::AddToBalance(-500);
     for (int v : PrefsArray::GetIntArray(std::string(ProgressKeys::StarsSaved)))
         ProgressKeys::StarsOf(v);
     RewardKeys::MigrateCalendarDay();
-    DailyBonusScript::CoinsForDay(ProgressKeys::ReadInt(std::string(ProgressKeys::CurrentDayCount)));
+    DailyBonusScript::CoinsForDay(
+        ProgressKeys::ReadInt(std::string(ProgressKeys::CurrentDayCount)));
     double t = 0;
-    if (DailyRewardNew1::ParsePlayDate(ProgressKeys::ReadString(std::string(ProgressKeys::PlayDate)), t))
+    if (DailyRewardNew1::ParsePlayDate(
+            ProgressKeys::ReadString(std::string(ProgressKeys::PlayDate)), t))
         DailyRewardNew1::FormatPlayDate(t);
     return 0;
 }

@@ -77,8 +77,15 @@ TEST_F(ProgressKeysTest, DamagedValuesAreClampedToTheirMeaningWhereRead) {
         int stored;
         int unlocked, train; // read back as
     } cases[] = {
-        {-2147483647 - 1, 1, 1}, {-5, 1, 1}, {0, 1, 1}, {1, 1, 1}, {6, 6, 6},
-        {7, 7, 1},               {21, 21, 1}, {22, 21, 1}, {2147483647, 21, 1},
+        {-2147483647 - 1, 1, 1},
+        {-5, 1, 1},
+        {0, 1, 1},
+        {1, 1, 1},
+        {6, 6, 6},
+        {7, 7, 1},
+        {21, 21, 1},
+        {22, 21, 1},
+        {2147483647, 21, 1},
     };
     for (const Case& c : cases) {
         engine::Prefs::SetInt("LevelsUnlocked", c.stored);

@@ -1,6 +1,7 @@
 // The daily check as a table, on the pure decision (no engine): stored state and today's UTC
-// date in, streak day, coins paid and page shown out. Covers the in-month rules, the month changes counted in whole days (with and
-// without `LastBonusDay`), a year away, a clock set back and reopened unclaimed pages.
+// date in, streak day, coins paid and page shown out. Covers the in-month rules, the month changes
+// counted in whole days (with and without `LastBonusDay`), a year away, a clock set back and
+// reopened unclaimed pages.
 #include "engine/core/Clock.h"
 #include "rewards/DailyBonusDecision.h"
 

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               error))
         return 0;
     GameData again, fromText;
-    if (!GameDataFile::Decode(GameDataFile::Encode(d), again, error) || !(again == d))
-        std::abort();
+    if (!GameDataFile::Decode(GameDataFile::Encode(d), again, error) || !(again == d)) std::abort();
     if (!GameDataFile::FromText(GameDataFile::ToText(d), fromText, error) || !(fromText == d))
         std::abort();
     return 0;

@@ -25,9 +25,8 @@ StandIn& S() {
 
 /// Runs `fn(filled)` on the main thread after the stand-in's latency.
 void Later(std::function<void(bool)> fn) {
-    S().Answer([fn = std::move(fn)](bool filled) {
-        MainThread::Call([fn, filled] { fn(filled); });
-    });
+    S().Answer(
+        [fn = std::move(fn)](bool filled) { MainThread::Call([fn, filled] { fn(filled); }); });
 }
 
 bool WriteSnapshot(const std::string& name, const std::string& bytes) {
@@ -116,8 +115,10 @@ struct GamesServiceStandIn : engine::Object {
         const std::string path = GamesService::SnapshotPath(name);
         if (path.empty()) return;
         std::error_code ec;
-        if (text.empty()) std::filesystem::remove(path, ec);
-        else WriteSnapshot(name, text);
+        if (text.empty())
+            std::filesystem::remove(path, ec);
+        else
+            WriteSnapshot(name, text);
     }
 };
 } // namespace

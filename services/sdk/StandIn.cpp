@@ -102,8 +102,7 @@ double Wall() {
 
 void HoldForAnswers() {
     if (gInFlight.load() == 0 || !engine::Engine::config().headless) return;
-    const double ahead =
-        (engine::Time::realtimeSinceStartup() - gSimSince) - (Wall() - gWallSince);
+    const double ahead = (engine::Time::realtimeSinceStartup() - gSimSince) - (Wall() - gWallSince);
     if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(ahead, 0.1)));
 }
 
@@ -140,8 +139,8 @@ void StandIn::Record(std::string_view call) {
 
 void StandIn::Answer(std::function<void(bool)> answer) {
     Registry& r = R();
-    r.pending.push_back(Pending{engine::Time::realtimeSinceStartup() + latency(), r.seq++,
-                                fills(), std::move(answer)});
+    r.pending.push_back(Pending{engine::Time::realtimeSinceStartup() + latency(), r.seq++, fills(),
+                                std::move(answer)});
 }
 
 StandIn& StandIns::Get(std::string_view name) {

@@ -162,10 +162,12 @@ void StandInAdNetwork::Tick(double now) {
         // Events keep their order; a callback may schedule more, which wait for a later Tick.
         auto it = std::stable_partition(events_.begin(), events_.end(),
                                         [now](const Event& e) { return e.due > now; });
-        for (auto d = it; d != events_.end(); ++d) due.push_back(std::move(d->fn));
+        for (auto d = it; d != events_.end(); ++d)
+            due.push_back(std::move(d->fn));
         events_.erase(it, events_.end());
     }
-    for (auto& fn : due) Deliver(std::move(fn));
+    for (auto& fn : due)
+        Deliver(std::move(fn));
     // The worker still answers on its own thread, but the frame waits for it: the game's clock
     // (simulated when headless) must not run ahead of answers that are due, or a scripted run
     // would see them at a different frame each time.

@@ -41,7 +41,8 @@ struct Host : AdHost {
             std::lock_guard l(mu);
             now.swap(q);
         }
-        for (auto& fn : now) fn();
+        for (auto& fn : now)
+            fn();
     }
 };
 
@@ -58,7 +59,9 @@ struct Rig {
         sdk = std::make_unique<StandInAdNetwork>(AdsName(code), thread);
         sdk->SetFill(fill);
         switch (code) {
-        case ADS::ENGINEADS: handler = std::make_unique<EngineAdsHandler_Trelvo>(); break;
+        case ADS::ENGINEADS:
+            handler = std::make_unique<EngineAdsHandler_Trelvo>();
+            break;
         case ADS::ADMOB: {
             auto h = std::make_unique<AdmobHandler_Trelvo>();
             h->InterstitialAdID = "inter-unit";
@@ -73,7 +76,9 @@ struct Rig {
             handler = std::move(h);
             break;
         }
-        case ADS::IRONSOURCE: handler = std::make_unique<IronSourceHandler>(); break;
+        case ADS::IRONSOURCE:
+            handler = std::make_unique<IronSourceHandler>();
+            break;
         case ADS::FACEBOOK: {
             auto h = std::make_unique<FacebookAdsHandler>();
             h->interstitial_placement_id = "fb-inter";
@@ -146,7 +151,6 @@ TEST_P(EachNetwork, FillsShowsAndPaysOnceThenFailsCleanly) {
     r.sdk->CloseEarly();
     r.Run(3.0);
     EXPECT_EQ(r.host.paid.size(), 1u);
-
 }
 
 TEST_P(EachNetwork, AFailingNetworkEndsEveryRequestWithNone) {

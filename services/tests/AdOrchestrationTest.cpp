@@ -1,8 +1,8 @@
 // The advert state machine against scripted network adapters: order, rotation, failover that
 // ends after one pass, entries that name no network, time-outs, stale reports, and rewards
 // paid exactly once.
-#include "services/AdNetworkAdapter.h"
 #include "services/AdOrchestration.h"
+#include "services/AdNetworkAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,10 @@ struct Net : AdNetworkAdapter {
     ADS network() const override { return code; }
     void RequestInterstitial(AdRequestPage) override {
         ++interAsked;
-        if (interAnswer == Answer::FillNow) interReady = true, o.InterstitialLoaded(code);
-        else if (interAnswer == Answer::FailNow) o.InterstitialFailed(code);
+        if (interAnswer == Answer::FillNow)
+            interReady = true, o.InterstitialLoaded(code);
+        else if (interAnswer == Answer::FailNow)
+            o.InterstitialFailed(code);
     }
     bool ShowInterstitialIfReady() override {
         if (!interReady) return false;
@@ -66,8 +68,10 @@ struct Net : AdNetworkAdapter {
     }
     void RequestRewardedVideo() override {
         ++rewardAsked;
-        if (rewardAnswer == Answer::FillNow) o.RewardedLoaded(code);
-        else if (rewardAnswer == Answer::FailNow) o.RewardedFailed(code);
+        if (rewardAnswer == Answer::FillNow)
+            o.RewardedLoaded(code);
+        else if (rewardAnswer == Answer::FailNow)
+            o.RewardedFailed(code);
     }
     void ShowRewardedVideo() override { ++rewardShown; }
 };
@@ -117,12 +121,12 @@ TEST_F(Fixture, RotationAsksEachNetworkInTurnAndIgnoredRequestsStillAdvance) {
     }
     EXPECT_EQ(served, (std::vector<ADS>{V, E, A, V}));
     // While an advert is ready a request asks nobody, yet the position moves on.
-    o().RequestInterstitial();                  // position 1: network 1 fills
+    o().RequestInterstitial(); // position 1: network 1 fills
     EXPECT_EQ(o().LoadedAd(), E);
-    o().RequestInterstitial();                  // position 2: ignored
+    o().RequestInterstitial(); // position 2: ignored
     EXPECT_EQ(net(2).interAsked, 1);
     o().ShowInterstialAd();
-    o().RequestInterstitial();                  // position 0 again
+    o().RequestInterstitial(); // position 0 again
     EXPECT_EQ(o().LoadedAd(), V);
 }
 
@@ -154,7 +158,8 @@ TEST_F(Fixture, EveryNetworkFailingEndsAfterOnePassAndTheNextRequestStartsAnothe
         SCOPED_TRACE(how == Answer::FailNow ? "inside the request" : "later");
         SetUp();
         Plan({V, E, A, I}, {E, I, V});
-        for (auto& [c, n] : nets) n->interAnswer = n->rewardAnswer = how;
+        for (auto& [c, n] : nets)
+            n->interAnswer = n->rewardAnswer = how;
         o().RequestInterstitial();
         o().RequestRewardedVideoAd();
         for (int step = 0; step < 10 && how == Answer::Later; ++step) {
@@ -163,8 +168,10 @@ TEST_F(Fixture, EveryNetworkFailingEndsAfterOnePassAndTheNextRequestStartsAnothe
         }
         EXPECT_EQ(o().LoadedAd(), ADS::NONE);
         EXPECT_EQ(o().LoadedRewardedAd(), ADS::NONE);
-        for (int c : {1, 2, 3, 4}) EXPECT_EQ(net(c).interAsked, 1) << "network " << c;
-        for (int c : {1, 3, 4}) EXPECT_EQ(net(c).rewardAsked, 1) << "network " << c;
+        for (int c : {1, 2, 3, 4})
+            EXPECT_EQ(net(c).interAsked, 1) << "network " << c;
+        for (int c : {1, 3, 4})
+            EXPECT_EQ(net(c).rewardAsked, 1) << "network " << c;
         o().RequestInterstitial();
         EXPECT_EQ(net(3).interAsked, 2);
     }
@@ -189,16 +196,19 @@ TEST_F(Fixture, EntriesThatNameNoNetworkAreSkippedAndTheRequestEnds) {
     };
     const ADS Z = ADS::TRELVO, N = ADS::NONE, L = ADS::LOADING, R = ADS::NEWREQUEST;
     const std::vector<Case> cases = {
-        {{Z}, ADS::NONE, 0},       {{N}, ADS::NONE, 0},       {{L, R}, ADS::NONE, 0},
-        {{Z, V}, V, 1},            {{R, R, V}, V, 1},         {{V, Z}, V, 1},
-        {{}, ADS::NONE, 0},        {{static_cast<ADS>(42), V}, V, 1},
+        {{Z}, ADS::NONE, 0},    {{N}, ADS::NONE, 0},
+        {{L, R}, ADS::NONE, 0}, {{Z, V}, V, 1},
+        {{R, R, V}, V, 1},      {{V, Z}, V, 1},
+        {{}, ADS::NONE, 0},     {{static_cast<ADS>(42), V}, V, 1},
     };
     for (const Case& c : cases) {
         for (bool rewarded : {false, true}) {
             SetUp();
             Plan(c.list, c.list);
-            if (rewarded) o().RequestRewardedVideoAd();
-            else o().RequestInterstitial();
+            if (rewarded)
+                o().RequestRewardedVideoAd();
+            else
+                o().RequestInterstitial();
             EXPECT_EQ(rewarded ? o().LoadedRewardedAd() : o().LoadedAd(), c.end)
                 << "list of " << c.list.size() << (rewarded ? " rewarded" : " interstitial");
             EXPECT_EQ(rewarded ? net(3).rewardAsked : net(3).interAsked, c.vungleAsked);
@@ -252,7 +262,8 @@ TEST_F(Fixture, BackupRotationStaysFiniteAndFollowsTheCounters) {
     EXPECT_EQ(o().RequestInterstitialIndex(), 2);
     o().ShowInterstialAd();
     // Everything failing: each request ends with NONE after at most one pass.
-    for (auto& [c, n] : nets) n->interAnswer = Answer::FailNow;
+    for (auto& [c, n] : nets)
+        n->interAnswer = Answer::FailNow;
     for (int r = 0; r < 5; ++r) {
         o().RequestInterstitial();
         EXPECT_EQ(o().LoadedAd(), ADS::NONE);
@@ -306,14 +317,16 @@ TEST_F(Fixture, RewardedVideoRefusalsToastAndPayNothing) {
 TEST_F(Fixture, AlternatingLevelFailureAdverts) {
     Plan({V}, {});
     std::vector<bool> every;
-    for (int i = 0; i < 3; ++i) every.push_back(o().LevelFailedMoment());
+    for (int i = 0; i < 3; ++i)
+        every.push_back(o().LevelFailedMoment());
     EXPECT_EQ(every, (std::vector<bool>{true, true, true}));
     AdOrchestration::ResetRunState();
     AdPlan p = o().plan();
     p.isalterAds = true;
     o().Configure(p);
     std::vector<bool> alt;
-    for (int i = 0; i < 5; ++i) alt.push_back(o().LevelFailedMoment());
+    for (int i = 0; i < 5; ++i)
+        alt.push_back(o().LevelFailedMoment());
     EXPECT_EQ(alt, (std::vector<bool>{true, false, true, false, true}));
 }
 
@@ -323,7 +336,8 @@ TEST_F(Fixture, AdToAdDelayStartsOpenAndCountsFrameTime) {
     o().Tick(0.01f, 0);
     EXPECT_TRUE(o().AdToAdDelayPassed());
     o().ResetAdToAdDelay();
-    for (int i = 0; i < 600; ++i) o().Tick(1.0f / 60, i / 60.0);
+    for (int i = 0; i < 600; ++i)
+        o().Tick(1.0f / 60, i / 60.0);
     EXPECT_NEAR(o().lastShown(), 10.0f, 0.01f);
     EXPECT_FALSE(o().AdToAdDelayPassed());
 }
@@ -331,15 +345,18 @@ TEST_F(Fixture, AdToAdDelayStartsOpenAndCountsFrameTime) {
 // Networks answering from their own threads while the game requests and shows.
 TEST_F(Fixture, ReportsFromManyThreadsKeepOneConsistentStateAndOnePayout) {
     Plan({V, E, A}, {V, E, A});
-    for (auto& [c, n] : nets) n->interAnswer = n->rewardAnswer = Answer::Later;
+    for (auto& [c, n] : nets)
+        n->interAnswer = n->rewardAnswer = Answer::Later;
     std::atomic<bool> stop{false};
     std::vector<std::thread> sdk;
     for (int t = 0; t < 4; ++t)
         sdk.emplace_back([&, t] {
             while (!stop) {
                 ADS who = static_cast<ADS>(1 + (t % 3));
-                if (t % 2) o().InterstitialFailed(who), o().RewardedLoaded(who);
-                else o().InterstitialLoaded(who), o().RewardedFailed(who);
+                if (t % 2)
+                    o().InterstitialFailed(who), o().RewardedLoaded(who);
+                else
+                    o().InterstitialLoaded(who), o().RewardedFailed(who);
             }
         });
     for (int i = 0; i < 2000; ++i) {
@@ -350,7 +367,8 @@ TEST_F(Fixture, ReportsFromManyThreadsKeepOneConsistentStateAndOnePayout) {
         EXPECT_TRUE(s == ADS::NONE || s == ADS::LOADING || IsAdNetwork(s));
     }
     stop = true;
-    for (auto& th : sdk) th.join();
+    for (auto& th : sdk)
+        th.join();
 
     // One watched video, its end reported by eight threads at once.
     SetUp();
@@ -359,8 +377,10 @@ TEST_F(Fixture, ReportsFromManyThreadsKeepOneConsistentStateAndOnePayout) {
     ASSERT_EQ(o().LoadedRewardedAd(), V);
     o().ShowRewardedVideoAd(RewardType_Trelvo::cash);
     std::vector<std::thread> enders;
-    for (int t = 0; t < 8; ++t) enders.emplace_back([&] { o().OnRewardedVideoFinished(); });
-    for (auto& th : enders) th.join();
+    for (int t = 0; t < 8; ++t)
+        enders.emplace_back([&] { o().OnRewardedVideoFinished(); });
+    for (auto& th : enders)
+        th.join();
     host.Drain();
     EXPECT_EQ(host.paid.size(), 1u);
 }

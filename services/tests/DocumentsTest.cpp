@@ -27,9 +27,8 @@ TEST(Documents, ThePackedCopiesParseWithoutAWarning) {
     for (const char* name : {"CommonData", "BaseData"}) {
         std::string text, error;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(engine::Paths::ReadFile(std::string(TRAINSIM_CONTENT_DIR) + "/services/" +
-                                                name + ".txt",
-                                            text))
+        ASSERT_TRUE(engine::Paths::ReadFile(
+            std::string(TRAINSIM_CONTENT_DIR) + "/services/" + name + ".txt", text))
             << name;
         const bool ok = std::string(name) == "BaseData"
                             ? static_cast<bool>(ParseBaseData(text, error, &warnings))

@@ -45,16 +45,18 @@ TEST(MainThread, OnePassRunsCallsWithAParameterFirstAndCallsQueuedDuringIt) {
     MainThread::Clear();
     std::vector<std::string> order;
     MainThread::Call([&] { order.push_back("plain1"); });
-    MainThread::Call([&](const std::any&) {
-        order.push_back("param1");
-        MainThread::Call([&] { order.push_back("queued-in-pass"); });
-    }, 0);
+    MainThread::Call(
+        [&](const std::any&) {
+            order.push_back("param1");
+            MainThread::Call([&] { order.push_back("queued-in-pass"); });
+        },
+        0);
     MainThread::Call([&](const std::any&) { order.push_back("param2"); }, 0);
     MainThread::Call([&] { throw std::runtime_error("boom"); });
     MainThread::Call([&] { order.push_back("plain2"); });
     MainThread::RunPending();
-    EXPECT_EQ(order, (std::vector<std::string>{"param1", "param2", "plain1", "plain2",
-                                               "queued-in-pass"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"param1", "param2", "plain1", "plain2", "queued-in-pass"}));
     EXPECT_EQ(MainThread::PendingCount(), 0u);
 }
 

@@ -28,18 +28,29 @@ TEST(PromoImageFile, OnlyWellFormedPackageIdsNameImages) {
         const char* id;
         const char* base; // null: rejected
     } cases[] = {
-        {"com.trelvo.bramblo", "bramblo"}, {"com.maker.Game_2", "Game_2"}, {"a.b", "b"},
-        {"com.maker..game", nullptr},      {"../../etc/passwd", nullptr}, {"com.maker/x", nullptr},
-        {"com.maker.%2e%2e", nullptr},     {"com.maker.", nullptr},      {".com.maker", nullptr},
-        {"single", nullptr},               {"", nullptr},                {"com.maker.9lives", nullptr},
-        {"com.ma ker.x", nullptr},         {"com.maker.x?y=1", nullptr},
+        {"com.trelvo.bramblo", "bramblo"},
+        {"com.maker.Game_2", "Game_2"},
+        {"a.b", "b"},
+        {"com.maker..game", nullptr},
+        {"../../etc/passwd", nullptr},
+        {"com.maker/x", nullptr},
+        {"com.maker.%2e%2e", nullptr},
+        {"com.maker.", nullptr},
+        {".com.maker", nullptr},
+        {"single", nullptr},
+        {"", nullptr},
+        {"com.maker.9lives", nullptr},
+        {"com.ma ker.x", nullptr},
+        {"com.maker.x?y=1", nullptr},
     };
     for (const Case& c : cases) {
         std::string base, error;
         const bool ok = PromoImageFile::BaseName(c.id, base, error);
         EXPECT_EQ(ok, c.base != nullptr) << c.id;
-        if (c.base) EXPECT_EQ(base, c.base) << c.id;
-        else EXPECT_FALSE(error.empty()) << c.id;
+        if (c.base)
+            EXPECT_EQ(base, c.base) << c.id;
+        else
+            EXPECT_FALSE(error.empty()) << c.id;
     }
 }
 

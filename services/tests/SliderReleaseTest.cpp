@@ -11,13 +11,13 @@ TEST(SliderRelease, LastMovementOrWholeDragPickThePageAndTheSpeed) {
         int step;
         float speed;
     } cases[] = {
-        {-10, -10, 1, 50},   // last frame 10 units left: next page, speed 50
-        {12, 40, -1, 50},    // right: previous page
-        {-70, -300, 1, 70},  // a fast flick keeps its speed
+        {-10, -10, 1, 50},    // last frame 10 units left: next page, speed 50
+        {12, 40, -1, 50},     // right: previous page
+        {-70, -300, 1, 70},   // a fast flick keeps its speed
         {-250, -900, 1, 100}, // capped at 100
-        {0, -300, 1, 50},    // no last movement, left drag past a quarter of 1080 (270)
-        {0, -270, 0, 50},    // exactly a quarter: no page
-        {0, 300, -1, 50},    // right drag: previous page
+        {0, -300, 1, 50},     // no last movement, left drag past a quarter of 1080 (270)
+        {0, -270, 0, 50},     // exactly a quarter: no page
+        {0, 300, -1, 50},     // right drag: previous page
     };
     for (const Case& c : cases) {
         float speed = 0;

@@ -1,6 +1,6 @@
 // Store links built from document texts, and the stored reminder ids.
-#include "services/ReminderIds.h"
 #include "services/StoreLinks.h"
+#include "services/ReminderIds.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@ namespace {
 
 TEST(StoreLinks, DocumentTextsStayInsideTheirQueryValue) {
     EXPECT_EQ(StoreLinks::AppPage("com.trelvo.bramblo"), "market://details?id=com.trelvo.bramblo");
-    EXPECT_EQ(StoreLinks::MoreGames("com.trelvo.bramblo"), "market://details?id=com.trelvo.bramblo");
+    EXPECT_EQ(StoreLinks::MoreGames("com.trelvo.bramblo"),
+              "market://details?id=com.trelvo.bramblo");
     EXPECT_EQ(StoreLinks::MoreGames("Trelvo Games"), "market://search?q=pub:Trelvo%20Games");
     EXPECT_EQ(StoreLinks::AppPage("x&referrer=evil#frag"),
               "market://details?id=x%26referrer%3Devil%23frag");
@@ -20,7 +21,8 @@ TEST(StoreLinks, DocumentTextsStayInsideTheirQueryValue) {
 
 TEST(ReminderIds, OnlyPositiveWholeNumbersAreTheGamesIds) {
     std::string s;
-    for (int id : {1001, 1002, 1003}) s = ReminderIds::Append(s, id);
+    for (int id : {1001, 1002, 1003})
+        s = ReminderIds::Append(s, id);
     EXPECT_EQ(s, "1001#1002#1003#");
     EXPECT_EQ(ReminderIds::Parse(s), (std::vector<int>{1001, 1002, 1003}));
     EXPECT_EQ(ReminderIds::Parse("1001#-5#0#abc#12x#99999999999#7"), (std::vector<int>{1001, 7}));

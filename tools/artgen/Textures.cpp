@@ -30,7 +30,9 @@ float Noise(float x, float y, int cells, int seed) {
     float tx = fx - x0, ty = fy - y0;
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
-    auto h = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    auto h = [&](int i, int j) {
+        return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+    };
     float a = h(x0, y0), b = h(x0 + 1, y0), c = h(x0, y0 + 1), d = h(x0 + 1, y0 + 1);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
@@ -111,7 +113,9 @@ Rgb Wood(int x, int y) {
     float seam = (y % 32 < 2) ? 0.55f : 1.0f;
     float grain = Noise(x * 0.12f + plank * 37.0f, y * 2.0f, 16, 31);
     float knot = Fbm(x, y, 8, 32);
-    float v = (0.84f + (grain - 0.5f) * 0.3f + (knot - 0.5f) * 0.15f + (Hash(plank, 0, 33) - 0.5f) * 0.16f) * seam;
+    float v = (0.84f + (grain - 0.5f) * 0.3f + (knot - 0.5f) * 0.15f +
+               (Hash(plank, 0, 33) - 0.5f) * 0.16f) *
+              seam;
     return {v * 1.03f, v, v * 0.96f};
 }
 
@@ -162,7 +166,8 @@ int DetailTextureCount() {
 }
 
 bool WriteDetailTextures(const std::string& dir) {
-    const std::function<Rgb(int, int)> makers[] = {Grass, Gravel, Wood, Brick, Tiles, Concrete, Foliage};
+    const std::function<Rgb(int, int)> makers[] = {Grass, Gravel,   Wood,   Brick,
+                                                   Tiles, Concrete, Foliage};
     for (int i = 0; i < 7; ++i)
         if (!Write(dir + "/detail_" + std::to_string(i + 1) + ".png", makers[i])) return false;
     return true;

@@ -80,7 +80,8 @@ bool SafeName(const std::string& n) {
 std::string Unescape(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        if (s[i] == '%' && i + 2 < s.size() &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
@@ -102,12 +103,14 @@ void SendAll(int fd, const std::string& data) {
 
 void Answer(int fd, int status, const std::string& type, const std::string& body,
             size_t promisedLength = 0) {
-    const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" :
-                         status == 400 ? "Bad Request" : "Internal Server Error";
-    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" +
-                       "Content-Type: " + type + "\r\nContent-Length: " +
-                       std::to_string(promisedLength ? promisedLength : body.size()) +
-                       "\r\nConnection: close\r\n\r\n";
+    const char* reason = status == 200   ? "OK"
+                         : status == 404 ? "Not Found"
+                         : status == 400 ? "Bad Request"
+                                         : "Internal Server Error";
+    std::string head =
+        "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" + "Content-Type: " + type +
+        "\r\nContent-Length: " + std::to_string(promisedLength ? promisedLength : body.size()) +
+        "\r\nConnection: close\r\n\r\n";
     SendAll(fd, head + body);
 }
 
@@ -145,7 +148,8 @@ void Handle(int fd) {
     std::string root;
     if (target.rfind("/m/", 0) == 0) {
         const size_t end = target.find('/', 3);
-        const std::string list = target.substr(3, end == std::string::npos ? std::string::npos : end - 3);
+        const std::string list =
+            target.substr(3, end == std::string::npos ? std::string::npos : end - 3);
         root = target.substr(0, end == std::string::npos ? target.size() : end);
         target = end == std::string::npos ? "/" : target.substr(end);
         std::stringstream ss(list);
@@ -183,7 +187,8 @@ void Handle(int fd) {
         key = "files";
         type = "application/octet-stream";
         const std::string name = target.substr(7);
-        if (!SafeName(name) || !ReadFile(gFiles + "/" + name, body)) status = 404, body = "no file\n";
+        if (!SafeName(name) || !ReadFile(gFiles + "/" + name, body))
+            status = 404, body = "no file\n";
     } else {
         status = 404;
         type = "text/plain";
@@ -248,13 +253,20 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--docs") gDocs = next();
-        else if (a == "--files") gFiles = next();
-        else if (a == "--port") port = std::atoi(next().c_str());
-        else if (a == "--port-file") portFile = next();
-        else if (a == "--daemon") daemon = true;
-        else if (a == "--idle-exit") idleExit = std::atol(next().c_str());
-        else if (a == "--stop") return Stop(next());
+        if (a == "--docs")
+            gDocs = next();
+        else if (a == "--files")
+            gFiles = next();
+        else if (a == "--port")
+            port = std::atoi(next().c_str());
+        else if (a == "--port-file")
+            portFile = next();
+        else if (a == "--daemon")
+            daemon = true;
+        else if (a == "--idle-exit")
+            idleExit = std::atol(next().c_str());
+        else if (a == "--stop")
+            return Stop(next());
         else {
             std::fprintf(stderr,
                          "usage: devserver [--docs DIR] [--files DIR] [--port N] "
@@ -289,7 +301,7 @@ int main(int argc, char** argv) {
         if (child > 0) {
             // The parent returns once the child has announced itself.
             for (int i = 0; i < 100; ++i) {
-                struct stat st{};
+                struct stat st {};
                 if (!portFile.empty() && ::stat(portFile.c_str(), &st) == 0) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }

@@ -48,7 +48,6 @@ class Sky : public enginetest::EngineFixture {
     Sun* sun = nullptr;
     Light* light = nullptr;
 
-
     /// Manager, sun, dome and camera wired as a level carries them; `hour` is set before the
     /// first frame.
     void Build(float hour = 8, float latitude = 0) {

@@ -26,7 +26,7 @@ const char* kPassenger = R"({
 })";
 
 class Anim : public enginetest::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto c = std::make_shared<AnimatorController>();
@@ -64,7 +64,8 @@ TEST_F(Anim, BoolStateAnimatesAChildPose) {
     Engine::Frame(0.02);
     a->SetBool("Breaking", true);
     EXPECT_EQ(a->state(), "Pressed");
-    for (int i = 0; i < 60; ++i) Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 60; ++i)
+        Engine::Frame(1.0 / 60);
     EXPECT_NEAR(handle->transform()->localEulerAngles().x, 40.0f, 0.01f);
     a->SetBool("Breaking", false);
     EXPECT_EQ(a->state(), "Stand");
@@ -88,13 +89,16 @@ TEST_F(Anim, CameraPathPlaysSeeksAndFiresEvents) {
     p->Seek(0.0f);
     EXPECT_NEAR(camObj->transform()->position().x, 0.0f, 1e-4f);
     p->Seek(0.5f);
-    EXPECT_NEAR(camObj->transform()->position().x, 10.0f, 1e-4f) << "the spline passes through its points";
+    EXPECT_NEAR(camObj->transform()->position().x, 10.0f, 1e-4f)
+        << "the spline passes through its points";
     p->Seek(0.0f);
     p->Play();
-    for (int i = 0; i < 60; ++i) Engine::Frame(1.0 / 60); // 1 s of 2
+    for (int i = 0; i < 60; ++i)
+        Engine::Frame(1.0 / 60); // 1 s of 2
     EXPECT_NEAR(p->percentage, 0.5f, 0.01f);
     EXPECT_TRUE(p->isPlaying);
-    for (int i = 0; i < 90; ++i) Engine::Frame(1.0 / 60);
+    for (int i = 0; i < 90; ++i)
+        Engine::Frame(1.0 / 60);
     EXPECT_FALSE(p->isPlaying);
     EXPECT_NEAR(camObj->transform()->position().x, 20.0f, 1e-3f);
     EXPECT_NEAR(camObj->transform()->position().y, 5.0f, 1e-3f);
@@ -110,9 +114,11 @@ TEST(AnimatorFile, MalformedFilesAreRefusedWithAMessage) {
     } cases[] = {
         {R"({"parameters": [{"name": "A", "type": 3}], "states": [{"name": "S"}]})",
          "a value has the wrong type"},
-        {R"({"states": [{"name": "S", "length": 1e300}], "default": 5})", "a value has the wrong type"},
+        {R"({"states": [{"name": "S", "length": 1e300}], "default": 5})",
+         "a value has the wrong type"},
         {R"({"states": [])", "not valid JSON"},
-        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "nests deeper than 64"},
     };
     for (const Case& c : cases) {

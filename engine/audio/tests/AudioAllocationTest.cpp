@@ -14,7 +14,6 @@
 
 #include <cmath>
 
-
 using namespace engine;
 
 class AudioAllocation : public ::testing::TestWithParam<AudioOutput> {};
@@ -56,7 +55,8 @@ TEST_P(AudioAllocation, SteadyFramesAllocateNothing) {
     const long before = engine::testing::AllocationCount();
     for (int f = 120; f < 420; ++f)
         frame(f);
-    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 steady frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0)
+        << "heap allocations during 300 steady frames";
     Engine::Shutdown();
 }
 

@@ -31,7 +31,7 @@ struct TimedDestroy {
 };
 
 class World {
-public:
+  public:
     static World& Get();
 
     // ---- time ----

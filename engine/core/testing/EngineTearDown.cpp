@@ -12,7 +12,7 @@
 namespace {
 
 class EngineTearDown : public ::testing::Environment {
-public:
+  public:
     void TearDown() override {
         if (engine::Engine::initialized()) engine::Engine::Shutdown();
     }

@@ -39,7 +39,8 @@ inline const std::string& ContentDir() {
         const fs::path to = ScratchDir() + "/content";
         for (const auto& e : fs::recursive_directory_iterator(from)) {
             const fs::path target = to / fs::relative(e.path(), from);
-            if (e.is_directory()) fs::create_directories(target);
+            if (e.is_directory())
+                fs::create_directories(target);
             else {
                 fs::create_directories(target.parent_path());
                 fs::create_symlink(e.path(), target);
@@ -55,7 +56,8 @@ inline const std::string& ContentDir() {
 inline void WriteContent(const std::string& rel, std::string_view bytes) {
     const std::string path = ContentDir() + "/" + rel;
     std::filesystem::remove(path);
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void Start() {

@@ -5,4 +5,6 @@
 // the video output closes), so their allocations would be reported from an "unknown module"
 // that no suppression can name. Defining dlclose in the executable takes precedence over the C
 // library's for every caller; leaving the library mapped is harmless for a test run.
-extern "C" int dlclose(void*) { return 0; }
+extern "C" int dlclose(void*) {
+    return 0;
+}

@@ -12,12 +12,11 @@
 #include <memory>
 #include <string>
 
-
 using namespace engine;
 
 namespace {
 class Ticker : public Behaviour {
-public:
+  public:
     int ticks = 0;
     void Update() override { transform()->Translate({0, 0, Time::deltaTime()}); }
     void FixedUpdate() override { ++ticks; }
@@ -32,7 +31,9 @@ public:
 };
 } // namespace
 
-ENGINE_REGISTER_TYPE(Ticker, Behaviour) { type.method("Tick", &Ticker::Tick); }
+ENGINE_REGISTER_TYPE(Ticker, Behaviour) {
+    type.method("Tick", &Ticker::Tick);
+}
 
 TEST(Allocation, SteadyStateFramesAllocateNothing) {
     coretest::ResetEngine();
@@ -43,10 +44,13 @@ TEST(Allocation, SteadyStateFramesAllocateNothing) {
         t->StartCoroutine(t->Loop());
         go->SendMessage("Tick");
     }
-    for (int i = 0; i < 120; ++i) Engine::Frame(1.0 / 60); // warm-up: lists reach their size
+    for (int i = 0; i < 120; ++i)
+        Engine::Frame(1.0 / 60); // warm-up: lists reach their size
     const long before = engine::testing::AllocationCount();
-    for (int i = 0; i < 300; ++i) Engine::Frame(1.0 / 60);
-    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 steady frames";
+    for (int i = 0; i < 300; ++i)
+        Engine::Frame(1.0 / 60);
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0)
+        << "heap allocations during 300 steady frames";
     Engine::Shutdown();
 }
 

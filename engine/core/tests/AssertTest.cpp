@@ -52,11 +52,11 @@ TEST_F(NoReceiver, AMessageNobodyHandlesWarnsOncePerNameAndOnlyWithDebugChecks) 
     off->AddComponent<Recorder>();
     off->SetActive(false);
 
-    root->BroadcastMessage("Ping");     // taken below: no warning
-    off->SendMessage("NoSuchMethod");   // an inactive object gets nothing, on purpose
-    root->SendMessage("Ping");          // only the child has Ping: the root has no receiver
-    root->BroadcastMessage("Pnig");     // misspelled
-    child->SendMessage("Pnig");         // the same name again: no second warning
+    root->BroadcastMessage("Ping");   // taken below: no warning
+    off->SendMessage("NoSuchMethod"); // an inactive object gets nothing, on purpose
+    root->SendMessage("Ping");        // only the child has Ping: the root has no receiver
+    root->BroadcastMessage("Pnig");   // misspelled
+    child->SendMessage("Pnig");       // the same name again: no second warning
     ASSERT_EQ(lines_.size(), 2u);
     EXPECT_EQ(lines_[0], "warning: no receiver for message 'Ping' (a call by name that nothing "
                          "handles; check the spelling)");

@@ -8,9 +8,11 @@ using coretest::Empty;
 
 static void BM_FrameOf2000Behaviours(benchmark::State& state) {
     coretest::ResetEngine();
-    for (int i = 0; i < 2000; ++i) GameObject::Create("B")->AddComponent<Empty>();
+    for (int i = 0; i < 2000; ++i)
+        GameObject::Create("B")->AddComponent<Empty>();
     Engine::Frame(1.0 / 60);
-    for (auto _ : state) Engine::Frame(1.0 / 60);
+    for (auto _ : state)
+        Engine::Frame(1.0 / 60);
     Engine::Shutdown();
 }
 BENCHMARK(BM_FrameOf2000Behaviours);
@@ -18,8 +20,10 @@ BENCHMARK(BM_FrameOf2000Behaviours);
 static void BM_SendMessageTo10Components(benchmark::State& state) {
     coretest::ResetEngine();
     GameObject* go = GameObject::Create("M");
-    for (int i = 0; i < 10; ++i) go->AddComponent<Empty>();
-    for (auto _ : state) go->SendMessage("Hit");
+    for (int i = 0; i < 10; ++i)
+        go->AddComponent<Empty>();
+    for (auto _ : state)
+        go->SendMessage("Hit");
     Engine::Shutdown();
 }
 BENCHMARK(BM_SendMessageTo10Components);

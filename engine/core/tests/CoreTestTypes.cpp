@@ -50,5 +50,7 @@ ENGINE_REGISTER_TYPE(Recorder, engine::Behaviour) {
         .method("TakeBool", &Recorder::TakeBool)
         .method("TakeObject", &Recorder::TakeObject);
 }
-ENGINE_REGISTER_TYPE(Empty, engine::Behaviour) { type.field("hits", &Empty::hits).method("Hit", &Empty::Hit); }
+ENGINE_REGISTER_TYPE(Empty, engine::Behaviour) {
+    type.field("hits", &Empty::hits).method("Hit", &Empty::Hit);
+}
 ENGINE_REGISTER_TYPE(Keeper, engine::Behaviour) {}

@@ -12,7 +12,7 @@ namespace coretest {
 
 /// Appends "<name>.<hook>" to a shared journal for every callback it receives.
 class Recorder : public engine::Behaviour {
-public:
+  public:
     static std::vector<std::string> journal;
     std::string label = "R";
     int intValue = 0;
@@ -32,17 +32,32 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
 
     void Ping() { Note("Ping"); }
-    void TakeInt(int v) { intValue = v; Note("TakeInt"); }
-    void TakeFloat(float v) { floatValue = v; Note("TakeFloat"); }
-    void TakeString(std::string v) { stringValue = v; Note("TakeString"); }
-    void TakeBool(bool v) { intValue = v ? 1 : 0; Note("TakeBool"); }
-    void TakeObject(engine::Ref<engine::GameObject> g) { target = g; Note("TakeObject"); }
+    void TakeInt(int v) {
+        intValue = v;
+        Note("TakeInt");
+    }
+    void TakeFloat(float v) {
+        floatValue = v;
+        Note("TakeFloat");
+    }
+    void TakeString(std::string v) {
+        stringValue = v;
+        Note("TakeString");
+    }
+    void TakeBool(bool v) {
+        intValue = v ? 1 : 0;
+        Note("TakeBool");
+    }
+    void TakeObject(engine::Ref<engine::GameObject> g) {
+        target = g;
+        Note("TakeObject");
+    }
     void Note(const char* hook) { journal.push_back(label + "." + hook); }
 };
 
 /// Counts its updates; used by the benchmarks.
 class Empty : public engine::Behaviour {
-public:
+  public:
     int hits = 0;
     void Update() override {}
     void Hit() { ++hits; }
@@ -50,7 +65,7 @@ public:
 
 /// A behaviour that marks itself persistent and destroys a second copy of itself.
 class Keeper : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<Keeper> instance;
     void Awake() override;
 };

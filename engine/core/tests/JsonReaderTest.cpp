@@ -24,11 +24,13 @@ std::string Nested(int depth, const std::string& key) {
 TEST(JsonReader, DepthUpToTheLimitParsesOneBeyondFailsNamingLineFieldAndLimit) {
     nlohmann::json doc;
     std::string error;
-    EXPECT_TRUE(JsonReader::Parse(Nested(JsonReader::kDepthLimit, "children"), "a.json", doc, error))
+    EXPECT_TRUE(
+        JsonReader::Parse(Nested(JsonReader::kDepthLimit, "children"), "a.json", doc, error))
         << error;
     EXPECT_EQ(doc["children"]["children"].size(), 1u);
 
-    const std::string deep = "{\n\"objects\":\n" + Nested(JsonReader::kDepthLimit, "children") + "}";
+    const std::string deep =
+        "{\n\"objects\":\n" + Nested(JsonReader::kDepthLimit, "children") + "}";
     EXPECT_FALSE(JsonReader::Parse(deep, "scenes/a.scene.json", doc, error));
     EXPECT_TRUE(doc.is_null());
     EXPECT_EQ(error, "scenes/a.scene.json: line 3: field 'children' nests deeper than 64 levels of "

@@ -17,7 +17,7 @@ std::vector<std::string> Take() {
 }
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { coretest::ResetEngine(); }
 };
 
@@ -31,7 +31,8 @@ TEST_F(Lifecycle, FirstFramesRunHooksInDocumentedOrder) {
 
     // One 0.02 s frame: Start first, then the fixed step, the update and the late update.
     Engine::Frame(0.02);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate"}));
 
     // A short frame has no fixed step; a long one has several, all before the update.
     Engine::Frame(0.01);

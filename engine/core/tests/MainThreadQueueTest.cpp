@@ -29,13 +29,16 @@ TEST(MainThreadQueue, WorkersPostsRunOnTheMainThreadInEachWorkersOrder) {
             }
         });
     // Frames run while the workers post.
-    while (posted.load() < kWorkers * kPosts) Engine::Frame(1.0 / 60);
-    for (auto& t : workers) t.join();
+    while (posted.load() < kWorkers * kPosts)
+        Engine::Frame(1.0 / 60);
+    for (auto& t : workers)
+        t.join();
     Engine::Frame(1.0 / 60);
     EXPECT_EQ(offMain, 0);
     for (int w = 0; w < kWorkers; ++w) {
         ASSERT_EQ(seen[w].size(), size_t(kPosts)) << "worker " << w;
-        for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[w][i], i) << "worker " << w;
+        for (int i = 0; i < kPosts; ++i)
+            ASSERT_EQ(seen[w][i], i) << "worker " << w;
     }
 
     // A call posted by a posted call waits for the next frame.

@@ -36,7 +36,8 @@ TEST(Math, LookRotationSlerpAngleAxisFromTo) {
     ExpectNear(half * Vector3::forward(), {std::sqrt(0.5f), 0, std::sqrt(0.5f)});
     ExpectNear(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), {1, 0, 0});
     ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {0, 0, 1}) * Vector3::right(), {0, 0, 1});
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 30, 0)), 30.0f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 30, 0)), 30.0f,
+                1e-3f);
 }
 
 TEST(Math, ScalarHelpers) {
@@ -50,7 +51,8 @@ TEST(Math, ScalarHelpers) {
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(1, 10, 2), 3.0f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(9.5f, 10, 2), 10.0f);
     float v = 0, x = 0;
-    for (int i = 0; i < 600; ++i) x = Mathf::SmoothDamp(x, 10, v, 0.3f, Mathf::Infinity, 1.0f / 60);
+    for (int i = 0; i < 600; ++i)
+        x = Mathf::SmoothDamp(x, 10, v, 0.3f, Mathf::Infinity, 1.0f / 60);
     EXPECT_NEAR(x, 10.0f, 1e-3f);
 }
 

@@ -11,7 +11,7 @@ using coretest::Recorder;
 
 namespace {
 class Objects : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { coretest::ResetEngine(); }
 };
 } // namespace
@@ -35,8 +35,10 @@ TEST_F(Objects, MessagesReachOnlyActiveEnabledReceiversWithTheirArgument) {
         const char* method;
         Value arg;
     };
-    const Case cases[] = {{"TakeInt", 7}, {"TakeFloat", 2.5f}, {"TakeString", "hi"}, {"TakeBool", true}};
-    for (const Case& k : cases) root->SendMessage(k.method, k.arg);
+    const Case cases[] = {
+        {"TakeInt", 7}, {"TakeFloat", 2.5f}, {"TakeString", "hi"}, {"TakeBool", true}};
+    for (const Case& k : cases)
+        root->SendMessage(k.method, k.arg);
     EXPECT_EQ(a->intValue, 1); // TakeBool(true) came last
     EXPECT_FLOAT_EQ(a->floatValue, 2.5f);
     EXPECT_EQ(a->stringValue, "hi");
@@ -91,7 +93,8 @@ TEST_F(Objects, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(cr->intValue, 42);
     EXPECT_EQ(cr->target.get(), copyInner) << "a reference inside the subtree points at the copy";
     EXPECT_EQ(cr->peer.get(), copyInner->GetComponent<Recorder>());
-    EXPECT_EQ(copyInner->GetComponent<Recorder>()->target.get(), outside) << "outside references are kept";
+    EXPECT_EQ(copyInner->GetComponent<Recorder>()->target.get(), outside)
+        << "outside references are kept";
     EXPECT_NEAR(copyInner->transform()->localPosition().z, -10.0f, 1e-5f);
 
     root->SetActive(false);
@@ -205,10 +208,14 @@ TEST_F(Objects, ShutdownFreesEveryObjectTheScenesHeld) {
     b->peer = Ref<Recorder>(a);
     k->peer = Ref<Recorder>(b);
     Engine::Frame(0.02);
-    const std::weak_ptr<Object> watched[] = {
-        Ref<GameObject>(root).shared(), Ref<GameObject>(child).shared(), Ref<GameObject>(kept).shared(),
-        Ref<Recorder>(a).shared(), Ref<Recorder>(b).shared(), Ref<Recorder>(k).shared(),
-        Ref<Transform>(child->transform()).shared()};
+    const std::weak_ptr<Object> watched[] = {Ref<GameObject>(root).shared(),
+                                             Ref<GameObject>(child).shared(),
+                                             Ref<GameObject>(kept).shared(),
+                                             Ref<Recorder>(a).shared(),
+                                             Ref<Recorder>(b).shared(),
+                                             Ref<Recorder>(k).shared(),
+                                             Ref<Transform>(child->transform()).shared()};
     Engine::Shutdown();
-    for (const auto& w : watched) EXPECT_TRUE(w.expired());
+    for (const auto& w : watched)
+        EXPECT_TRUE(w.expired());
 }

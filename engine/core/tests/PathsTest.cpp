@@ -50,9 +50,11 @@ TEST(Paths, ContentNamingFilesOutsideTheContentFolderFailsNamingTheField) {
     const Case cases[] = {
         {R"({"objects": [{"prefab": "../../etc/passwd", "name": "P"}]})",
          "t.json: object 'P': field 'prefab': '../../etc/passwd' climbs out of its folder"},
-        {R"({"objects": [{"prefab": "/etc/passwd"}]})", "field 'prefab': '/etc/passwd' is absolute"},
+        {R"({"objects": [{"prefab": "/etc/passwd"}]})",
+         "field 'prefab': '/etc/passwd' is absolute"},
         {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "..\\..\\x"}}]}]})",
-         "object 'A': component 'MeshRenderer': field 'mesh': asset '..\\..\\x' contains a backslash"},
+         "object 'A': component 'MeshRenderer': field 'mesh': asset '..\\..\\x' contains a "
+         "backslash"},
     };
     for (const Case& c : cases) {
         engine::Scene scratch;
@@ -64,6 +66,7 @@ TEST(Paths, ContentNamingFilesOutsideTheContentFolderFailsNamingTheField) {
               nullptr);
     std::string error;
     engine::Scene scratch;
-    EXPECT_FALSE(engine::SceneLoader::LoadInto(scratch, "../content/scenes/Menu.scene.json", error));
+    EXPECT_FALSE(
+        engine::SceneLoader::LoadInto(scratch, "../content/scenes/Menu.scene.json", error));
     EXPECT_NE(error.find("climbs out of its folder"), std::string::npos) << error;
 }

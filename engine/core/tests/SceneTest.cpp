@@ -15,7 +15,7 @@ using coretest::Recorder;
 namespace {
 
 class Scenes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         coretest::ResetEngine();
         SceneManager::SetBuildList({{"CoreA", "scenes/test/CoreA.scene.json"},
@@ -26,7 +26,7 @@ protected:
 
 /// Requests a scene load from inside Update.
 class Loader : public Behaviour {
-public:
+  public:
     std::string next;
     void Update() override {
         if (!next.empty()) SceneManager::LoadScene(next), next.clear();
@@ -40,7 +40,8 @@ ENGINE_REGISTER_TYPE(Loader, Behaviour) {}
 TEST_F(Scenes, LoadRequestedMidFrameHappensAtEndOfFrameWithNotifications) {
     std::vector<std::string> events;
     SceneManager::AddSceneLoadedListener([&](Scene* s) { events.push_back("loaded " + s->name); });
-    SceneManager::AddSceneUnloadedListener([&](Scene* s) { events.push_back("unloaded " + s->name); });
+    SceneManager::AddSceneUnloadedListener(
+        [&](Scene* s) { events.push_back("unloaded " + s->name); });
     SceneManager::LoadScene("CoreA");
     Engine::Frame(0.016);
     ASSERT_EQ(SceneManager::GetActiveScene()->name, "CoreA");
@@ -98,7 +99,8 @@ TEST_F(Scenes, PrefabInstanceWithOverridesAndInnerReferences) {
     GameObject* spawned = SceneLoader::InstantiatePrefab("scenes/test/CorePrefab.prefab.json");
     ASSERT_NE(spawned, nullptr);
     EXPECT_TRUE(spawned->activeInHierarchy());
-    EXPECT_EQ(spawned->transform()->Find("Part")->gameObject()->GetComponent<Recorder>()->intValue, 1);
+    EXPECT_EQ(spawned->transform()->Find("Part")->gameObject()->GetComponent<Recorder>()->intValue,
+              1);
 }
 
 TEST_F(Scenes, MalformedContentFailsWithOneMessageAndKeepsTheScene) {
@@ -110,14 +112,18 @@ TEST_F(Scenes, MalformedContentFailsWithOneMessageAndKeepsTheScene) {
         {"{\"objects\": [", "t.json: not valid JSON"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"NoSuchType\"}]}]}",
          "t.json: object 'A': component 'NoSuchType': unknown component type"},
-        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [{\"type\": \"Recorder\", "
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": "
+         "[{\"type\": \"Recorder\", "
          "\"fields\": {\"nope\": 1}}]}]}]}",
          "t.json: object 'A/B': component 'Recorder': field 'nope': no such settable field"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"fields\": {\"intValue\": \"x\"}}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"fields\": "
+         "{\"intValue\": \"x\"}}]}]}",
          "t.json: object 'A': component 'Recorder': field 'intValue': expected an integer"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"fields\": {\"target\": {\"ref\": \"Nobody\"}}}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"fields\": "
+         "{\"target\": {\"ref\": \"Nobody\"}}}]}]}",
          "field 'target': reference 'Nobody' names no object of this file"},
-        {"{\"objects\": [{\"prefab\": \"prefabs/none.prefab.json\"}]}", "prefab 'prefabs/none.prefab.json' not found"},
+        {"{\"objects\": [{\"prefab\": \"prefabs/none.prefab.json\"}]}",
+         "prefab 'prefabs/none.prefab.json' not found"},
         {"[1, 2]", "expected a JSON object with an array \"objects\""},
     };
     for (const Case& c : cases) {
@@ -132,7 +138,8 @@ TEST_F(Scenes, MalformedContentFailsWithOneMessageAndKeepsTheScene) {
     Engine::Frame(0.016);
     SceneManager::LoadScene("Broken");
     Engine::Frame(0.016);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name, "CoreA") << "a failed load keeps the current scene";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "CoreA")
+        << "a failed load keeps the current scene";
     EXPECT_NE(SceneManager::lastError().find("Missing.scene.json"), std::string::npos);
     SceneManager::LoadScene("NotInBuild");
     EXPECT_NE(SceneManager::lastError().find("not in the build list"), std::string::npos);

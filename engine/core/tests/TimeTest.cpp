@@ -12,7 +12,7 @@ using coretest::Recorder;
 namespace {
 
 class Stepper : public Behaviour {
-public:
+  public:
     std::vector<std::string> steps;
     bool flag = false;
     RoutineHandle child;
@@ -48,10 +48,11 @@ public:
 };
 
 class TimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { coretest::ResetEngine(); }
     static void Run(double seconds, double dt = 1.0 / 60.0) {
-        for (double t = 0; t < seconds - 1e-9; t += dt) Engine::Frame(dt);
+        for (double t = 0; t < seconds - 1e-9; t += dt)
+            Engine::Frame(dt);
     }
 };
 

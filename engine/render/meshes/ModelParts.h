@@ -41,7 +41,8 @@ inline void Bogie(MeshBuilder& b, float z, const Color& frame, float wheelBase =
         b.SetColor(steel).Cylinder({0, 0.46f, z + dz}, 0.1f, 1.5f, MeshBuilder::Axis::X, 6);
         for (float x : {-0.75f, 0.75f}) {
             b.SetColor(tyre).Cylinder({x, 0.46f, z + dz}, 0.46f, 0.13f, MeshBuilder::Axis::X, 12);
-            b.SetColor(steel).Cylinder({x * 1.1f, 0.46f, z + dz}, 0.34f, 0.05f, MeshBuilder::Axis::X, 10);
+            b.SetColor(steel).Cylinder({x * 1.1f, 0.46f, z + dz}, 0.34f, 0.05f,
+                                       MeshBuilder::Axis::X, 10);
         }
     }
     for (float s : {-1.0f, 1.0f}) {
@@ -50,7 +51,8 @@ inline void Bogie(MeshBuilder& b, float z, const Color& frame, float wheelBase =
         b.Box({x, 0.8f, z}, {0.16f, 0.12f, wheelBase * 0.55f});
         for (float dz : {-wheelBase * 0.5f, wheelBase * 0.5f}) {
             b.SetColor(steel).Box({x, 0.46f, z + dz}, {0.22f, 0.26f, 0.32f}); // axle box
-            b.SetColor(Rgb(150, 40, 30)).Cylinder({x, 0.78f, z + dz}, 0.09f, 0.18f, MeshBuilder::Axis::Y, 6);
+            b.SetColor(Rgb(150, 40, 30))
+                .Cylinder({x, 0.78f, z + dz}, 0.09f, 0.18f, MeshBuilder::Axis::Y, 6);
         }
     }
     b.SetColor(frame).Box({0, 0.88f, z}, {2.1f, 0.2f, 0.7f}); // bolster to the underframe

@@ -1,8 +1,9 @@
 // Scenery for the scenery sets (content/levels/settings.json names them): trees, buildings,
 // line-side things (fences, poles, lamps, walls, hedges), a ground tile per set, water, banks for
 // cuttings, a bridge, and the halo models levels switch on at night (lamp_glow, window_glow_*,
-// drawn with the unlit "materials/glow"). Roots and foundations at the origin, +Z forward, metres. Surfaces
-// carry their detail pattern (grass, bark, brick, tiles, ...) and windows and lamps glow at night.
+// drawn with the unlit "materials/glow"). Roots and foundations at the origin, +Z forward, metres.
+// Surfaces carry their detail pattern (grass, bark, brick, tiles, ...) and windows and lamps glow
+// at night.
 #include "engine/render/meshes/ModelLibrary.h"
 #include "engine/render/meshes/ModelParts.h"
 
@@ -29,7 +30,9 @@ float Jit(int i, int salt) {
 }
 
 void Trunk(MeshBuilder& b, float h, float r) {
-    b.SetSurface(Surface::Wood).SetColor(kBark).Cone({0, 0, 0}, r, r * 0.6f, h, MeshBuilder::Axis::Y, 6);
+    b.SetSurface(Surface::Wood)
+        .SetColor(kBark)
+        .Cone({0, 0, 0}, r, r * 0.6f, h, MeshBuilder::Axis::Y, 6);
 }
 
 /// A conifer of `tiers` cones, each a little turned and tinted, optionally snow-capped.
@@ -73,7 +76,9 @@ void Broadleaf(MeshBuilder& b, float h, const Color& leaf, int salt) {
 /// a door and a chimney.
 void House(MeshBuilder& b, float w, float d, float h, const Color& wall, const Color& roof,
            Surface wallSurface = Surface::Brick) {
-    b.SetSurface(Surface::Concrete).SetColor(wall * 0.7f).Box({0, 0.2f, 0}, {w + 0.2f, 0.4f, d + 0.2f});
+    b.SetSurface(Surface::Concrete)
+        .SetColor(wall * 0.7f)
+        .Box({0, 0.2f, 0}, {w + 0.2f, 0.4f, d + 0.2f});
     b.SetSurface(wallSurface).SetColor(wall).Box({0, h * 0.5f + 0.2f, 0}, {w, h - 0.4f, d});
     // Gable ends carry the wall; the roof overhangs.
     b.Push({0, h, 0}, {0, 90, 0});
@@ -81,11 +86,13 @@ void House(MeshBuilder& b, float w, float d, float h, const Color& wall, const C
     b.Prism(gableWall, -w * 0.5f, w * 0.5f);
     b.SetSurface(Surface::Tiles).SetColor(roof);
     const Vector2 roofShape[] = {{-d * 0.5f - 0.45f, -0.2f}, {0, w * 0.3f + 0.25f},
-                                 {d * 0.5f + 0.45f, -0.2f}, {d * 0.5f + 0.45f, 0.0f},
-                                 {0, w * 0.3f + 0.45f},       {-d * 0.5f - 0.45f, 0.0f}};
+                                 {d * 0.5f + 0.45f, -0.2f},  {d * 0.5f + 0.45f, 0.0f},
+                                 {0, w * 0.3f + 0.45f},      {-d * 0.5f - 0.45f, 0.0f}};
     b.Prism(roofShape, -w * 0.5f - 0.35f, w * 0.5f + 0.35f);
     b.Pop();
-    b.SetSurface(Surface::Brick).SetColor(roof * 0.75f).Box({w * 0.25f, h + w * 0.28f, d * 0.15f}, {0.7f, w * 0.35f, 0.7f});
+    b.SetSurface(Surface::Brick)
+        .SetColor(roof * 0.75f)
+        .Box({w * 0.25f, h + w * 0.28f, d * 0.15f}, {0.7f, w * 0.35f, 0.7f});
     int cols = std::max(1, static_cast<int>(w / 2.8f));
     int rows = std::max(1, static_cast<int>((h - 0.5f) / 2.9f));
     for (int r = 0; r < rows; ++r)
@@ -109,7 +116,10 @@ void House(MeshBuilder& b, float w, float d, float h, const Color& wall, const C
                 b.Box({s * (w * 0.5f + 0.04f), 1.7f + r * 2.9f, z}, {0.05f, 1.2f, 0.9f});
             }
         }
-    b.SetSurface(Surface::Wood).SetColor(Rgb(96, 62, 40)).Box({-w * 0.5f + w * (cols / 2 + 0.5f) / cols, 1.3f, -d * 0.5f - 0.04f}, {1.1f, 2.2f, 0.06f});
+    b.SetSurface(Surface::Wood)
+        .SetColor(Rgb(96, 62, 40))
+        .Box({-w * 0.5f + w * (cols / 2 + 0.5f) / cols, 1.3f, -d * 0.5f - 0.04f},
+             {1.1f, 2.2f, 0.06f});
     b.SetSurface(Surface::Plain);
 }
 
@@ -117,7 +127,9 @@ void House(MeshBuilder& b, float w, float d, float h, const Color& wall, const C
 void Block(MeshBuilder& b, float w, float d, float h, const Color& wall, Surface s, float floorH,
            const Color& shopfront = Color::clear()) {
     b.SetSurface(s).SetColor(wall).Box({0, h * 0.5f, 0}, {w, h, d});
-    b.SetSurface(Surface::Concrete).SetColor(wall * 0.75f).Box({0, h + 0.2f, 0}, {w + 0.3f, 0.4f, d + 0.3f});
+    b.SetSurface(Surface::Concrete)
+        .SetColor(wall * 0.75f)
+        .Box({0, h + 0.2f, 0}, {w + 0.3f, 0.4f, d + 0.3f});
     int floors = std::max(1, static_cast<int>(h / floorH));
     int cols = std::max(1, static_cast<int>(w / 3.0f));
     for (int f = 0; f < floors; ++f)
@@ -157,12 +169,17 @@ void GroundTile(MeshBuilder& b, const Color& a, const Color& c2, Surface s) {
 
 const bool kRegistered = [] {
     // Trees.
-    ModelLibrary::Register("models/tree", [](MeshBuilder& b) { Conifer(b, 8, Rgb(44, 104, 52), 3, false); });
-    ModelLibrary::Register("models/tree_pine", [](MeshBuilder& b) { Conifer(b, 13, Rgb(38, 88, 50), 4, false); });
-    ModelLibrary::Register("models/tree_snow", [](MeshBuilder& b) { Conifer(b, 9, Rgb(40, 84, 56), 3, true); });
-    ModelLibrary::Register("models/tree_round", [](MeshBuilder& b) { Broadleaf(b, 7, Rgb(84, 138, 52), 1); });
+    ModelLibrary::Register("models/tree",
+                           [](MeshBuilder& b) { Conifer(b, 8, Rgb(44, 104, 52), 3, false); });
+    ModelLibrary::Register("models/tree_pine",
+                           [](MeshBuilder& b) { Conifer(b, 13, Rgb(38, 88, 50), 4, false); });
+    ModelLibrary::Register("models/tree_snow",
+                           [](MeshBuilder& b) { Conifer(b, 9, Rgb(40, 84, 56), 3, true); });
+    ModelLibrary::Register("models/tree_round",
+                           [](MeshBuilder& b) { Broadleaf(b, 7, Rgb(84, 138, 52), 1); });
     ModelLibrary::Register("models/tree_birch", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Plain).SetColor(Rgb(226, 222, 210))
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(226, 222, 210))
             .Cone({0, 0, 0}, 0.2f, 0.12f, 5.5f, MeshBuilder::Axis::Y, 6);
         b.SetColor(Rgb(40, 40, 40));
         for (int i = 0; i < 4; ++i)
@@ -171,7 +188,8 @@ const bool kRegistered = [] {
         for (int i = 0; i < 5; ++i) {
             b.SetColor(Rgb(120, 164, 60) * (0.9f + 0.1f * Jit(i, 9)));
             float a = i * 2.1f;
-            b.Sphere({std::cos(a) * 0.7f, 5.2f + i * 0.35f, std::sin(a) * 0.7f}, 1.3f - i * 0.1f, 6);
+            b.Sphere({std::cos(a) * 0.7f, 5.2f + i * 0.35f, std::sin(a) * 0.7f}, 1.3f - i * 0.1f,
+                     6);
         }
     });
     ModelLibrary::Register("models/bush", [](MeshBuilder& b) {
@@ -185,7 +203,8 @@ const bool kRegistered = [] {
     ModelLibrary::Register("models/palm", [](MeshBuilder& b) {
         b.SetSurface(Surface::Wood).SetColor(Rgb(140, 110, 74));
         for (int i = 0; i < 6; ++i) // a leaning, segmented trunk
-            b.Cone({i * 0.12f, i * 1.3f, 0}, 0.28f - i * 0.02f, 0.22f - i * 0.02f, 1.35f, MeshBuilder::Axis::Y, 6);
+            b.Cone({i * 0.12f, i * 1.3f, 0}, 0.28f - i * 0.02f, 0.22f - i * 0.02f, 1.35f,
+                   MeshBuilder::Axis::Y, 6);
         b.SetSurface(Surface::Foliage).SetColor(Rgb(60, 130, 56));
         for (int i = 0; i < 7; ++i) {
             b.Push({0.72f, 7.8f, 0}, {20, i * 51.4f, 0});
@@ -212,19 +231,31 @@ const bool kRegistered = [] {
     });
     ModelLibrary::Register("models/station_building", [](MeshBuilder& b) {
         House(b, 16, 8, 5, Rgb(200, 170, 140), Rgb(120, 48, 40));
-        b.SetSurface(Surface::Plain).SetColor(Rgb(30, 60, 120)).Box({0, 4.3f, -4.12f}, {5, 0.9f, 0.1f});
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(30, 60, 120))
+            .Box({0, 4.3f, -4.12f}, {5, 0.9f, 0.1f});
         b.SetColor(Rgb(240, 240, 240)).Box({0, 4.3f, -4.18f}, {4.4f, 0.3f, 0.02f});
-        b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 236, 180)).Box({0, 5.0f, -4.2f}, {0.4f, 0.25f, 0.25f});
+        b.SetSurface(Surface::Plain, true)
+            .SetColor(Rgb(255, 236, 180))
+            .Box({0, 5.0f, -4.2f}, {0.4f, 0.25f, 0.25f});
     });
     ModelLibrary::Register("models/barn", [](MeshBuilder& b) {
         House(b, 14, 9, 6, Rgb(150, 44, 36), Rgb(70, 70, 74), Surface::Wood);
-        b.SetSurface(Surface::Wood).SetColor(Rgb(230, 224, 210)).Box({0, 2.2f, -4.56f}, {4.0f, 4.0f, 0.08f});
+        b.SetSurface(Surface::Wood)
+            .SetColor(Rgb(230, 224, 210))
+            .Box({0, 2.2f, -4.56f}, {4.0f, 4.0f, 0.08f});
     });
     ModelLibrary::Register("models/church", [](MeshBuilder& b) {
         House(b, 9, 18, 8, Rgb(214, 206, 190), Rgb(80, 84, 92), Surface::Brick);
-        b.SetSurface(Surface::Brick).SetColor(Rgb(204, 196, 180)).Box({0, 9, -11}, {4.5f, 18, 4.5f});
-        b.SetSurface(Surface::Tiles).SetColor(Rgb(70, 76, 84)).Cone({0, 18, -11}, 3.3f, 0, 8, MeshBuilder::Axis::Y, 4);
-        b.SetSurface(Surface::Plain, true).SetColor(Rgb(60, 70, 90)).Box({0, 14, -13.28f}, {1.2f, 2.4f, 0.05f});
+        b.SetSurface(Surface::Brick)
+            .SetColor(Rgb(204, 196, 180))
+            .Box({0, 9, -11}, {4.5f, 18, 4.5f});
+        b.SetSurface(Surface::Tiles)
+            .SetColor(Rgb(70, 76, 84))
+            .Cone({0, 18, -11}, 3.3f, 0, 8, MeshBuilder::Axis::Y, 4);
+        b.SetSurface(Surface::Plain, true)
+            .SetColor(Rgb(60, 70, 90))
+            .Box({0, 14, -13.28f}, {1.2f, 2.4f, 0.05f});
     });
     ModelLibrary::Register("models/building_tall", [](MeshBuilder& b) {
         Block(b, 12, 10, 18, Rgb(184, 186, 190), Surface::Concrete, 3.4f);
@@ -242,10 +273,14 @@ const bool kRegistered = [] {
             b.Prism(tooth, -7, 7);
             b.Pop();
             b.Pop();
-            b.SetSurface(Surface::Plain, true).SetColor(kWindow).Box({-9 + i * 6.0f + 2.95f, 10.1f, 0}, {0.05f, 2.0f, 13});
+            b.SetSurface(Surface::Plain, true)
+                .SetColor(kWindow)
+                .Box({-9 + i * 6.0f + 2.95f, 10.1f, 0}, {0.05f, 2.0f, 13});
             b.SetSurface(Surface::Tiles).SetColor(Rgb(90, 94, 100));
         }
-        b.SetSurface(Surface::Brick).SetColor(Rgb(140, 70, 52)).Cylinder({9, 11, 5}, 0.9f, 22, MeshBuilder::Axis::Y, 8);
+        b.SetSurface(Surface::Brick)
+            .SetColor(Rgb(140, 70, 52))
+            .Cylinder({9, 11, 5}, 0.9f, 22, MeshBuilder::Axis::Y, 8);
         for (int i = 0; i < 6; ++i)
             for (float s : {-1.0f, 1.0f}) {
                 b.SetSurface(Surface::Plain, true).SetColor(kWindow);
@@ -262,7 +297,9 @@ const bool kRegistered = [] {
         b.SetSurface(Surface::Plain).SetColor(Rgb(70, 90, 120));
         for (float x : {-5.0f, 5.0f})
             b.Box({x, 2.2f, -6.03f}, {4.0f, 4.4f, 0.05f});
-        b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 230, 170)).Box({0, 5.5f, -6.2f}, {0.6f, 0.3f, 0.3f});
+        b.SetSurface(Surface::Plain, true)
+            .SetColor(Rgb(255, 230, 170))
+            .Box({0, 5.5f, -6.2f}, {0.6f, 0.3f, 0.3f});
     });
     // Line-side: 10 m pieces along +Z unless stated.
     ModelLibrary::Register("models/fence", [](MeshBuilder& b) {
@@ -274,17 +311,25 @@ const bool kRegistered = [] {
             b.Box({0, y, 0}, {0.05f, 0.12f, 10});
     });
     ModelLibrary::Register("models/hedge", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Foliage).SetColor(Rgb(58, 100, 44)).Box({0, 0.75f, 0}, {1.1f, 1.5f, 10});
+        b.SetSurface(Surface::Foliage)
+            .SetColor(Rgb(58, 100, 44))
+            .Box({0, 0.75f, 0}, {1.1f, 1.5f, 10});
         b.SetColor(Rgb(66, 110, 48));
         for (float z = -4; z <= 4; z += 2)
             b.Sphere({0.1f * z, 1.45f, z}, 0.7f, 5);
     });
     ModelLibrary::Register("models/wall_stone", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Gravel).SetColor(Rgb(150, 144, 132)).Box({0, 0.6f, 0}, {0.6f, 1.2f, 10});
-        b.SetSurface(Surface::Concrete).SetColor(Rgb(130, 126, 118)).Box({0, 1.25f, 0}, {0.7f, 0.12f, 10});
+        b.SetSurface(Surface::Gravel)
+            .SetColor(Rgb(150, 144, 132))
+            .Box({0, 0.6f, 0}, {0.6f, 1.2f, 10});
+        b.SetSurface(Surface::Concrete)
+            .SetColor(Rgb(130, 126, 118))
+            .Box({0, 1.25f, 0}, {0.7f, 0.12f, 10});
     });
     ModelLibrary::Register("models/pole", [](MeshBuilder& b) { // telegraph pole, 9 m
-        b.SetSurface(Surface::Wood).SetColor(Rgb(100, 80, 60)).Cone({0, 0, 0}, 0.16f, 0.11f, 9, MeshBuilder::Axis::Y, 6);
+        b.SetSurface(Surface::Wood)
+            .SetColor(Rgb(100, 80, 60))
+            .Cone({0, 0, 0}, 0.16f, 0.11f, 9, MeshBuilder::Axis::Y, 6);
         b.Box({0, 8.3f, 0}, {1.8f, 0.12f, 0.12f});
         b.SetSurface(Surface::Plain).SetColor(Rgb(230, 230, 220));
         for (float x : {-0.75f, -0.25f, 0.25f, 0.75f})
@@ -296,7 +341,9 @@ const bool kRegistered = [] {
         b.Cylinder({0, 2.5f, 0}, 0.08f, 5, MeshBuilder::Axis::Y, 6);
         b.Box({0.6f, 5.0f, 0}, {1.3f, 0.1f, 0.12f});
         b.Box({1.1f, 4.95f, 0}, {0.5f, 0.16f, 0.32f});
-        b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 236, 190)).Box({1.1f, 4.86f, 0}, {0.4f, 0.04f, 0.26f});
+        b.SetSurface(Surface::Plain, true)
+            .SetColor(Rgb(255, 236, 190))
+            .Box({1.1f, 4.86f, 0}, {0.4f, 0.04f, 0.26f});
     });
     ModelLibrary::Register("models/lamp_glow", [](MeshBuilder& b) {
         b.SetColor(Rgb(255, 220, 140)).Sphere({1.1f, 4.75f, 0}, 0.32f, 6);
@@ -331,12 +378,16 @@ const bool kRegistered = [] {
         }
         b.SetSurface(Surface::Gravel).SetColor(Rgb(120, 112, 96));
         for (int i = 0; i < 8; ++i) // rocks showing through the slope
-            b.Sphere({4.0f + 6.0f * ((i * 37) % 10) / 10.0f, 4.0f + (i % 3) * 2.5f, -45 + i * 12.0f}, 1.2f, 4);
+            b.Sphere(
+                {4.0f + 6.0f * ((i * 37) % 10) / 10.0f, 4.0f + (i % 3) * 2.5f, -45 + i * 12.0f},
+                1.2f, 4);
     });
     // A river bridge: deck 40 m along Z with railings, on two piers down to the water 8 m
     // below rail top.
     ModelLibrary::Register("models/bridge", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Concrete).SetColor(Rgb(150, 144, 136)).Box({0, -0.9f, 0}, {6, 0.8f, 40});
+        b.SetSurface(Surface::Concrete)
+            .SetColor(Rgb(150, 144, 136))
+            .Box({0, -0.9f, 0}, {6, 0.8f, 40});
         b.SetSurface(Surface::Plain).SetColor(Rgb(70, 90, 80));
         for (float x : {-2.9f, 2.9f}) {
             b.Box({x, 0.6f, 0}, {0.1f, 0.1f, 40});
@@ -394,7 +445,9 @@ const bool kRegistered = [] {
         }
     });
     ModelLibrary::Register("models/hill", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Grass).SetColor(Rgb(92, 128, 64)).Cone({0, 0, 0}, 60, 8, 25, MeshBuilder::Axis::Y, 12);
+        b.SetSurface(Surface::Grass)
+            .SetColor(Rgb(92, 128, 64))
+            .Cone({0, 0, 0}, 60, 8, 25, MeshBuilder::Axis::Y, 12);
         b.SetColor(Rgb(104, 140, 70)).Cone({0, 25, 0}, 8, 0, 2, MeshBuilder::Axis::Y, 12);
     });
     return true;

@@ -36,7 +36,8 @@ void CoachBody(MeshBuilder& b, const Livery& l, float len, bool clerestory) {
     // Equipment under the floor between the bogies (tanks, boxes, brake reservoirs).
     b.SetColor(Rgb(36, 36, 40)).Box({0, 0.72f, -h * 0.25f}, {1.9f, 0.42f, len * 0.22f});
     b.Box({0.2f, 0.75f, h * 0.3f}, {1.5f, 0.36f, len * 0.16f});
-    b.SetColor(Rgb(70, 70, 74)).Cylinder({-0.6f, 0.72f, h * 0.05f}, 0.2f, len * 0.12f, MeshBuilder::Axis::Z, 8);
+    b.SetColor(Rgb(70, 70, 74))
+        .Cylinder({-0.6f, 0.72f, h * 0.05f}, 0.2f, len * 0.12f, MeshBuilder::Axis::Z, 8);
     b.SetSurface(Surface::Plain).SetColor(l.body).Box({0, 2.45f, 0}, {kHalfW * 2, 2.5f, len});
     Band(b, kHalfW, 1.35f, 1.75f, -h + 0.2f, h - 0.2f, l.band);
     Windows(b, kHalfW, 2.35f, 3.2f, -h + 2.4f, h - 2.4f, 8, kGlass);
@@ -53,10 +54,13 @@ void CoachBody(MeshBuilder& b, const Livery& l, float len, bool clerestory) {
 void EngineBase(MeshBuilder& b, const Livery& l, float z0, float z1, float top) {
     Bogie(b, z0 + 3.0f, kUnder, 2.8f);
     Bogie(b, z1 - 3.4f, kUnder, 2.8f);
-    b.SetSurface(Surface::Plain).SetColor(kUnder).Box({0, 1.0f, (z0 + z1) * 0.5f}, {2.7f, 0.45f, z1 - z0 - 0.6f});
+    b.SetSurface(Surface::Plain)
+        .SetColor(kUnder)
+        .Box({0, 1.0f, (z0 + z1) * 0.5f}, {2.7f, 0.45f, z1 - z0 - 0.6f});
     b.SetColor(Rgb(36, 36, 40)).Box({0, 0.72f, (z0 + z1) * 0.5f}, {1.9f, 0.44f, (z1 - z0) * 0.3f});
-    b.SetSurface(Surface::Plain).SetColor(l.body).Box({0, (1.2f + top) * 0.5f, (z0 + z1) * 0.5f},
-                           {kHalfW * 2, top - 1.2f, z1 - z0});
+    b.SetSurface(Surface::Plain)
+        .SetColor(l.body)
+        .Box({0, (1.2f + top) * 0.5f, (z0 + z1) * 0.5f}, {kHalfW * 2, top - 1.2f, z1 - z0});
 }
 
 // 1: a red and cream diesel railcar with a raked, windowed front.
@@ -121,30 +125,46 @@ void Train3Engine(MeshBuilder& b) {
     for (float z : {4.2f, 5.6f})
         for (float x : {-0.75f, 0.75f})
             b.Cylinder({x, 0.46f, z}, 0.46f, 0.14f, MeshBuilder::Axis::X, 10);
-    b.SetSurface(Surface::Plain).SetColor(Rgb(90, 90, 96)).Box({0, 0.9f, -0.6f}, {1.9f, 0.12f, 4.4f}); // coupling rods
+    b.SetSurface(Surface::Plain)
+        .SetColor(Rgb(90, 90, 96))
+        .Box({0, 0.9f, -0.6f}, {1.9f, 0.12f, 4.4f}); // coupling rods
     // Boiler and smokebox.
-    b.SetSurface(Surface::Plain).SetColor(l.body).Cylinder({0, 2.55f, 2.2f}, 1.0f, 7.0f, MeshBuilder::Axis::Z, 16);
-    b.SetSurface(Surface::Plain).SetColor(Rgb(30, 30, 32)).Cylinder({0, 2.55f, 6.1f}, 1.05f, 0.9f, MeshBuilder::Axis::Z, 16);
-    b.Cylinder({0, 3.8f, 5.6f}, 0.3f, 1.0f, MeshBuilder::Axis::Y, 10);                   // chimney
-    b.SetSurface(Surface::Plain).SetColor(l.band).Cylinder({0, 3.7f, 2.6f}, 0.38f, 0.7f, MeshBuilder::Axis::Y, 10); // dome
+    b.SetSurface(Surface::Plain)
+        .SetColor(l.body)
+        .Cylinder({0, 2.55f, 2.2f}, 1.0f, 7.0f, MeshBuilder::Axis::Z, 16);
+    b.SetSurface(Surface::Plain)
+        .SetColor(Rgb(30, 30, 32))
+        .Cylinder({0, 2.55f, 6.1f}, 1.05f, 0.9f, MeshBuilder::Axis::Z, 16);
+    b.Cylinder({0, 3.8f, 5.6f}, 0.3f, 1.0f, MeshBuilder::Axis::Y, 10); // chimney
+    b.SetSurface(Surface::Plain)
+        .SetColor(l.band)
+        .Cylinder({0, 3.7f, 2.6f}, 0.38f, 0.7f, MeshBuilder::Axis::Y, 10); // dome
     for (float z : {0.0f, 2.2f, 4.4f})
         b.Cylinder({0, 2.55f, z}, 1.02f, 0.1f, MeshBuilder::Axis::Z, 16);
     // Running boards and the cab.
-    b.SetSurface(Surface::Plain).SetColor(Rgb(30, 30, 32)).Box({0, 1.55f, 1.5f}, {3.0f, 0.1f, 9.5f});
+    b.SetSurface(Surface::Plain)
+        .SetColor(Rgb(30, 30, 32))
+        .Box({0, 1.55f, 1.5f}, {3.0f, 0.1f, 9.5f});
     b.SetSurface(Surface::Plain).SetColor(l.body).Box({0, 2.6f, -3.4f}, {2.9f, 2.9f, 2.6f});
     b.SetSurface(Surface::Plain, true).SetColor(kGlass);
     for (float s : {-1.0f, 1.0f})
         b.Box({s * 1.47f, 3.2f, -3.4f}, {0.05f, 0.8f, 1.2f});
     b.Box({0, 3.3f, -2.08f}, {2.0f, 0.6f, 0.05f});
-    b.SetSurface(Surface::Plain).SetColor(Rgb(30, 30, 32)).Box({0, 4.15f, -3.4f}, {3.1f, 0.2f, 3.0f});
+    b.SetSurface(Surface::Plain)
+        .SetColor(Rgb(30, 30, 32))
+        .Box({0, 4.15f, -3.4f}, {3.1f, 0.2f, 3.0f});
     // Tender behind the cab.
     b.SetSurface(Surface::Plain).SetColor(l.body).Box({0, 2.1f, -6.6f}, {2.8f, 2.2f, 3.6f});
-    b.SetSurface(Surface::Plain).SetColor(Rgb(25, 25, 25)).Box({0, 3.3f, -6.6f}, {2.4f, 0.3f, 3.2f});
+    b.SetSurface(Surface::Plain)
+        .SetColor(Rgb(25, 25, 25))
+        .Box({0, 3.3f, -6.6f}, {2.4f, 0.3f, 3.2f});
     b.SetSurface(Surface::Plain).SetColor(Rgb(40, 40, 44));
     for (float z : {-7.6f, -5.6f})
         for (float x : {-0.75f, 0.75f})
             b.Cylinder({x, 0.46f, z}, 0.46f, 0.14f, MeshBuilder::Axis::X, 10);
-    b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 240, 190)).Cylinder({0, 3.2f, 6.6f}, 0.2f, 0.15f, MeshBuilder::Axis::Z, 8);
+    b.SetSurface(Surface::Plain, true)
+        .SetColor(Rgb(255, 240, 190))
+        .Cylinder({0, 3.2f, 6.6f}, 0.2f, 0.15f, MeshBuilder::Axis::Z, 8);
     Ends(b, 8.0f);
 }
 
@@ -154,9 +174,11 @@ void Train4Engine(MeshBuilder& b) {
     Bogie(b, -5.5f, kUnder, 3.0f);
     Bogie(b, 5.5f, kUnder, 3.0f);
     b.SetSurface(Surface::Plain).SetColor(kUnder).Box({0, 1.05f, 0}, {3.0f, 0.5f, 17.5f});
-    b.SetSurface(Surface::Plain).SetColor(l.body).Box({0, 2.5f, -1.8f}, {2.2f, 2.4f, 12.0f}); // long hood
-    b.Box({0, 2.2f, 7.6f}, {2.2f, 1.8f, 2.0f});                    // short nose
-    b.Box({0, 2.9f, 5.3f}, {3.0f, 3.2f, 2.6f});                    // cab
+    b.SetSurface(Surface::Plain)
+        .SetColor(l.body)
+        .Box({0, 2.5f, -1.8f}, {2.2f, 2.4f, 12.0f}); // long hood
+    b.Box({0, 2.2f, 7.6f}, {2.2f, 1.8f, 2.0f});      // short nose
+    b.Box({0, 2.9f, 5.3f}, {3.0f, 3.2f, 2.6f});      // cab
     b.SetSurface(Surface::Plain, true).SetColor(kGlass);
     b.Box({0, 3.6f, 6.62f}, {2.4f, 0.8f, 0.05f});
     for (float s : {-1.0f, 1.0f})
@@ -238,14 +260,20 @@ const bool kRegistered = [] {
         });
     // A wheelset on its own (for wheel objects that turn) and a bare bogie.
     ModelLibrary::Register("models/wheelset", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Plain).SetColor(Rgb(40, 40, 44)).Cylinder({0, 0, 0}, 0.12f, 1.6f, MeshBuilder::Axis::X, 6);
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(40, 40, 44))
+            .Cylinder({0, 0, 0}, 0.12f, 1.6f, MeshBuilder::Axis::X, 6);
         for (float x : {-0.75f, 0.75f})
             b.Cylinder({x, 0, 0}, 0.46f, 0.14f, MeshBuilder::Axis::X, 10);
-        b.SetSurface(Surface::Plain).SetColor(Rgb(200, 200, 200)).Box({0.75f, 0.3f, 0}, {0.16f, 0.1f, 0.1f}); // shows rotation
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(200, 200, 200))
+            .Box({0.75f, 0.3f, 0}, {0.16f, 0.1f, 0.1f}); // shows rotation
     });
     ModelLibrary::Register("models/bogie", [](MeshBuilder& b) { Bogie(b, 0, Rgb(48, 48, 52)); });
     ModelLibrary::Register("models/train_door", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Plain).SetColor(Rgb(90, 90, 96)).Box({0, 1.1f, 0}, {0.06f, 2.2f, 1.3f});
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(90, 90, 96))
+            .Box({0, 1.1f, 0}, {0.06f, 2.2f, 1.3f});
         b.SetSurface(Surface::Plain, true).SetColor(kGlass).Box({0, 1.6f, 0}, {0.08f, 0.8f, 0.9f});
     });
     return true;

@@ -129,11 +129,19 @@ const bool kRegistered = [] {
     // 1 m high: brick face, light coping stones on the edge with the yellow line, paved top,
     // a canopy on posts over the middle 40 m with hanging name signs, benches, bins and lamps.
     ModelLibrary::Register("models/platform", [](MeshBuilder& b) {
-        b.SetSurface(Surface::Brick).SetColor(Rgb(150, 100, 80)).Box({3.75f, 0.45f, 0}, {4.1f, 1.1f, 60});
-        b.SetSurface(Surface::Concrete).SetColor(Rgb(176, 172, 164)).Box({4.0f, 1.01f, 0}, {3.4f, 0.04f, 59.6f});
+        b.SetSurface(Surface::Brick)
+            .SetColor(Rgb(150, 100, 80))
+            .Box({3.75f, 0.45f, 0}, {4.1f, 1.1f, 60});
+        b.SetSurface(Surface::Concrete)
+            .SetColor(Rgb(176, 172, 164))
+            .Box({4.0f, 1.01f, 0}, {3.4f, 0.04f, 59.6f});
         b.SetColor(Rgb(222, 218, 206)).Box({1.95f, 1.02f, 0}, {0.5f, 0.08f, 60}); // coping
-        b.SetSurface(Surface::Plain).SetColor(Rgb(240, 196, 36)).Box({2.45f, 1.035f, 0}, {0.22f, 0.02f, 60});
-        b.SetSurface(Surface::Plain).SetColor(Rgb(80, 76, 72)).Box({1.72f, 0.45f, 0}, {0.06f, 1.0f, 60});
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(240, 196, 36))
+            .Box({2.45f, 1.035f, 0}, {0.22f, 0.02f, 60});
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(80, 76, 72))
+            .Box({1.72f, 0.45f, 0}, {0.06f, 1.0f, 60});
         // Ramps at both ends.
         for (float sz : {-1.0f, 1.0f}) {
             b.SetSurface(Surface::Concrete).SetColor(Rgb(160, 156, 150));
@@ -165,23 +173,30 @@ const bool kRegistered = [] {
             b.SetSurface(Surface::Plain, true).SetColor(Rgb(238, 238, 232));
             b.Box({3.3f, 3.35f, z}, {0.1f, 0.2f, 1.8f});
         }
-        b.SetSurface(Surface::Plain).SetColor(Rgb(240, 240, 236)).Cylinder({3.3f, 3.5f, 0}, 0.3f, 0.1f, MeshBuilder::Axis::X, 10);
+        b.SetSurface(Surface::Plain)
+            .SetColor(Rgb(240, 240, 236))
+            .Cylinder({3.3f, 3.5f, 0}, 0.3f, 0.1f, MeshBuilder::Axis::X, 10);
         b.SetColor(Rgb(30, 30, 30)).Box({3.24f, 3.55f, 0}, {0.02f, 0.2f, 0.03f});
         // Benches and bins.
         for (float z : {-24.0f, -6.0f, 6.0f, 24.0f}) {
-            b.SetSurface(Surface::Wood).SetColor(Rgb(120, 80, 46)).Box({5.0f, 1.48f, z}, {0.5f, 0.07f, 2.0f});
+            b.SetSurface(Surface::Wood)
+                .SetColor(Rgb(120, 80, 46))
+                .Box({5.0f, 1.48f, z}, {0.5f, 0.07f, 2.0f});
             b.Box({5.22f, 1.78f, z}, {0.06f, 0.45f, 2.0f});
             b.SetSurface(Surface::Plain).SetColor(Rgb(50, 50, 54));
             for (float dz : {-0.8f, 0.8f})
                 b.Box({5.0f, 1.24f, z + dz}, {0.45f, 0.45f, 0.08f});
-            b.SetColor(Rgb(36, 90, 60)).Cylinder({5.3f, 1.4f, z + 2.2f}, 0.22f, 0.8f, MeshBuilder::Axis::Y, 8);
+            b.SetColor(Rgb(36, 90, 60))
+                .Cylinder({5.3f, 1.4f, z + 2.2f}, 0.22f, 0.8f, MeshBuilder::Axis::Y, 8);
         }
         // Lamps beyond the canopy.
         for (float z : {-27.0f, 27.0f}) {
             b.SetSurface(Surface::Plain).SetColor(Rgb(56, 60, 66));
             b.Cylinder({5.3f, 2.8f, z}, 0.07f, 3.6f, MeshBuilder::Axis::Y, 6);
             b.Box({4.95f, 4.6f, z}, {0.8f, 0.07f, 0.07f});
-            b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 236, 190)).Box({4.6f, 4.5f, z}, {0.34f, 0.12f, 0.3f});
+            b.SetSurface(Surface::Plain, true)
+                .SetColor(Rgb(255, 236, 190))
+                .Box({4.6f, 4.5f, z}, {0.34f, 0.12f, 0.3f});
         }
         b.SetSurface(Surface::Plain);
     });

@@ -5,7 +5,6 @@
 
 #include "engine/core/testing/CountingAllocator.h"
 
-
 using namespace rendertest;
 
 namespace {

@@ -59,9 +59,9 @@ TEST(RenderScale, OffscreenAndFixedSettingsDoNotMove) {
 
 TEST(BoxDownscale, AveragesWholeBlocks) {
     // 4 x 2 RGBA: left half black and white pixels, right half all 200.
-    std::vector<uint8_t> src = {0,   0,   0,   255, 255, 255, 255, 255, 200, 200, 200, 255,
-                                200, 200, 200, 255, 255, 255, 255, 255, 0,   0,   0,   255,
-                                200, 200, 200, 255, 200, 200, 200, 255};
+    std::vector<uint8_t> src = {0,   0,   0,   255, 255, 255, 255, 255, 200, 200, 200,
+                                255, 200, 200, 200, 255, 255, 255, 255, 255, 0,   0,
+                                0,   255, 200, 200, 200, 255, 200, 200, 200, 255};
     std::vector<uint8_t> dst;
     Renderer::BoxDownscale(src, 4, 2, dst, 2, 1);
     ASSERT_EQ(dst.size(), 8u);

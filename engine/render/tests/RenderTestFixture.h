@@ -88,10 +88,10 @@ class OffscreenRender : public enginetest::EngineFixture {
                     break;
                 }
         if (double(bad) / double(total) <= maxBadFraction) return;
-        const std::string kept = (std::filesystem::temp_directory_path() /
-                                  ("trainsim-render-" + name + "-" + std::to_string(::getpid()) +
-                                   ".png"))
-                                     .string();
+        const std::string kept =
+            (std::filesystem::temp_directory_path() /
+             ("trainsim-render-" + name + "-" + std::to_string(::getpid()) + ".png"))
+                .string();
         std::filesystem::copy_file(out, kept, std::filesystem::copy_options::overwrite_existing);
         ADD_FAILURE() << name << ": " << bad << " pixels differ by more than " << tolerance
                       << " from " << golden << " (see " << kept << ")";

@@ -14,7 +14,6 @@
 
 #include <vector>
 
-
 using namespace engine;
 
 namespace {
@@ -74,7 +73,8 @@ TEST_F(TweenAllocation, SteadyStateFramesAllocateNothing) {
     const long before = engine::testing::AllocationCount();
     for (int i = 0; i < 300; ++i)
         Engine::Frame(1.0 / 60);
-    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 tween frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0)
+        << "heap allocations during 300 tween frames";
     EXPECT_GT(sum, 0.0f);
     EXPECT_GE(sinks.front()->laps, 30); // the laps did run during the counted frames
     Engine::Shutdown();

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 using namespace engine;
 
 TEST(UIAllocation, SteadyFramesAllocateNothing) {
@@ -52,7 +50,8 @@ TEST(UIAllocation, SteadyFramesAllocateNothing) {
         wiggle(i);
         uitest::Frame();
     }
-    EXPECT_EQ(engine::testing::AllocationCount() - before, 0) << "heap allocations during 300 steady frames";
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0)
+        << "heap allocations during 300 steady frames";
     EXPECT_GT(last, 0.0f);
     Input::InjectTouchUp(0);
     uitest::Frame();
