@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 using nlohmann::json;
 
@@ -52,10 +53,12 @@ class Reader {
     }
     void Float(const char* key, float& out) {
         if (const json* v = Find(key)) {
-            if (v->is_number() && std::isfinite(v->get<double>()))
-                out = static_cast<float>(v->get<double>());
+            // Beyond a float's range the cast would give infinity (printed as null): refused.
+            const double d = v->is_number() ? v->get<double>() : 0.0;
+            if (v->is_number() && std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                out = static_cast<float>(d);
             else
-                Drop(key, *v, "a number");
+                Drop(key, *v, "a number within a float's range");
         }
     }
     void String(const char* key, std::string& out) {

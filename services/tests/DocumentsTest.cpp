@@ -68,6 +68,8 @@ TEST(Documents, ValuesOfTheWrongKindOrOutsideTheEnumerationAreDropped) {
         {"{\"InterstitialAdsShowingType\": 3}", {}, ADSHOWINGTYPE::NORMAL, 1},
         {"{\"InterstitialAdsShowingType\": \"1\"}", {}, ADSHOWINGTYPE::NORMAL, 1},
         {"{\"AdsDelay\": [30]}", {}, ADSHOWINGTYPE::NORMAL, 1},
+        // Beyond a float's range (found by fuzzing: it read as infinity, printed as null).
+        {"{\"AdsDelay\": {\"LevelFailedDelay\": 1.7e76}}", {}, ADSHOWINGTYPE::NORMAL, 1},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -77,6 +79,11 @@ TEST(Documents, ValuesOfTheWrongKindOrOutsideTheEnumerationAreDropped) {
         EXPECT_EQ(base->MenuAds, c.menuAds) << c.json;
         EXPECT_EQ(base->InterstitialAdsShowingType, c.showing) << c.json;
         EXPECT_EQ(warnings.size(), c.warnings) << c.json;
+        // What parses prints and parses back to the same document.
+        const std::string text = ServerDocuments::ToJson(*base);
+        auto again = ParseBaseData(text, error);
+        ASSERT_TRUE(again) << text;
+        EXPECT_EQ(ServerDocuments::ToJson(*again), text) << c.json;
     }
 }
 
