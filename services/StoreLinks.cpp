@@ -1,22 +1,11 @@
 #include "services/StoreLinks.h"
 
+#include "engine/core/UrlEncode.h"
+
 namespace StoreLinks {
 
 std::string UrlEncode(std::string_view text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return engine::UrlEncode(text);
 }
 
 std::string AppPage(std::string_view packageId) {
