@@ -30,9 +30,13 @@ json Friend(const char* name, const char* id) {
     return {{"name", name}, {"id", id}};
 }
 
-std::string PictureAnswer() {
+/// `user`: "me" or a friend's (encoded) id; the stand-in's three friends have pictures of their
+/// own on the development server, everyone else the player's.
+std::string PictureAnswer(const std::string& user) {
     const std::string& root = ServerAddress::root();
-    const std::string url = root.empty() ? std::string() : root + "/files/profile.png";
+    const bool own = user == "1001" || user == "1002" || user == "1003";
+    const std::string file = own ? "friend_" + user + ".png" : "profile.png";
+    const std::string url = root.empty() ? std::string() : root + "/files/" + file;
     return json{{"data", {{"height", 128}, {"is_silhouette", false}, {"url", url}, {"width", 128}}}}
         .dump();
 }
@@ -76,7 +80,7 @@ bool DefaultAnswer(const std::string& path, const std::string& method, std::stri
                          : std::string::npos;
     if (q != std::string::npos && q > 1 && path[0] == '/' &&
         path.compare(q, std::string::npos, kPictureQuery) == 0 && path.find('/', 1) == q) {
-        out = PictureAnswer();
+        out = PictureAnswer(path.substr(1, q - 1));
         return true;
     }
     out = json{{"error", {{"message", "Unknown path: " + path}, {"code", 2500}}}}.dump();

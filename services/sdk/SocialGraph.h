@@ -4,8 +4,8 @@
 // `sdk social fail`. Every request is recorded as `social.Graph.PATH` (a DELETE as
 // `social.Graph.DELETE.PATH`).
 //
-// Default answers (PICTURE is the development server's "/files/profile.png" when a server root
-// is set, else empty):
+// Default answers (PICTURE is the development server's "/files/profile.png", or for the three
+// friends "/files/friend_ID.png", when a server root is set; else empty):
 //   "me?fields=name"                     {"name": "Facebook Player", "id": "100"}
 //   "/me/friends/"                       three friends, ids "1001", "1002", "1003"
 //   "/me/apprequests"                    one request from friend 1001
