@@ -155,10 +155,14 @@ def menu_scene():
         label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
         label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
-        # The switch's knob slides right when the sound is off (animator parameter "mute").
+        # The switch's knob slides right when the sound is off (animator parameter "mute"),
+        # covering "ON" and uncovering "OFF": the half left visible names the state.
         ui("MuteSwitch", rect(pos=(110, 205), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
+               label("OffText", "OFF", pos=(-45, 0), size=(80, 60), font=24, style=1,
+                     color=DARK),
+               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1),
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
