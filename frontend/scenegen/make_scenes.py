@@ -409,6 +409,10 @@ def garage_scene():
             size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
             pos=(0, 110), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
+        # Back to the menu (the garage is otherwise a dead end; Escape belongs to the
+        # services' exit prompt).
+        btn("BackButton", "BACK", [("MenuLink", "Open")], anchor=(0, 1), pos=(110, -55),
+            size=(170, 70), color=GREY, key="BACK"),
         btn("Nextbtn", ">", [("GarageManager", "Next")], anchor=(1, 0.5), pos=(-90, 0),
             size=(100, 120), color=BLUE, font=60),
         btn("Prevbtn", "<", [("GarageManager", "Prev")], anchor=(0, 0.5), pos=(90, 0),
@@ -446,8 +450,10 @@ def garage_scene():
         comp("SceneAmbience", ambientLight=[0.58, 0.58, 0.62, 1], skyColor=[0.75, 0.78, 0.85, 1],
              horizonColor=[0.85, 0.86, 0.9, 1], fog=False)], position=(0, 0, 0))
     test_run = obj("TestRunLink", [{"type": "TestRun"}])
+    menu_link = obj("MenuLink", [comp("SceneLink", Scene="Menu")])
     objs = localization() + [cam] + ([light] if light else []) + [floor, turntable, particle,
-                                                                   manager, canvas, test_run]
+                                                                   manager, canvas, test_run,
+                                                                   menu_link]
     return {"objects": objs}
 
 
