@@ -91,12 +91,13 @@ void FacebookHandler_Trelvo::Login(SignIn why) {
         return;
     }
     signIn = why;
-    Sdk().Record("LogInWithReadPermissions");
     if (isLoggedIn) {
         LoadProfilePicture();
         Succeeded();
         return;
     }
+    Sdk().Record("LogInWithReadPermissions");
+    Sdk().Record("LogInWithReadPermissions.public_profile,email,user_friends");
     Ref<FacebookHandler_Trelvo> self(this);
     Sdk().Answer([self](bool ok) {
         // The SDK's thread: everything that follows touches the game.
