@@ -496,6 +496,7 @@ def level_map_scene():
         kids = [
             obj("Base", mesh("models/map_marker")),
             obj("GreenSignal", mesh("models/map_signal"), position=(0.6, 0, 0.2), active=False),
+            obj("Lock", mesh("models/map_marker_lock"), active=False),
             obj("Stars", [], stars),
             obj("Flare", mesh("models/map_flare"), position=(0, 1.05, -0.4), euler=(-40, 0, 0),
                 active=False),
@@ -509,7 +510,8 @@ def level_map_scene():
                          position=(0.04, 1.31, -0.73))]
         fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
                       GreenSignal=ref("Levels/%s/GreenSignal" % n),
-                      FlareEffect=ref("Levels/%s/Flare" % n))
+                      FlareEffect=ref("Levels/%s/Flare" % n),
+                      LockedLook=ref("Levels/%s/Lock" % n))
         if have("TextMesh"):
             fields.update(LevelText=ref("Levels/%s/LevelText" % n),
                           LevelText2=ref("Levels/%s/LevelText2" % n))
@@ -745,6 +747,11 @@ def level_complete_scene():
     stars = [ui("Star%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
                                          size=(110, 110)), image((1, 1, 1, 1), sprite="ui/star.png", raycast=False, preserveAspect=True),
                 active=False) for k in range(3)]
+    # Dim stars under the earned ones, so the screen shows how many of three were earned.
+    slots = [ui("StarSlot%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
+                                             size=(110, 110)),
+                image((1, 1, 1, 0.16), sprite="ui/star.png", raycast=False, preserveAspect=True))
+             for k in range(3)]
     rate = obj("RatePanel", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.55))], [
         panel("RateChild", [
             label("Title", "ENJOYING THE RIDE?", pos=(0, 100), size=(560, 70), font=40, style=1,
@@ -767,7 +774,7 @@ def level_complete_scene():
         fullscreen("Background", (0.07, 0.2, 0.12, 0.95), raycast=False),
         label("Headline", "LEVEL COMPLETE", anchor=(0.5, 1), pos=(0, -70), size=(900, 100),
               font=70, style=1, color=GOLD, key="RESULT_COMPLETE"),
-    ] + stars + [
+    ] + slots + stars + [
         label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5,
               key="RESULT_XP"),
         ui("XPText", rect(pos=(130, 40), size=(240, 60)), text(": 0", 38, align=3)),
