@@ -13,6 +13,7 @@
 #include "services/FacebookHandler_Trelvo.h"
 #include "services/LoginHandler.h"
 #include "services/MainThread.h"
+#include "services/PluginManager.h"
 #include "services/ProfilePicture.h"
 #include "services/PromoImageFile.h"
 #include "services/sdk/SocialGraph.h"
@@ -56,6 +57,11 @@ void FacebookRequestFriendsHandler::Start() {
         Prefs::GetInt(LoginHandler::kTypeKey, 100) == static_cast<int>(LoginType::FACEBOOK);
     Show(m_FacebookLoginButton, !facebook);
     Show(m_FacebookRequestButton, false);
+    // Signed in with the social app before: its session stands, so the friends are asked for
+    // at once instead of leaving an empty panel without a login button.
+    if (facebook && PluginManager::isInternetAvailable)
+        if (FacebookHandler_Trelvo* f = FacebookHandler_Trelvo::Instance.live())
+            f->Login(SignIn::NONE);
 }
 
 void FacebookRequestFriendsHandler::OnEnable() {
