@@ -155,10 +155,14 @@ def menu_scene():
         label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
         label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
-        # The switch's knob slides right when the sound is off (animator parameter "mute").
+        # The switch's knob slides right when the sound is off (animator parameter "mute"),
+        # covering "ON" and uncovering "OFF": the half left visible names the state.
         ui("MuteSwitch", rect(pos=(110, 205), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
+               label("OffText", "OFF", pos=(-45, 0), size=(80, 60), font=24, style=1,
+                     color=DARK),
+               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1),
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
@@ -405,6 +409,10 @@ def garage_scene():
             size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
             pos=(0, 110), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
+        # Back to the menu (the garage is otherwise a dead end; Escape belongs to the
+        # services' exit prompt).
+        btn("BackButton", "BACK", [("MenuLink", "Open")], anchor=(0, 1), pos=(110, -55),
+            size=(170, 70), color=GREY, key="BACK"),
         btn("Nextbtn", ">", [("GarageManager", "Next")], anchor=(1, 0.5), pos=(-90, 0),
             size=(100, 120), color=BLUE, font=60),
         btn("Prevbtn", "<", [("GarageManager", "Prev")], anchor=(0, 0.5), pos=(90, 0),
@@ -442,8 +450,10 @@ def garage_scene():
         comp("SceneAmbience", ambientLight=[0.58, 0.58, 0.62, 1], skyColor=[0.75, 0.78, 0.85, 1],
              horizonColor=[0.85, 0.86, 0.9, 1], fog=False)], position=(0, 0, 0))
     test_run = obj("TestRunLink", [{"type": "TestRun"}])
+    menu_link = obj("MenuLink", [comp("SceneLink", Scene="Menu")])
     objs = localization() + [cam] + ([light] if light else []) + [floor, turntable, particle,
-                                                                   manager, canvas, test_run]
+                                                                   manager, canvas, test_run,
+                                                                   menu_link]
     return {"objects": objs}
 
 
@@ -486,6 +496,7 @@ def level_map_scene():
         kids = [
             obj("Base", mesh("models/map_marker")),
             obj("GreenSignal", mesh("models/map_signal"), position=(0.6, 0, 0.2), active=False),
+            obj("Lock", mesh("models/map_marker_lock"), active=False),
             obj("Stars", [], stars),
             obj("Flare", mesh("models/map_flare"), position=(0, 1.05, -0.4), euler=(-40, 0, 0),
                 active=False),
@@ -499,7 +510,8 @@ def level_map_scene():
                          position=(0.04, 1.31, -0.73))]
         fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
                       GreenSignal=ref("Levels/%s/GreenSignal" % n),
-                      FlareEffect=ref("Levels/%s/Flare" % n))
+                      FlareEffect=ref("Levels/%s/Flare" % n),
+                      LockedLook=ref("Levels/%s/Lock" % n))
         if have("TextMesh"):
             fields.update(LevelText=ref("Levels/%s/LevelText" % n),
                           LevelText2=ref("Levels/%s/LevelText2" % n))
@@ -735,6 +747,11 @@ def level_complete_scene():
     stars = [ui("Star%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
                                          size=(110, 110)), image((1, 1, 1, 1), sprite="ui/star.png", raycast=False, preserveAspect=True),
                 active=False) for k in range(3)]
+    # Dim stars under the earned ones, so the screen shows how many of three were earned.
+    slots = [ui("StarSlot%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
+                                             size=(110, 110)),
+                image((1, 1, 1, 0.16), sprite="ui/star.png", raycast=False, preserveAspect=True))
+             for k in range(3)]
     rate = obj("RatePanel", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.55))], [
         panel("RateChild", [
             label("Title", "ENJOYING THE RIDE?", pos=(0, 100), size=(560, 70), font=40, style=1,
@@ -757,7 +774,7 @@ def level_complete_scene():
         fullscreen("Background", (0.07, 0.2, 0.12, 0.95), raycast=False),
         label("Headline", "LEVEL COMPLETE", anchor=(0.5, 1), pos=(0, -70), size=(900, 100),
               font=70, style=1, color=GOLD, key="RESULT_COMPLETE"),
-    ] + stars + [
+    ] + slots + stars + [
         label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5,
               key="RESULT_XP"),
         ui("XPText", rect(pos=(130, 40), size=(240, 60)), text(": 0", 38, align=3)),
