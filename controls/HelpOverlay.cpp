@@ -17,10 +17,10 @@ namespace {
 
 constexpr const char* kHint = "F1: keys";
 constexpr const char* kMouse =
-    "Mouse: click the buttons, drag the throttle slider and the cab levers, drag the view to "
-    "look around.\nDriver's seat: the slider and the brake button are hidden; W / S hold the "
-    "cab's lever, Space pulls its red handle. Away from a stop the door button is hidden, so D "
-    "does nothing.";
+    "Mouse: click the buttons, drag the sliders and the cab levers, drag the view to look "
+    "around.\nDriver's seat: no sliders or brake button; W / S hold the cab's lever, Space "
+    "pulls its red handle, Q / E throw its turn lever. D works only at a stop; the turn slider "
+    "shows only before a junction.";
 constexpr float kLineSpacing = 1.35f;
 
 GameObject* Element(GameObject* parent, const char* name, Vector2 anchor, Vector2 pivot,
@@ -65,7 +65,7 @@ void HelpOverlay::Awake() {
     }
     const float rowHeight = fontSize * kLineSpacing;
     const float listHeight = rowHeight * static_cast<float>(rows.size());
-    const float width = 680, top = 76, footer = 150;
+    const float width = 680, top = 76, footer = 176;
     const float height = top + listHeight + footer;
 
     GameObject* p = Element(root, "HelpPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});

@@ -35,6 +35,10 @@ constexpr Row kRows[] = {
     {"Confirm", "Close a tip / next page", KeyCode::Return, KeyCode::None, PadButton::A, "A"},
     {"Help", "Show / hide these keys", KeyCode::F1, KeyCode::Slash, PadButton::Back, "Back"},
     {"Map", "Show / hide the line map", KeyCode::M, KeyCode::None, PadButton::RightShoulder, "RB"},
+    {"TurnLeft", "Left track at a junction", KeyCode::Q, KeyCode::LeftArrow, PadButton::DPadLeft,
+     "D-pad left"},
+    {"TurnRight", "Right track at a junction", KeyCode::E, KeyCode::RightArrow,
+     PadButton::DPadRight, "D-pad right"},
 };
 static_assert(std::size(kRows) == static_cast<size_t>(DriveAction::Count));
 

@@ -17,6 +17,8 @@
 //   Confirm        Return  -         A (when a tip is open it takes A before the doors)
 //   Help           F1      /         Back
 //   Map            M       -         right shoulder (the strip map of the line)
+//   TurnLeft       Q       Left      D-pad left (the turn slider or the cab's turn lever)
+//   TurnRight      E       Right     D-pad right
 //
 // A key may serve one action only: Rebind refuses a key that another action uses (its own
 // key or a fixed second key), and keys the game keeps for itself (F3, the debug panel; Tab,
@@ -38,6 +40,8 @@ enum class DriveAction : int {
     Confirm,
     Help,
     Map,
+    TurnLeft,
+    TurnRight,
     Count
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr Color kGold{1, 0.85f, 0.3f, 1};
 constexpr Color kKey{0.16f, 0.42f, 0.78f, 1};
 constexpr Color kGrey{0.35f, 0.38f, 0.45f, 1};
-constexpr float kRow = 46;
+constexpr float kRow = 38; // twelve rows above the status line
 } // namespace
 
 void KeyBindingsPanel::Awake() {

@@ -4,6 +4,8 @@
 #include "controls/Break3D.h"
 #include "controls/HelpOverlay.h"
 #include "controls/InputBindings.h"
+#include "controls/TurnLiver.h"
+#include "controls/TurnSlider.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -95,6 +97,9 @@ void KeyboardShortcuts::FindControls() {
     if (!hornButton) hornButton = Ref<GameObject>(Child(tc->HUD, "HornButton"));
     if (!pauseButton) pauseButton = Ref<GameObject>(Child(tc->HUD, "PauseButton"));
     if (!resumeButton) resumeButton = Ref<GameObject>(Child(tc->PausePanel, "ResumeButton"));
+    if (!turnSlider)
+        if (GameObject* g = Child(tc->UIControlles, "TurnSlider"))
+            turnSlider = Ref<TurnSlider>(g->GetComponent<TurnSlider>());
 }
 
 void KeyboardShortcuts::OnEnable() {
@@ -218,6 +223,29 @@ bool KeyboardShortcuts::PressCabBrake() {
     return false;
 }
 
+void KeyboardShortcuts::ReleaseTurn() {
+    if (turnHeld == 0) return;
+    turnHeld = 0;
+    if (TurnSlider* ts = turnSlider.live()) ts->HoldToward(0);
+    EventSystem::SimulateRelease(kTurnPointer);
+}
+
+void KeyboardShortcuts::Turn(int side) {
+    ReleaseTurn();
+    TrainController* tc = Controller();
+    if (side == 0 || !tc || Paused(tc)) return;
+    TurnSlider* ts = turnSlider.live();
+    if (ts && Hold(ts->gameObject(), kTurnPointer)) {
+        turnHeld = side;
+        ts->HoldToward(side);
+        return;
+    }
+    // The driver's seat hides the slider: the key throws the cab's lever, which stays thrown.
+    if (tc->CurCamView != CamView::DriveView) return;
+    for (TurnLiver* l : FindObjectsOfType<TurnLiver>())
+        if (l->isActiveAndEnabled()) return l->Throw(side);
+}
+
 void KeyboardShortcuts::ConfirmPrompt() {
     if (GameObject* b = OpenPromptButton()) return Tap(b);
     // The save-point panel (an overshoot): its first button.
@@ -268,6 +296,15 @@ void KeyboardShortcuts::Update() {
     if (B::Down(A::Map))
         if (StripMap* map = GetComponent<StripMap>()) map->Toggle();
 
+    const bool left = B::Held(A::TurnLeft);
+    const bool right = B::Held(A::TurnRight);
+    const int turn = left == right ? 0 : (left ? -1 : 1);
+    if (turn != turnWanted) Turn(turn);
+    turnWanted = turn;
+    // The slider went away under the key (the junction passed, the view changed): let go.
+    if (turnHeld != 0 && !(turnSlider && turnSlider->gameObject()->activeInHierarchy()))
+        ReleaseTurn();
+
     const bool up = B::Held(A::ThrottleUp);
     const bool down = B::Held(A::ThrottleDown);
     const int want = up == down ? 0 : (up ? 1 : -1);
@@ -285,6 +322,11 @@ void KeyboardShortcuts::OnDisable() {
     if (brakeHeld) EventSystem::SimulateRelease(kBrakePointer);
     if (hornHeld) EventSystem::SimulateRelease(kHornPointer);
     brakeHeld = hornHeld = false;
+    if (turnHeld != 0) {
+        turnHeld = 0;
+        EventSystem::SimulateRelease(kTurnPointer);
+    }
+    turnWanted = 0;
     StopThrottle(false);
     throttleKeys = 0;
 }
@@ -298,6 +340,7 @@ ENGINE_REGISTER_TYPE(KeyboardShortcuts, engine::Behaviour) {
         .field("camButton", &KeyboardShortcuts::camButton)
         .field("pauseButton", &KeyboardShortcuts::pauseButton)
         .field("resumeButton", &KeyboardShortcuts::resumeButton)
+        .field("turnSlider", &KeyboardShortcuts::turnSlider)
         .field("help", &KeyboardShortcuts::help)
         .field("sliderSpeed", &KeyboardShortcuts::sliderSpeed)
         .field("leverlessStep", &KeyboardShortcuts::leverlessStep)
@@ -305,5 +348,6 @@ ENGINE_REGISTER_TYPE(KeyboardShortcuts, engine::Behaviour) {
         .field("hornHeld", &KeyboardShortcuts::hornHeld)
         .field("throttleKeys", &KeyboardShortcuts::throttleKeys)
         .field("throttleMode", &KeyboardShortcuts::throttleMode)
+        .field("turnHeld", &KeyboardShortcuts::turnHeld)
         .method("ToggleHelp", &KeyboardShortcuts::ToggleHelp);
 }

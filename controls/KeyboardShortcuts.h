@@ -16,6 +16,12 @@
 //                     the game is paused. Escape is also the device's back key; other listeners
 //                     of the back key (the plug-in layer's exit prompt) still see it.
 //   F1 / ?            shows or hides the key list (HelpOverlay).
+//   Q / Left, E / Right  the junction's turn controls, held: where the on-screen turn slider is
+//                     shown, a simulated pointer presses it at key down and holds its thumb at
+//                     that end (the branch is asked for while held, as with a finger) and lifts
+//                     at key up; in the driver's seat, where the slider is hidden, a press
+//                     throws the cab's turn lever to that side (it stays thrown until the reset
+//                     past the points, as a flick leaves it).
 //
 // A key does nothing when a tap could not reach its control: the control's object is inactive
 // (UIControlles hidden, door button not offered, camera button locked), the control is not
@@ -38,6 +44,8 @@ class Slider;
 }
 class AccelLiver;
 class HelpOverlay;
+class TurnLiver;
+class TurnSlider;
 class TrainController;
 
 class KeyboardShortcuts : public engine::Behaviour {
@@ -59,9 +67,10 @@ class KeyboardShortcuts : public engine::Behaviour {
     engine::Ref<engine::GameObject> camButton;
     engine::Ref<engine::GameObject> pauseButton;
     engine::Ref<engine::GameObject> resumeButton;
-    engine::Ref<HelpOverlay> help; ///< default: the HelpOverlay on the same object
-    float sliderSpeed = 0.6f;      ///< slider value per second of real time while held
-    float leverlessStep = 0.0025f; ///< throttle per frame in DriveView when there is no lever
+    engine::Ref<TurnSlider> turnSlider; ///< default: the TurnSlider below `UIControlles`
+    engine::Ref<HelpOverlay> help;      ///< default: the HelpOverlay on the same object
+    float sliderSpeed = 0.6f;           ///< slider value per second of real time while held
+    float leverlessStep = 0.0025f;      ///< throttle per frame in DriveView when there is no lever
 
     // ---- run time ----
     bool brakeHeld = false;   ///< the brake key holds the brake button down
@@ -70,6 +79,8 @@ class KeyboardShortcuts : public engine::Behaviour {
     bool hornWanted = false;  ///< the horn action was held last frame
     int throttleKeys = 0;     ///< +1 up, -1 down, 0 no throttle key acting
     int throttleMode = 0;     ///< 0 none, 1 slider, 2 cab lever, 3 stepping Accel (no lever)
+    int turnHeld = 0;         ///< -1 / +1: a turn key holds the turn slider to that side
+    int turnWanted = 0;       ///< the turn keys' side last frame (-1, 0, +1)
 
     void OnEnable() override;
     void Start() override;
@@ -88,6 +99,7 @@ class KeyboardShortcuts : public engine::Behaviour {
     static constexpr int kBrakePointer = 100;
     static constexpr int kHornPointer = 101;
     static constexpr int kTapPointer = 102;
+    static constexpr int kTurnPointer = 103;
 
   private:
     void FindControls();
@@ -101,4 +113,7 @@ class KeyboardShortcuts : public engine::Behaviour {
     void StopThrottle(bool lift = true);
     AccelLiver* Lever();
     engine::Ref<AccelLiver> lever_;
+    /// A turn key went down (`side` -1 / +1) or both are up (0).
+    void Turn(int side);
+    void ReleaseTurn();
 };

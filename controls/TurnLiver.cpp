@@ -36,20 +36,34 @@ void TurnLiver::Update() {
         if (!tc) return;
     }
     if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
-    FollowFinger(Cam.live(), gameObject()->name, Axis::Horizontal);
-    if (direction > 0.01f) {
+    FollowFinger(ControlLinks::CabPressCamera(Cam.live(), tc), gameObject()->name,
+                 Axis::Horizontal);
+    if (direction > 0.01f)
+        Apply(*tc, 1);
+    else if (direction < -0.01f)
+        Apply(*tc, -1);
+}
+
+void TurnLiver::Apply(TrainController& tc, int side) {
+    if (side > 0) {
         Log::Debug("right");
         transform()->setLocalRotation(Quaternion::Euler(0, 0, -40));
-        tc->LeftTurn = false;
-        tc->RightTurn = true;
-        CloseTurnPrompt(*tc);
-    } else if (direction < -0.01f) {
+        tc.LeftTurn = false;
+        tc.RightTurn = true;
+    } else {
         Log::Debug("Left");
-        tc->LeftTurn = true;
-        tc->RightTurn = false;
+        tc.LeftTurn = true;
+        tc.RightTurn = false;
         transform()->setLocalRotation(Quaternion::Euler(0, 0, 40));
-        CloseTurnPrompt(*tc);
     }
+    CloseTurnPrompt(tc);
+}
+
+void TurnLiver::Throw(int side) {
+    if (!Controller) Controller = TrainController::instance;
+    TrainController* tc = Controller.live();
+    if (!tc || side == 0) return;
+    Apply(*tc, side);
 }
 
 void TurnLiver::ResetTurnLiver() {
@@ -66,5 +80,6 @@ ENGINE_REGISTER_TYPE(TurnLiver, engine::Behaviour) {
         .field("firstPos", &TurnLiver::firstPos)
         .field("curPos", &TurnLiver::curPos)
         .field("Controller", &TurnLiver::Controller)
-        .method("ResetTurnLiver", &TurnLiver::ResetTurnLiver);
+        .method("ResetTurnLiver", &TurnLiver::ResetTurnLiver)
+        .method("Throw", &TurnLiver::Throw);
 }

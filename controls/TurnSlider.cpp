@@ -58,14 +58,11 @@ void TurnSlider::Update() {
     // The rectangle's width may be negative only through broken content; clamp either way.
     const float lo = std::min(MyRect.x, MyRect.x + MyRect.width);
     const float hi = std::max(MyRect.x, MyRect.x + MyRect.width);
-    const int n = Input::touchCount();
-    for (int i = 0; i < n; ++i) {
-        const Touch& touch = Input::GetTouch(i);
-        if (touch.position.x >= half) continue;
+    const auto moveThumb = [&](float x) {
         pos = t->position();
-        pos.x = Mathf::Clamp(touch.position.x, lo, hi);
+        pos.x = Mathf::Clamp(x, lo, hi);
         t->setPosition(pos);
-        if (!tc) continue;
+        if (!tc) return;
         if (pos.x > initPos.x + 5) {
             tc->LeftTurn = false;
             tc->RightTurn = true;
@@ -73,6 +70,13 @@ void TurnSlider::Update() {
             tc->LeftTurn = true;
             tc->RightTurn = false;
         }
+    };
+    if (keySide != 0) return moveThumb(keySide > 0 ? hi : lo);
+    const int n = Input::touchCount();
+    for (int i = 0; i < n; ++i) {
+        const Touch& touch = Input::GetTouch(i);
+        if (touch.position.x >= half) continue;
+        moveThumb(touch.position.x);
     }
 }
 
@@ -90,6 +94,7 @@ void TurnSlider::OnPointerDown(int, Vector2) {
 void TurnSlider::OnPointerUp(int, Vector2) {
     Log::Debug("Up");
     Dragging = false;
+    keySide = 0;
     if (TrainController* tc = TrainController::instance.live())
         tc->LeftTurn = tc->RightTurn = false;
     TrainController::mouseOverUI = false;
@@ -107,5 +112,6 @@ ENGINE_REGISTER_TYPE(TurnSlider, engine::Behaviour) {
                 return Vector4{s.MyRect.x, s.MyRect.y, s.MyRect.width, s.MyRect.height};
             })
         .field("OutputValue", &TurnSlider::OutputValue)
-        .field("pos", &TurnSlider::pos);
+        .field("pos", &TurnSlider::pos)
+        .field("keySide", &TurnSlider::keySide);
 }

@@ -22,6 +22,12 @@ class TurnSlider : public engine::Behaviour {
     engine::Rect MyRect;                   ///< the slider's screen rectangle (y from the top)
     static float OutputValue;              ///< 0 from start; kept for content
     engine::Vector3 pos;                   ///< the thumb's next position
+    int keySide = 0; ///< a key holds the thumb at the slider's left (-1) or right (+1) end
+
+    /// A key's hold: while the slider is pressed (a simulated pointer), the thumb stands at the
+    /// end of `side` (-1 left, +1 right) and requests that branch as a finger there would;
+    /// 0 lets the thumb go back to the touches (the key's lift then ends the press).
+    void HoldToward(int side) { keySide = side; }
 
     void OnEnable() override;
     void Update() override;

@@ -90,6 +90,9 @@ void Menu::ShowStore() {
     SetShown(AllButns, false);
     SetShown(StorePanel, true);
     if (StorePanel) StorePanel->SendMessage("TweenStore");
+    // The store's free-coins video needs one loaded: the garage asks when it opens, and a
+    // player who opens the store first would otherwise only hear that no advert is ready.
+    PluginHub::Call("RequestRewardedVideoAd");
 }
 
 void Menu::HideMenu() {

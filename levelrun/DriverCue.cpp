@@ -27,13 +27,13 @@ int Round(float m) {
 }
 } // namespace
 
-float DriverCue::BrakingDistance(float speed, float factor) {
+float DriverCue::BrakingDistance(float speed, float factor, float brakeTime) {
     if (factor <= 0) factor = 1;
     const float v = speed / factor, v0 = (kHaltSpeed - 2) / factor;
     if (v <= v0) return 0;
-    // The brake decelerates about 2 m/s² once its drag has built up, which takes under a
-    // second; a few metres more leave room for the player's reaction.
-    return (v * v - v0 * v0) / (2 * 2.0f) + v * 0.8f + 6;
+    // The train's own stopping distance (its measured brake time per m/s shed, and 3.5 m as
+    // the brake's drag builds), then 0.8 s of the player's reaction and a few metres more.
+    return brakeTime * (v - v0) + 3.5f + v * 0.8f + 3;
 }
 
 void DriverCue::Measure() {
@@ -179,7 +179,7 @@ void DriverCue::LateUpdate() {
     if (tc->CurLevel <= HintLevels && next >= 0 && scon && !tc->inAction && !Overshot &&
         tc->State == Gamestate::Active) {
         const float v = scon->CurSpeed;
-        const float need = BrakingDistance(v, TrainSelfControll::SpeedFactor());
+        const float need = BrakingDistance(v, TrainSelfControll::SpeedFactor(), scon->BrakeTime);
         if (v >= kHaltSpeed && NextStopMetres <= need) {
             hint = NextStopMetres <= 0 ? "BRAKE! Stop in the platform" : "BRAKE NOW! Hold Space";
             urgent = true;

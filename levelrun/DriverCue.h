@@ -53,8 +53,9 @@ class DriverCue : public engine::Behaviour {
     void RestartLevel();
 
     /// Braking distance, metres, from `speed` (speed units) down to the halt speed with the
-    /// brake held, plus a margin, for a train whose speed units per m/s are `factor`.
-    static float BrakingDistance(float speed, float factor);
+    /// brake held, plus the player's reaction, for a train whose speed units per m/s are
+    /// `factor` and whose brake sheds a m/s in `brakeTime` seconds (TrainSelfControll).
+    static float BrakingDistance(float speed, float factor, float brakeTime);
 
     /// Metres along the line of its point nearest `world` (the strip map places the level's
     /// features with it). Searches near the last answer first, so following one moving point

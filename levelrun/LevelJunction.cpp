@@ -2,6 +2,7 @@
 
 #include "levelrun/RouteJson.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Vector3;
@@ -10,9 +11,17 @@ using route::json;
 namespace LevelJunction {
 
 namespace {
-constexpr float kSpurRadius = 260;  // metres: the spur's turn out of the line
-constexpr float kSpurAngle = 9;     // degrees
-constexpr float kVolumeLength = 45; // metres of approach covered by the junction volume
+constexpr float kSpurRadius = 260; // metres: the spur's turn out of the line
+constexpr float kSpurAngle = 9;    // degrees
+// The junction volume covers the approach from the arrow to the points: a request made anywhere
+// there (a slider held for a moment, a key) sets the points, not only one held at the last
+// 45 m. Where the line before the points is not straight the volume keeps to its last 45 m.
+constexpr float kShortVolume = 45;
+// The turn slider appears this far before the arrow (the level-2 turn tip comes 150 m before
+// it and points at the slider) and goes again this far past the points on the line.
+constexpr float kSliderLead = 170;
+constexpr float kSliderTail = 70;
+const char* const kSliderPath = "GameManager/Canvas/UIControlles/TurnSlider";
 
 std::string NameOf(const json& f) {
     if (f.contains("name") && f["name"].is_string()) return f["name"].get<std::string>();
@@ -80,11 +89,14 @@ bool Emit(const json& f, const LevelBuilder::Line& line, std::string& error, jso
     out = route::Placed(name, p, {0, 0, 0});
     // The points start set for the spur: the driver switches to the line.
     const bool mainIsLeft = side == "right";
+    const float straightFor =
+        std::abs(line.At(at - arrow).heading - p.heading) < 0.5f ? arrow : kShortVolume;
+    const float volumeLength = std::max(kShortVolume, straightFor);
     json volume = json{{"type", "BoxCollider"},
                        {"fields",
                         {{"isTrigger", true},
-                         {"center", json::array({0, 3, -kVolumeLength * 0.5f + 2})},
-                         {"size", json::array({8, 6, kVolumeLength})}}}};
+                         {"center", json::array({0, 3, -volumeLength * 0.5f + 2})},
+                         {"size", json::array({8, 6, volumeLength})}}}};
     const json mainRef = json{{"ref", "Track/" + name + "Main"}};
     const json spurRef = json{{"ref", name + "/Spur"}};
     out["components"] = json::array({volume, json{{"type", "TurnManager"},
@@ -142,6 +154,16 @@ bool Emit(const json& f, const LevelBuilder::Line& line, std::string& error, jso
     route::AddRenderer(sign_, "models/arrow");
     arrowBox["children"] = json::array({sign_});
     out["children"].push_back(arrowBox);
+    // The on-screen turn slider, shown while this junction is ahead. After a crash on the spur
+    // it stays, for the restart before the points.
+    const json slider = json::array({json{{"ref", kSliderPath}}});
+    float sh = 0;
+    out["children"].push_back(
+        Box("ShowTurnSlider", onLine(std::max(-at + 5, -arrow - kSliderLead), sh), sh,
+            json{{"type", "CustomEnabler"}, {"fields", {{"objsToEnable", slider}}}}));
+    out["children"].push_back(
+        Box("HideTurnSlider", onLine(kSliderTail, sh), sh,
+            json{{"type", "CustomEnabler"}, {"fields", {{"objsToDisable", slider}}}}));
     float rh = 0;
     out["children"].push_back(Box("MainReset", onLine(60, rh), rh, json{{"type", "TurnReset"}}));
     // Behind the train the spur is taken out and its mouth closed off.

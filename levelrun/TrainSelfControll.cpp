@@ -97,6 +97,7 @@ void TrainSelfControll::TurnHelper3D(bool enable) {
 ENGINE_REGISTER_TYPE(TrainSelfControll, engine::Behaviour) {
     type.field("CurSpeed", &TrainSelfControll::CurSpeed)
         .field("MaxSpeed", &TrainSelfControll::MaxSpeed)
+        .field("BrakeTime", &TrainSelfControll::BrakeTime)
         .field("engineRb", &TrainSelfControll::engineRb)
         .field("instance", &TrainSelfControll::instance)
         .field("AccelHelp", &TrainSelfControll::AccelHelp)

@@ -17,6 +17,11 @@ class TrainSelfControll : public engine::Behaviour {
   public:
     float CurSpeed = 0;  ///< current speed in speed units
     float MaxSpeed = 20; ///< top speed in speed units; the wheels stop driving at it
+    /// This train's brake, measured: seconds of braking per m/s of speed it sheds with the brake
+    /// held from full throttle (its stopping distance is about BrakeTime × the speed drop in
+    /// m/s, plus 3.5 m). Set per train in the train table; the driver's cue times its braking
+    /// hint with it.
+    float BrakeTime = 3.8f;
     engine::Ref<engine::Rigidbody> engineRb;        ///< the engine's body
     static engine::Ref<TrainSelfControll> instance; ///< the player train's (set when created)
     engine::Ref<engine::GameObject> AccelHelp, BreakHelp, TurnHelp; ///< in-cab prompts

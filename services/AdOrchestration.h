@@ -55,6 +55,9 @@ struct AdPlan {
     float LevelFailedDelay = 0;
     /// Level-failed interstitials on every other failure only.
     bool isalterAds = false;
+    /// Banner and small banner adverts allowed.
+    bool isBannerAdAvailable = false;
+    bool isMiniBannerAdAvailable = false;
 };
 
 /// What the orchestration needs from the layer around it.

@@ -118,10 +118,47 @@ void AdmobHandler_Trelvo::ShowRewardedVideo() {
     });
 }
 
+bool AdmobHandler_Trelvo::BannerAllowed(bool mini) const {
+    if (!ads_ || !sdk_ || !ads_->isInternetAvailable() || !ads_->configured()) return false;
+    const AdPlan p = ads_->plan();
+    return mini ? p.isMiniBannerAdAvailable : p.isBannerAdAvailable;
+}
+
+bool AdmobHandler_Trelvo::SetBanner(bool mini, bool shown) {
+    bool& state = mini ? miniBannerShown : bannerShown;
+    if (!BannerAllowed(mini) || state == shown) return false;
+    // A small banner sits at the top centre, the banner at the bottom centre.
+    Record(std::string(shown ? "Show" : "Hide") + (mini ? "MiniBanner." : "Banner.") + BannerAdId);
+    state = shown;
+    return true;
+}
+
+bool AdmobHandler_Trelvo::ShowBannerView() {
+    return SetBanner(false, true);
+}
+
+bool AdmobHandler_Trelvo::HideBannerView() {
+    return SetBanner(false, false);
+}
+
+bool AdmobHandler_Trelvo::ShowMiniBannerView() {
+    return SetBanner(true, true);
+}
+
+bool AdmobHandler_Trelvo::HideMiniBannerView() {
+    return SetBanner(true, false);
+}
+
 ENGINE_REGISTER_TYPE(AdmobHandler_Trelvo, AdNetworkHandler) {
     type.field("Instance", &AdmobHandler_Trelvo::Instance)
         .field("appID", &AdmobHandler_Trelvo::appID)
         .field("InterstitialAdID", &AdmobHandler_Trelvo::InterstitialAdID)
         .field("rewardedVideoAdID", &AdmobHandler_Trelvo::rewardedVideoAdID)
-        .field("BannerAdId", &AdmobHandler_Trelvo::BannerAdId);
+        .field("BannerAdId", &AdmobHandler_Trelvo::BannerAdId)
+        .field("bannerShown", &AdmobHandler_Trelvo::bannerShown)
+        .field("miniBannerShown", &AdmobHandler_Trelvo::miniBannerShown)
+        .method("ShowBannerView", &AdmobHandler_Trelvo::ShowBannerView)
+        .method("HideBannerView", &AdmobHandler_Trelvo::HideBannerView)
+        .method("ShowMiniBannerView", &AdmobHandler_Trelvo::ShowMiniBannerView)
+        .method("HideMiniBannerView", &AdmobHandler_Trelvo::HideMiniBannerView);
 }

@@ -3,6 +3,11 @@
 // (a request inside it passes to the next network); menu-page interstitials serve the start-up
 // menu advert, whose first load result (filled or not) marks the adapter initialised.
 // The SDK answers on its own thread.
+//
+// Banners: a banner (bottom centre of the screen) and a small banner (top centre) of the
+// BannerAdId unit, shown and hidden on request, only while the network is reachable and the
+// base document allows that kind (isBannerAdAvailable, isMiniBannerAdAvailable). Nothing in
+// the game asks for them; the stand-in records the calls and keeps the shown state.
 #include "services/AdNetworkHandler.h"
 
 #include <functional>
@@ -29,7 +34,19 @@ class AdmobHandler_Trelvo : public AdNetworkHandler {
     void RequestRewardedVideo() override;
     void ShowRewardedVideo() override;
 
+    /// Each returns whether the call reached the SDK (allowed, and a change of state).
+    bool ShowBannerView();
+    bool HideBannerView();
+    bool ShowMiniBannerView();
+    bool HideMiniBannerView();
+    /// A banner / small banner is on screen.
+    bool bannerShown = false;
+    bool miniBannerShown = false;
+
   private:
     void LoadInterstitial(AdRequestPage page);
+    /// Reachable and the document allows this kind (`mini`: the small banner).
+    bool BannerAllowed(bool mini) const;
+    bool SetBanner(bool mini, bool shown);
     bool firstResultSeen_ = false;
 };

@@ -8,10 +8,11 @@
 #include "services/LoginHandler.h"
 #include "services/MainThread.h"
 #include "services/PluginManager.h"
-#include "services/ServerAddress.h"
+#include "services/ProfilePicture.h"
 #include "services/ServerDataHandler.h"
+#include "services/SocialGraphAnswers.h"
 #include "services/TrelvoLibHandler_Trelvo.h"
-#include "services/WebRequest.h"
+#include "services/sdk/SocialGraph.h"
 #include "services/sdk/StandIn.h"
 
 #include <map>
@@ -79,11 +80,7 @@ void FacebookHandler_Trelvo::Initialize() {
 }
 
 bool FacebookHandler_Trelvo::PictureAddressAllowed(const std::string& url) {
-    if (url.rfind("https://", 0) == 0) return url.size() > 8;
-    for (const char* loop : {"http://127.0.0.1:", "http://127.0.0.1/",
-                             "http://localhost:", "http://localhost/", "http://[::1]:"})
-        if (url.rfind(loop, 0) == 0) return true;
-    return false;
+    return ProfilePicture::AddressAllowed(url);
 }
 
 void FacebookHandler_Trelvo::Login(SignIn why) {
@@ -94,12 +91,13 @@ void FacebookHandler_Trelvo::Login(SignIn why) {
         return;
     }
     signIn = why;
-    Sdk().Record("LogInWithReadPermissions");
     if (isLoggedIn) {
         LoadProfilePicture();
         Succeeded();
         return;
     }
+    Sdk().Record("LogInWithReadPermissions");
+    Sdk().Record("LogInWithReadPermissions.public_profile,email,user_friends");
     Ref<FacebookHandler_Trelvo> self(this);
     Sdk().Answer([self](bool ok) {
         // The SDK's thread: everything that follows touches the game.
@@ -117,9 +115,22 @@ void FacebookHandler_Trelvo::OnLoginAnswer(bool ok) {
     }
     isLoggedIn = true;
     LoadProfilePicture();
-    Sdk().Record("Graph.me?fields=name");
-    userName = kStandInUserName;
-    Succeeded();
+    Ref<FacebookHandler_Trelvo> self(this);
+    sdk::SocialGraph::Request("me?fields=name", "GET", [self](bool ok, std::string answer) {
+        MainThread::Call([self, ok, answer = std::move(answer)] {
+            FacebookHandler_Trelvo* f = self.live();
+            if (!f) return;
+            std::string name, error;
+            if (!ok)
+                Log::Info("Facebook name: graph error: " + answer.substr(0, 200));
+            else if (!SocialGraphAnswers::ParseName(answer, name, error))
+                Log::Warning("Facebook name answer refused: " + error);
+            else
+                f->userName = name;
+            // Signed in either way; a name the graph did not give stays empty.
+            f->Succeeded();
+        });
+    });
 }
 
 void FacebookHandler_Trelvo::Succeeded() {
@@ -149,38 +160,17 @@ void FacebookHandler_Trelvo::Failed() {
 }
 
 void FacebookHandler_Trelvo::LoadProfilePicture() {
-    if (!Online() || pictureRequested_) return;
-    Sdk().Record("Graph./me/picture?g&width=128&height=128&redirect=false");
-    // The stand-in's graph answers with the development server's picture when a server is set.
-    const std::string root = ServerAddress::root();
-    const std::string url = root.empty() ? std::string() : root + "/files/profile.png";
-    if (url.empty()) return;
-    if (!PictureAddressAllowed(url)) {
-        Log::Warning("Facebook profile picture address refused (https only): " + url);
-        return;
-    }
-    pictureRequested_ = true;
-    auto request = WebRequest::Get(url, 10.0f, kMaxPictureBytes);
+    if (!Online()) return;
     Ref<FacebookHandler_Trelvo> self(this);
-    StartCoroutine(
-        [](Ref<FacebookHandler_Trelvo> self, std::shared_ptr<WebRequest> request) -> Routine {
-            WebRequest* w = request.get(); // a plain pointer: the wait must not own the request
-            co_await WaitUntil([w] { return w->isDone(); });
-            FacebookHandler_Trelvo* f = self.live();
-            if (!f) co_return;
-            f->pictureRequested_ = false;
-            if (request->isError()) {
-                Log::Info("Facebook profile picture not loaded: " + request->error());
-                co_return;
-            }
-            auto tex = std::make_shared<Texture>();
-            if (!tex->LoadImage(request->text())) {
-                Log::Info("Facebook profile picture not loaded: the answer is not an image");
-                co_return;
-            }
-            f->PlayerProfilePic = tex;
-            Log::Info("Facebook Profile Picture Loaded:::");
-        }(self, request));
+    ProfilePicture::Load(*this, ProfilePicture::GraphPath("me"), "Facebook profile",
+                         [self](const std::string* bytes) {
+                             FacebookHandler_Trelvo* f = self.live();
+                             if (!f || !bytes) return;
+                             auto tex = std::make_shared<Texture>();
+                             if (!tex->LoadImage(*bytes)) return;
+                             f->PlayerProfilePic = tex;
+                             Log::Info("Facebook Profile Picture Loaded:::");
+                         });
 }
 
 void FacebookHandler_Trelvo::SignOut() {

@@ -3,10 +3,11 @@
 // and profile picture, sharing the game's link, and app events for analytics.
 //
 // The stand-in answers a sign-in after its latency on its worker thread: `sdk social fill`
-// signs in (as the stand-in user "Facebook Player"), `sdk social fail` refuses. Everything
-// that follows an answer (events, the sign-in page, stored keys, scenes) runs on the main
-// thread. The profile picture is downloaded only over https (plain http only to the loopback
-// development server) and only up to kMaxPictureBytes, and must decode as an image.
+// signs in, `sdk social fail` refuses. The player's name is the "name" of the graph's answer
+// to "me?fields=name" (sdk/SocialGraph). Everything that follows an answer (events, the
+// sign-in page, stored keys, scenes) runs on the main thread. The profile picture follows the
+// rules of ProfilePicture: https only (plain http only to the loopback development server),
+// size-capped, and it must decode as an image.
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "services/SocialTypes.h"
@@ -18,9 +19,6 @@
 class FacebookHandler_Trelvo : public engine::Behaviour {
   public:
     static inline engine::Ref<FacebookHandler_Trelvo> Instance;
-    static constexpr size_t kMaxPictureBytes = 1u << 20;
-    /// The name the stand-in signs in with.
-    static constexpr const char* kStandInUserName = "Facebook Player";
 
     bool isInitialized = false;
     bool isLoggedIn = false;
@@ -57,5 +55,4 @@ class FacebookHandler_Trelvo : public engine::Behaviour {
     void Succeeded();
     void Failed();
     void LoadProfilePicture();
-    bool pictureRequested_ = false;
 };

@@ -93,7 +93,7 @@ void MainThread::ProbeFromThread(int n) {
     const std::thread::id main = std::this_thread::get_id();
     // Each queue must deliver its own calls in order: the next expected index per queue.
     auto next = std::make_shared<std::array<int, 2>>(std::array<int, 2>{0, 1});
-    std::thread([n, main, next] {
+    std::thread probe([n, main, next] {
         for (int i = 0; i < n; ++i) {
             auto check = [i, main, next](int queue) {
                 if (std::this_thread::get_id() != main || (*next)[queue] != i) probeInOrder = false;
@@ -105,7 +105,8 @@ void MainThread::ProbeFromThread(int n) {
             else
                 Call([check] { check(1); });
         }
-    }).detach();
+    });
+    probe.join();
 }
 
 void MainThread::Awake() {

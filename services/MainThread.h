@@ -39,8 +39,11 @@ class MainThread : public engine::Behaviour {
     static void Clear();
 
     /// Self-check of the dispatcher, for scripts: a new thread queues `n` calls (alternately
-    /// with and without a parameter); the executor counts them in `probeCount` and clears
-    /// `probeInOrder` if one arrives out of its queue's order or off the main thread.
+    /// with and without a parameter) and the call returns once it has; the executor counts them
+    /// in `probeCount` and clears `probeInOrder` if one arrives out of its queue's order or off
+    /// the main thread. (Waiting for the thread keeps a busy machine, which may not run it for
+    /// many headless frames, from failing the script; queueing while the executor runs is
+    /// covered by the dispatcher's unit tests.)
     static void ProbeFromThread(int n);
     static int probeCount;
     static bool probeInOrder;

@@ -130,6 +130,8 @@ AdPlan PlanOf(const BaseData& d) {
         p.LevelFailedDelay = d.AdsDelay->LevelFailedDelay;
     }
     p.isalterAds = d.isalterAds;
+    p.isBannerAdAvailable = d.isBannerAdAvailable;
+    p.isMiniBannerAdAvailable = d.isMiniBannerAdAvailable;
     return p;
 }
 

@@ -5,6 +5,11 @@
 
 bool Mute::mute = false;
 
+void Mute::Start() {
+    // Without this a switch loaded after a mute showed its default (sound on) pose.
+    if (Switch && mute) Switch->SetBool("mute", true);
+}
+
 void Mute::taggleMute() {
     mute = !mute;
     engine::AudioListener::volume = mute ? 0.0f : 1.0f;

@@ -28,9 +28,11 @@ an offset (metres) into their piece:
     ("spot", off, length)               spot camera
     ("bridge", off)                     a bridge over a river
     ("cut", off, length)                a cutting (banks on both sides)
+    ("tip", off, kind, name)            a tutorial prompt of that kind (the route's "prompt"
+                                        feature), placed where the feature it teaches is met
 
-Features of kinds this tool does not write (tutorial prompts, for instance) are carried over
-from the route file it replaces, as are the file's "objects". Run it from anywhere; the output
+Features of kinds this tool does not write (tutorial prompts other than its own tips, for
+instance) are carried over from the route file it replaces, as are the file's "objects". Run it from anywhere; the output
 is deterministic. Review the written files: they are the levels.
 """
 import json
@@ -65,10 +67,15 @@ LEVELS = {
                   [S(700)]],
             fixed=True, time=300),
     2: dict(scenery="fields", sky="noon",
-            teaches="Speed limits and XP triggers: keep at or under the sign and earn XP.",
+            teaches="Speed limits and XP triggers: keep at or under the sign and earn XP; the "
+                    "first junction: pick the line with the turn controls.",
             legs=[[S(250, ("lim", 40, 40), ("xp", 190)), C(700, 20), S(300, ("X", 120, 1), ("lim", 200, 50)),
                    G(250, 0.01, ("xp", 150)), C(600, -25)],
-                  [S(200, ("xp", 150)), C(550, 30), S(300, ("X", 140, 0), ("ped", 260, "right")),
+                  # The campaign's first junction, 230 m after the first stop: the turn tip
+                  # 150 m before the arrow, the cab's turn-lever tip just after it.
+                  [S(400, ("xp", 150), ("tip", 30, "turn", "TipTurn"), ("tip", 190, "cabTurn", "TipCabTurn"),
+                     ("J", 330, "left", 200)),
+                   C(550, 30), S(300, ("X", 140, 0), ("ped", 260, "right")),
                    G(200, -0.012, ("xp", 120)), C(800, -20), S(200, ("X", 90, 0))]]),
     3: dict(scenery="forest", sky="morning",
             teaches="Junctions: the arrow shows where the line goes; switch before the points "
@@ -80,7 +87,8 @@ LEVELS = {
     4: dict(scenery="town", sky="dusk",
             teaches="Red signals: a freight train crosses ahead; stop at the red light and wait "
                     "for green, or pay the fine.",
-            legs=[[S(250, ("xp", 180)), C(400, 30), S(450, ("X", 90, 2), ("SIG", 320, "dummy", "left", False)),
+            legs=[[S(250, ("xp", 180)), C(400, 30), S(450, ("X", 90, 2), ("tip", 200, "signal", "TipSignal"),
+                                                   ("SIG", 320, "dummy", "left", False)),
                    C(500, -25), S(200, ("xp", 120))],
                   [S(250, ("xp", 180)), C(450, -35), S(300, ("X", 150, 1), ("ped", 60, "right")),
                    G(200, 0.01, ("xp", 140)), C(600, 20)],
@@ -270,6 +278,8 @@ def feature(kind, at, args, n):
         return {"type": "bridge", "at": at}
     if kind == "cut":
         return {"type": "cutting", "from": at, "to": round(at + args[0], 1)}
+    if kind == "tip":
+        return {"type": "prompt", "kind": args[0], "at": at, "name": args[1]}
     raise ValueError("unknown feature kind %r" % kind)
 
 
@@ -337,9 +347,10 @@ def reanchor(old, new):
             out.setdefault(f["type"], []).append(f["at"])
         return out
     before, after = anchors(old), anchors(new)
+    written = {f["name"] for f in new if "name" in f}
     kept = []
     for f in old:
-        if f.get("type") in WRITTEN:
+        if f.get("type") in WRITTEN or f.get("name") in written:
             continue
         f = dict(f)
         at = f.get("at")

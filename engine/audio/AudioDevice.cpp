@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int kLoopbackRate = 22050;
 constexpr int kChunkFrames = 4096;
+// No effect sends: the game uses no reverb or other effects, and every one of the mixer's
+// 256 voices (made with the context) would carry a send's filters and buffers (about 0.8 MB).
+constexpr int kAuxSends = 0;
 
 struct State {
     AudioOutput output = AudioOutput::Closed;
@@ -63,7 +67,8 @@ struct State {
 
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
-        return device && MakeContext(nullptr);
+        const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, kAuxSends, 0};
+        return device && MakeContext(attrs);
     }
 
     bool OpenLoopback() {
@@ -75,13 +80,9 @@ struct State {
         if (!open || !render) return false;
         device = open(nullptr);
         if (!device) return false;
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                ALC_STEREO_SOFT,
-                                ALC_FORMAT_TYPE_SOFT,
-                                ALC_SHORT_SOFT,
-                                ALC_FREQUENCY,
-                                kLoopbackRate,
-                                0};
+        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
+                                ALC_MAX_AUXILIARY_SENDS,  kAuxSends,       0};
         if (!MakeContext(attrs)) {
             render = nullptr;
             return false;

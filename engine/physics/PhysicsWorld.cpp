@@ -223,7 +223,13 @@ struct State {
 
     void EnsureWorld() {
         if (world) return;
-        config = std::make_unique<btDefaultCollisionConfiguration>();
+        // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (about
+        // 4 MB written at start). A level keeps a few hundred pairs overlapping at once; past
+        // the pool Bullet allocates further ones from the heap, so nothing is lost.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        config = std::make_unique<btDefaultCollisionConfiguration>(info);
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         // Moving proxies get boxes stretched along their motion: fewer tree updates for trains.

@@ -47,6 +47,10 @@ Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::SetFallback(std::shared_ptr<const std::string> ttf, std::string& error) {
+    return Attach(std::move(ttf), error);
+}
+
+bool Font::Attach(std::shared_ptr<const std::string> ttf, std::string& error) const {
     if (!ttf) {
         error = "no font bytes";
         return false;
@@ -62,6 +66,19 @@ bool Font::SetFallback(std::shared_ptr<const std::string> ttf, std::string& erro
     fallback_ = std::move(fb);
     for (auto& b : bakes_)
         b->extra.clear();
+    return true;
+}
+
+bool Font::AttachSystemFallback() const {
+    if (!wantSystemFallback_) return false;
+    wantSystemFallback_ = false; // tried once, found or not
+    auto bytes = SystemFallback();
+    if (!bytes) return false;
+    std::string error;
+    if (!Attach(std::move(bytes), error)) {
+        Log::Warning("Font '" + name + "': the fallback face is " + error);
+        return false;
+    }
     return true;
 }
 
@@ -159,7 +176,7 @@ const Font::Glyph* Font::Find(uint32_t cp, float size, float& scale) const {
     auto it = std::lower_bound(b->glyphs.begin(), b->glyphs.end(), cp,
                                [](auto& p, uint32_t c) { return p.first < c; });
     if (it != b->glyphs.end() && it->first == cp) return &it->second;
-    if (!fallback_ || cp < 0x80) return b->question;
+    if (cp < 0x80 || (!fallback_ && !AttachSystemFallback())) return b->question;
     auto& extra = b->extra;
     auto ex = std::lower_bound(extra.begin(), extra.end(), cp,
                                [](auto& p, uint32_t c) { return p.first < c; });
@@ -283,10 +300,8 @@ std::shared_ptr<Asset> LoadFont(const std::string& name) {
                    "; ship a .ttf file under content/fonts");
         return nullptr;
     }
-    if (auto fallback = Font::SystemFallback()) {
-        if (!f->SetFallback(std::move(fallback), error))
-            Log::Warning("Font '" + name + "': the fallback face is " + error);
-    }
+    // The fallback face (a few MB) is read only once a character needs it.
+    f->UseSystemFallbackWhenNeeded();
     return f;
 }
 const bool kLoader = (Assets::RegisterLoader(typeid(Font), LoadFont), true);

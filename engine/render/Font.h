@@ -8,7 +8,8 @@
 //
 // Characters the face lacks (Chinese, Japanese, Korean, ...) come from a fallback face when
 // one is attached: each is rasterised the first time layout meets it, into the atlas's upper
-// half, and kept. Fonts loaded by name attach SystemFallback().
+// half, and kept. Fonts loaded by name use SystemFallback(), read the first time layout meets
+// a character their own face lacks (a game played in a Latin script never reads it).
 #include "engine/core/Asset.h"
 #include "engine/core/Camera.h"
 #include "engine/render/Texture.h"
@@ -40,7 +41,9 @@ class Font : public Asset {
     /// when shipped, else the first of a fixed list of system CJK faces (Debian's
     /// fonts-droid-fallback first); null when there is none. Read once.
     static std::shared_ptr<const std::string> SystemFallback();
-    /// A fallback face is attached.
+    /// Attaches SystemFallback() the first time layout needs a character this face lacks.
+    void UseSystemFallbackWhenNeeded() { wantSystemFallback_ = true; }
+    /// A fallback face is attached (a font waiting for the system one has none yet).
     bool hasFallback() const;
     /// Characters baked from the fallback face so far (each bake size counts once).
     int fallbackGlyphCount() const;
@@ -79,7 +82,11 @@ class Font : public Asset {
     struct Fallback;
     const Glyph* BakeFallback(Bake& bake, uint32_t codepoint) const;
     std::vector<std::unique_ptr<Bake>> bakes_;
-    std::unique_ptr<Fallback> fallback_;
+    bool Attach(std::shared_ptr<const std::string> ttfBytes, std::string& error) const;
+    bool AttachSystemFallback() const;
+    // Mutable: layout through a const font attaches the system face on first need.
+    mutable std::unique_ptr<Fallback> fallback_;
+    mutable bool wantSystemFallback_ = false;
     std::shared_ptr<Texture> atlas_;
     float ascent_ = 0.8f, lineGap_ = 1.2f; // per pixel of size
 };

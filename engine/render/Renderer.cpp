@@ -14,6 +14,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Mipmaps.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
@@ -246,17 +247,26 @@ GLuint MakeTexture(int w, int h, const uint8_t* data, bool single, bool repeat, 
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (single) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
         // Coverage-only images (the font atlas) read as white with that coverage as alpha.
         GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swz[0]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swz[1]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swz[2]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swz[3]);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     }
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level uploaded from here (not glGenerateMipmap): see Mipmaps.h.
+    const GLenum internal = single ? GL_R8 : GL_RGBA8, format = single ? GL_RED : GL_RGBA;
+    const int channels = single ? 1 : 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    std::vector<uint8_t> level[2];
+    const uint8_t* src = data;
+    for (int l = 1; w > 1 || h > 1; ++l) {
+        std::vector<uint8_t>& next = level[l & 1];
+        HalveImage(src, w, h, channels, next);
+        w = std::max(1, w / 2), h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, l, internal, w, h, 0, format, GL_UNSIGNED_BYTE, next.data());
+        src = next.data();
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
@@ -292,7 +302,20 @@ GLuint MakeDetailArray() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSize, kSize, kDetailLayers, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // The levels made here, layer by layer (see Mipmaps.h).
+    std::vector<uint8_t> next, layer;
+    for (int l = 1, size = kSize; size > 1; ++l) {
+        const size_t in = static_cast<size_t>(size) * size * 4;
+        next.clear();
+        for (int k = 0; k < kDetailLayers; ++k) {
+            HalveImage(&px[k * in], size, size, 4, layer);
+            next.insert(next.end(), layer.begin(), layer.end());
+        }
+        size /= 2;
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, l, GL_RGBA8, size, size, kDetailLayers, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, next.data());
+        px.swap(next);
+    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

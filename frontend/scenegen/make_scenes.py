@@ -1,10 +1,27 @@
 #!/usr/bin/env python3
-"""Writes the front-end scene files (content/scenes/*.scene.json and content/frontend/*).
+"""Writes the front-end scene files: the source of the scenes listed in SCENES below.
 
-Run from anywhere: python3 frontend/scenegen/make_scenes.py. The layouts are designed on a
-1280x800 reference (16:10) with canvases matching the screen height, and every element is
-anchored to the edge or centre it belongs to, so a 16:9 screen only widens the margins.
+    python3 frontend/scenegen/make_scenes.py            # rewrite them from this file
+    python3 frontend/scenegen/make_scenes.py --check    # exit 1 if a file differs from it
+    python3 frontend/scenegen/make_scenes.py --force content/scenes/Menu.scene.json
+
+What it owns: exactly the files in SCENES (menu, garage, level map, loading screen, the result
+screens, the ground-contact failure screen and the sign-in page); it reproduces each of them
+byte for byte, so a run with no change here changes no file. Edit a layout here, not in the
+JSON. What it does not own: "Startup" and "BaseScene" (content/scenes/Startup, BaseScene) carry
+the services' plug-in object and are kept by hand; the level scenes come from the level tools.
+
+It never overwrites an edit made by hand: generated.json (beside this file) records a hash of
+every file as this script last wrote it, and a file whose content no longer has that hash was
+edited since. Such a file is left alone and named in the output; port the edit into this file
+and run again (or pass --force FILE to throw the edit away). A file missing from the record is
+written only when it does not exist yet or already equals the output.
+
+The layouts are designed on a 1280x800 reference (16:10) with canvases matching the screen
+height, and every element is anchored to the edge or centre it belongs to, so a 16:9 screen
+only widens the margins.
 """
+import hashlib
 import json
 import os
 import sys
@@ -31,12 +48,15 @@ def have(type_name):
     return type_name not in OPTIONAL
 
 
-def write(rel, data):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+RECORD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "generated.json")
+
+
+def render(data):
+    return json.dumps(data, indent=1) + "\n"
+
+
+def digest(text):
+    return hashlib.sha256(text.encode("utf-8")).hexdigest()
 
 
 def camera(name, pos=(0, 0, -10), euler=(0, 0, 0), ortho=False, size=5.0, depth=0,
@@ -62,7 +82,9 @@ def free_gift_countdown():
     return obj("FreeGiftCountDown", [
         comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
         comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
-    ], position=(0.012, 0.012, 0))
+    ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
+                           color=[1, 1, 1, 0.8], pixelOffset=[0, 22])])],
+        position=(0.012, 0.012, 0))
 
 
 def sound_manager():
@@ -94,14 +116,16 @@ def menu_scene():
                         size=(96, 72), color=BLUE, font=22))
     play = btn("PlayButton", "PLAY", [("Main Camera", "Play")], pos=(0, -150 - 480),
                size=(320, 100), color=GREEN, font=48, key="PLAY")
-    flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0.35),
+    flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0),
                                                                         raycast=False))
     flare_pos = ui("FlarePos", rect((1, 1), (-80, -140), (10, 10)))
     more_games = ui("MoreGamesIcon", rect((1, 0), (-130, 200), (120, 120)), children=[
         ui("MGIcon", rect(size=(110, 110)), image(GOLD), button(("Main Camera", "mGames")),
            children=[label("Label", "MORE\nGAMES", size=(110, 110), font=20, color=DARK)]),
-        ui("Spark1", rect(size=(18, 18)), image((1, 1, 1, 0.9), raycast=False)),
-        ui("Spark2", rect(size=(18, 18)), image((1, 1, 1, 0.9), raycast=False)),
+        ui("Spark1", rect(size=(18, 18)), image((1, 0.85, 0.25, 0.95), sprite="ui/star",
+                                                 raycast=False)),
+        ui("Spark2", rect(size=(18, 18)), image((1, 0.85, 0.25, 0.95), sprite="ui/star",
+                                                 raycast=False)),
     ])
     more_games["components"].append(comp("type3Script", type3Spark1=ref(W + "/MoreGamesIcon/Spark1"),
                                           type3Spark2=ref(W + "/MoreGamesIcon/Spark2"),
@@ -131,10 +155,14 @@ def menu_scene():
         label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
         label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
-        # The switch's knob slides right when the sound is off (animator parameter "mute").
+        # The switch's knob slides right when the sound is off (animator parameter "mute"),
+        # covering "ON" and uncovering "OFF": the half left visible names the state.
         ui("MuteSwitch", rect(pos=(110, 205), size=(180, 70)), image(GREEN),
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
+               label("OffText", "OFF", pos=(-45, 0), size=(80, 60), font=24, style=1,
+                     color=DARK),
+               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1),
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
@@ -178,6 +206,7 @@ def menu_scene():
     ], size=(620, 360), scale=(0, 0, 0))
     # The frame-rate probe: levels draw fog only when it has seen 30 frames per second.
     fps = ui("FpsText", rect((1, 1), (-70, -18), (130, 28)), text("", 18, (1, 1, 1, 0.7), 5))
+    fps["components"][-1]["enabled"] = False  # it measures; its text stays hidden
     fps["components"].append(comp("AvgFps"))
     # Cross-promotion: an icon of one of the maker's other apps (shown once its images are on
     # disk) opens a slider of their pictures.
@@ -284,11 +313,12 @@ def reward_calendar():
                   style=1, key="CALENDAR_TITLE")]
     for i in range(7):
         x = -360 + i * 120
+        # A deep orange, so white figures stay readable on today's opaque card.
         kids.append(ui("Day%d" % (i + 1), rect(pos=(x, 20), size=(104, 130)),
-                       image((0.96, 0.56, 0.12, 0.35), raycast=False), children=[
+                       image((0.8, 0.34, 0.06, 0.35), raycast=False), children=[
             label("Title", "DAY %d" % (i + 1), pos=(0, 38), size=(104, 40), font=24),
-            label("Coins", "%d" % CALENDAR_COINS[i], pos=(0, -20), size=(104, 40), font=26,
-                  color=GOLD)]))
+            label("Coins", "%d" % CALENDAR_COINS[i], pos=(0, -20), size=(104, 40), font=28,
+                  style=1)]))
         kids.append(ui("TodayPos%d" % (i + 1), rect(pos=(x, 20), size=(10, 10)),
                        image((1, 1, 1, 0), raycast=False)))
         kids.append(ui("CheckPos%d" % (i + 1), rect(pos=(x, -20), size=(10, 10)),
@@ -367,24 +397,32 @@ def garage_scene():
         ], size=(220, 60), anchor=(1, 1), pos=(-140, -50)),
         panel("PriceParent", [
             ui("Coin", rect((0, 0.5), (30, 0), (36, 36)), image((1, 1, 1, 1), sprite="ui/coin.png", raycast=False)),
-        ], size=(240, 60), anchor=(0.5, 0), pos=(0, 190), active=False),
-        ui("PriceText", rect((0.5, 0), (20, 190), (180, 56)), text("0", 34, GOLD, 4),
+        ], size=(240, 60), anchor=(0.5, 0), pos=(0, 200), active=False),
+        ui("PriceText", rect((0.5, 0), (20, 200), (180, 56)), text("0", 34, GOLD, 4),
            active=False),
-        btn("Buy", "BUY", [("GarageManager", "BuyTrain")], anchor=(0.5, 0), pos=(0, 100),
+        btn("Buy", "BUY", [("GarageManager", "BuyTrain")], anchor=(0.5, 0), pos=(0, 110),
             size=(260, 80), color=ORANGE, active=False, key="GARAGE_BUY"),
-        btn("Play", "PLAY", [("GarageManager", "Continue")], anchor=(0.5, 0), pos=(0, 100),
+        btn("Play", "PLAY", [("GarageManager", "Continue")], anchor=(0.5, 0), pos=(0, 110),
             size=(260, 80), color=GREEN, key="PLAY"),
+        # Under the specification sheet, clear of the price box above BUY.
+        btn("TestRun", "TEST RUN", [("TestRunLink", "Open")], anchor=(0, 0.5), pos=(320, -45),
+            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
-            pos=(0, 100), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
+            pos=(0, 110), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
+        # Back to the menu (the garage is otherwise a dead end; Escape belongs to the
+        # services' exit prompt).
+        btn("BackButton", "BACK", [("MenuLink", "Open")], anchor=(0, 1), pos=(110, -55),
+            size=(170, 70), color=GREY, key="BACK"),
         btn("Nextbtn", ">", [("GarageManager", "Next")], anchor=(1, 0.5), pos=(-90, 0),
             size=(100, 120), color=BLUE, font=60),
         btn("Prevbtn", "<", [("GarageManager", "Prev")], anchor=(0, 0.5), pos=(90, 0),
             size=(100, 120), color=BLUE, font=60, active=False),
         btn("FreeCoinsButton", "FREE COINS", [("GarageManager", "WatchVideo")], anchor=(1, 0),
-            pos=(-150, 60), size=(230, 70), color=GOLD, text_color=DARK, font=26,
+            pos=(-150, 110), size=(230, 70), color=GOLD, text_color=DARK, font=26,
             key="FREE_COINS"),
+        # Level with PLAY and above the free-gift countdown in the bottom-left corner.
         btn("StoreButton", "STORE", [("GarageManager", "SowStore")], anchor=(0, 0),
-            pos=(130, 60), size=(200, 70), color=ORANGE, font=28, key="GARAGE_STORE"),
+            pos=(130, 110), size=(200, 70), color=ORANGE, font=28, key="GARAGE_STORE"),
         store,
     ])
     buttons = [ref(G + "/" + n) for n in ("Buy", "Play", "ShareToUnlock", "Nextbtn", "Prevbtn",
@@ -403,15 +441,19 @@ def garage_scene():
         cam_extra.append(comp("OrbitCamera", target=ref("Turntable/Focus"), TrainSelection=True))
     if have("AudioListener"):
         cam_extra.append(comp("AudioListener"))
-    cam = camera("Main Camera", pos=(0, 3, -11), euler=(12, 0, 0), color=(0.12, 0.13, 0.17, 1),
+    cam = camera("Main Camera", pos=(0, 3, -11), euler=(12, 0, 0), color=(0.5, 0.52, 0.58, 1),
                  extra=cam_extra)
-    light = obj("Sun", [comp("Light", intensity=1.1)], euler=(50, -30, 0)) if have("Light") else None
+    light = obj("Sun", [comp("Light", intensity=1.1)], euler=(38, -150, 0)) if have("Light") else None
     particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/signal_lamp"),
                    position=(0, 3.5, 2))
-    floor = obj("Floor", mesh("models/map_ground"), position=(0, -0.3, 0),
-                scale=(200, 1, 200))
+    floor = obj("Floor", mesh("models/showroom") + [
+        comp("SceneAmbience", ambientLight=[0.58, 0.58, 0.62, 1], skyColor=[0.75, 0.78, 0.85, 1],
+             horizonColor=[0.85, 0.86, 0.9, 1], fog=False)], position=(0, 0, 0))
+    test_run = obj("TestRunLink", [{"type": "TestRun"}])
+    menu_link = obj("MenuLink", [comp("SceneLink", Scene="Menu")])
     objs = localization() + [cam] + ([light] if light else []) + [floor, turntable, particle,
-                                                                   manager, canvas]
+                                                                   manager, canvas, test_run,
+                                                                   menu_link]
     return {"objects": objs}
 
 
@@ -454,20 +496,22 @@ def level_map_scene():
         kids = [
             obj("Base", mesh("models/map_marker")),
             obj("GreenSignal", mesh("models/map_signal"), position=(0.6, 0, 0.2), active=False),
+            obj("Lock", mesh("models/map_marker_lock"), active=False),
             obj("Stars", [], stars),
-            obj("Flare", mesh("models/map_flare"), position=(0, 0.6, -0.4), euler=(-40, 0, 0),
+            obj("Flare", mesh("models/map_flare"), position=(0, 1.05, -0.4), euler=(-40, 0, 0),
                 active=False),
         ]
         if have("TextMesh"):
-            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.6,
+            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.75,
                                             anchor=4, color=[1, 1, 1, 1])],
-                         position=(0, 0.9, -0.6)),
-                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.6,
+                         position=(0, 1.35, -0.75)),
+                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.75,
                                              anchor=4, color=[0, 0, 0, 0.6])],
-                         position=(0.03, 0.87, -0.58))]
+                         position=(0.04, 1.31, -0.73))]
         fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
                       GreenSignal=ref("Levels/%s/GreenSignal" % n),
-                      FlareEffect=ref("Levels/%s/Flare" % n))
+                      FlareEffect=ref("Levels/%s/Flare" % n),
+                      LockedLook=ref("Levels/%s/Lock" % n))
         if have("TextMesh"):
             fields.update(LevelText=ref("Levels/%s/LevelText" % n),
                           LevelText2=ref("Levels/%s/LevelText2" % n))
@@ -546,15 +590,22 @@ def level_map_scene():
         btn("freeClaim", "CLAIM", [("MapManager", "ClaimFreeGift")], pos=(0, -90),
             size=(260, 80), color=GREEN, key="CLAIM"),
     ], active=False)
+    # The gift button shows the time to the next gift until one is waiting.
+    gift_button = btn("FreeGiftButton", "GIFT", [("MapManager", "showfreegift")], anchor=(1, 1),
+                      pos=(-80, -55), size=(110, 80), color=GOLD, text_color=DARK)
+    gift_button["components"].append(comp("FreeGiftButton",
+                                          Label=ref("Canvas/FreeGiftButton/Label"),
+                                          Face=ref("Canvas/FreeGiftButton")))
     canvas = overlay_canvas("Canvas", [
         label("leveltext", "SELECT LEVEL", anchor=(0.5, 1), pos=(0, -55), size=(600, 80),
               font=52, style=1, key="MAP_SELECT_LEVEL"),
-        ui("playbt", rect((1, 1), (-200, -55), (80, 80)), image(GREEN, raycast=False),
+        # The play button opens the objectives of the newest unlocked level.
+        ui("playbt", rect((1, 1), (-200, -55), (80, 80)), image(GREEN),
+           button(("MapManager", "AutoObjective")),
            children=[label("Label", ">", size=(80, 80), font=54)]),
         btn("BackButton", "BACK", [("MapManager", "Back")], anchor=(0, 1), pos=(110, -55),
             size=(170, 70), color=GREY, key="BACK"),
-        btn("FreeGiftButton", "GIFT", [("MapManager", "showfreegift")], anchor=(1, 1),
-            pos=(-80, -55), size=(110, 80), color=GOLD, text_color=DARK),
+        gift_button,
         objective, free_gift, star_rating(),
     ])
     cam_extra = [comp("AudioListener")] if have("AudioListener") else []
@@ -570,7 +621,8 @@ def level_map_scene():
     ground = obj("Ground", mesh("models/map_ground"), position=((X0 + X1) / 2, 0, 0),
                  scale=(80, 1, 30))
     train = obj("MiniTrain", mesh("models/map_train"), position=depot)
-    return {"objects": localization() + [cam] + light + [ground, obj("Roads", [], roads),
+    scenery = obj("Scenery", mesh("models/map_scenery"))
+    return {"objects": localization() + [cam] + light + [ground, scenery, obj("Roads", [], roads),
                                         obj("Levels", [], markers), obj("Paths", [], paths),
                                         train, manager, canvas,
                                         obj("StarRating", [comp("RatePopHandler",
@@ -681,11 +733,6 @@ def login_scene():
                         page]}
 
 
-def startup_scene(next_scene="Menu"):
-    return {"objects": [camera("Main Camera", ortho=True, color=(0, 0, 0, 1)),
-                        obj("Startup", [comp("StartupFlow", NextScene=next_scene)])]}
-
-
 # ---------------------------------------------------------------------------------------------
 MONEY = [500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400,
          1500, 1600, 1700, 1800, 1900, 2000, 2200, 2400, 2600, 3000]
@@ -700,6 +747,11 @@ def level_complete_scene():
     stars = [ui("Star%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
                                          size=(110, 110)), image((1, 1, 1, 1), sprite="ui/star.png", raycast=False, preserveAspect=True),
                 active=False) for k in range(3)]
+    # Dim stars under the earned ones, so the screen shows how many of three were earned.
+    slots = [ui("StarSlot%d" % (k + 1), rect(pos=(-150 + 150 * k, 170 + (20 if k == 1 else 0)),
+                                             size=(110, 110)),
+                image((1, 1, 1, 0.16), sprite="ui/star.png", raycast=False, preserveAspect=True))
+             for k in range(3)]
     rate = obj("RatePanel", [rect(stretch=(0, 0, 1, 1), size=(0, 0)), image((0, 0, 0, 0.55))], [
         panel("RateChild", [
             label("Title", "ENJOYING THE RIDE?", pos=(0, 100), size=(560, 70), font=40, style=1,
@@ -722,7 +774,7 @@ def level_complete_scene():
         fullscreen("Background", (0.07, 0.2, 0.12, 0.95), raycast=False),
         label("Headline", "LEVEL COMPLETE", anchor=(0.5, 1), pos=(0, -70), size=(900, 100),
               font=70, style=1, color=GOLD, key="RESULT_COMPLETE"),
-    ] + stars + [
+    ] + slots + stars + [
         label("XPCaption", "XP", pos=(-110, 40), size=(200, 60), font=36, align=5,
               key="RESULT_XP"),
         ui("XPText", rect(pos=(130, 40), size=(240, 60)), text(": 0", 38, align=3)),
@@ -742,7 +794,9 @@ def level_complete_scene():
         rate, gift,
     ])
     buttons = [ref(C + "/" + n) for n in ("HomeButton", "DoubleButton", "NextButton", "ShareButton")]
+    # FreeGiftOffer opens the free-gift panel when a gift is waiting (docs/frontend.md).
     manager = obj("ResultManager", [comp(
+        "FreeGiftOffer", Panel=ref(C + "/FreeGift"), Box=ref(C + "/FreeGift/Box")), comp(
         "LevelComplete", Stars=[ref(C + "/Star%d" % (k + 1)) for k in range(3)],
         XPText=ref(C + "/XPText"), RewardText=ref(C + "/RewardText"), AllButtons=buttons,
         Money=MONEY, FreeGift=ref(C + "/FreeGift"), RatePanel=ref(C + "/RatePanel"),
@@ -775,19 +829,66 @@ def level_fail_scene():
                         manager] + sound_manager()}
 
 
-def main():
-    write("scenes/Menu.scene.json", menu_scene())
-    write("scenes/TrainSelection.scene.json", garage_scene())
-    write("scenes/LevelSelection.scene.json", level_map_scene())
-    write("scenes/Loading.scene.json", loading_scene())
-    write("scenes/levelFailed.scene.json", level_failed_scene())
-    write("scenes/Login.scene.json", login_scene())
-    write("scenes/Startup.scene.json", startup_scene())
-    write("scenes/BaseScene.scene.json", startup_scene())
+# Content-relative file -> the function that builds it.
+SCENES = [
+    ("scenes/Menu.scene.json", menu_scene),
+    ("scenes/TrainSelection.scene.json", garage_scene),
+    ("scenes/LevelSelection.scene.json", level_map_scene),
+    ("scenes/Loading.scene.json", loading_scene),
+    ("scenes/levelFailed.scene.json", level_failed_scene),
+    ("scenes/Login.scene.json", login_scene),
     # The result screens' layouts; the level room's scene files may use them as they are.
-    write("frontend/LevelComplete.scene.json", level_complete_scene())
-    write("frontend/LevelFail.scene.json", level_fail_scene())
+    ("frontend/LevelComplete.scene.json", level_complete_scene),
+    ("frontend/LevelFail.scene.json", level_fail_scene),
+]
+
+
+def main(argv):
+    check = "--check" in argv
+    forced = {os.path.abspath(a) for a in argv if not a.startswith("--")}
+    try:
+        with open(RECORD) as f:
+            record = json.load(f)
+    except FileNotFoundError:
+        record = {}
+    differ, kept = [], []
+    for rel, build in SCENES:
+        path = os.path.join(CONTENT, rel)
+        shown = os.path.relpath(path, ROOT)
+        new = render(build())
+        try:
+            with open(path) as f:
+                old = f.read()
+        except FileNotFoundError:
+            old = None
+        if old == new:
+            record[rel] = digest(new)
+            continue
+        differ.append(shown)
+        if check:
+            continue
+        edited = old is not None and digest(old) != record.get(rel)
+        if edited and os.path.abspath(path) not in forced:
+            kept.append(shown)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(new)
+        record[rel] = digest(new)
+        print("wrote " + shown)
+    if check:
+        for shown in differ:
+            print(shown + " differs from what make_scenes.py writes")
+        return 1 if differ else 0
+    with open(RECORD, "w") as f:
+        json.dump(record, f, indent=1, sort_keys=True)
+        f.write("\n")
+    for shown in kept:
+        print(shown + " was edited by hand since make_scenes.py wrote it: not overwritten. "
+              "Port the edit into frontend/scenegen/make_scenes.py and run it again, or pass "
+              "--force " + shown + " to replace the edit.", file=sys.stderr)
+    return 1 if kept else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -102,7 +102,8 @@ def overlay_canvas(name, children, order=0, raycasts=True, extra=None):
     return obj(name, comps, children)
 
 
-def panel(name, children, size=(640, 440), color=(0.08, 0.12, 0.22, 0.96), active=True,
+# Panels are opaque: the screen behind a panel must not show through its texts.
+def panel(name, children, size=(640, 440), color=(0.08, 0.12, 0.22, 1), active=True,
           anchor=(0.5, 0.5), pos=(0, 0), components=None, scale=None):
     comps = [rect(anchor, pos, size), image(color)] + (components or [])
     return obj(name, comps, children, active=active, scale=scale)

@@ -220,6 +220,49 @@ TEST(AdmobDelay, AGameRequestInsideTheAdToAdDelayPassesToTheNextNetwork) {
     EXPECT_EQ(ads.LoadedAd(), ADS::VUNGLE);
 }
 
+TEST(AdmobBanners, ShownOnlyWhenReachableAndTheDocumentAllowsThatKind) {
+    struct Case {
+        const char* what;
+        bool online, configured, banner, mini;
+    } cases[] = {
+        {"both allowed", true, true, true, true},
+        {"banner only", true, true, true, false},
+        {"small banner only", true, true, false, true},
+        {"neither allowed", true, true, false, false},
+        {"offline", false, true, true, true},
+        {"no document", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        sdk::StandIns::Reset();
+        Host host;
+        AdOrchestration ads{host};
+        StandInAdNetwork admobSdk("ADMOB", Thread::Main);
+        AdmobHandler_Trelvo admob;
+        admob.BannerAdId = "banner-unit";
+        admob.Attach(&ads, &admobSdk);
+        if (c.configured) {
+            AdPlan p;
+            p.isBannerAdAvailable = c.banner;
+            p.isMiniBannerAdAvailable = c.mini;
+            ads.Configure(p);
+        }
+        ads.setInternetAvailable(c.online);
+        const bool banner = c.online && c.configured && c.banner;
+        const bool mini = c.online && c.configured && c.mini;
+        EXPECT_EQ(admob.ShowBannerView(), banner) << c.what;
+        EXPECT_EQ(admob.ShowMiniBannerView(), mini) << c.what;
+        EXPECT_EQ(admob.bannerShown, banner) << c.what;
+        EXPECT_EQ(admob.miniBannerShown, mini) << c.what;
+        EXPECT_FALSE(admob.ShowBannerView()) << c.what << ": already shown, or refused";
+        EXPECT_EQ(admobSdk.calls("ShowBanner.banner-unit"), banner ? 1 : 0) << c.what;
+        EXPECT_EQ(admobSdk.calls("ShowMiniBanner.banner-unit"), mini ? 1 : 0) << c.what;
+        EXPECT_EQ(admob.HideBannerView(), banner) << c.what;
+        EXPECT_EQ(admob.HideMiniBannerView(), mini) << c.what;
+        EXPECT_FALSE(admob.bannerShown || admob.miniBannerShown) << c.what;
+        EXPECT_FALSE(admob.HideBannerView()) << c.what << ": nothing left to hide";
+    }
+}
+
 TEST(StandInAdNetwork, AnswersAfterItsLatencyOnTheWorkerThreadAndMergesRepeatedLoads) {
     sdk::StandIns::Reset();
     StandInAdNetwork net("ADMOB", Thread::Worker);

@@ -12,6 +12,7 @@
 //   /time.php            the time text "D-M-YYYY#h:m:s" of now (UTC)
 //   /installcount.php    counts the request, answers the count so far
 //   /files/NAME          a download from the files folder (NAME: letters, digits, "._-")
+//   /bytes/N             N bytes (at most 16 MiB) that are no image: an oversized download
 // A root "/m/FLAGS" makes the paths under it misbehave, so each test picks its own server
 // behaviour with the root it gives the game. FLAGS is a comma-separated list of KEY=MODE with
 // KEY one of root, CommonData, BaseData, time, installcount, files, and MODE one of
@@ -189,6 +190,11 @@ void Handle(int fd) {
         const std::string name = target.substr(7);
         if (!SafeName(name) || !ReadFile(gFiles + "/" + name, body))
             status = 404, body = "no file\n";
+    } else if (target.rfind("/bytes/", 0) == 0) {
+        key = "files";
+        type = "application/octet-stream";
+        const long n = std::atol(target.c_str() + 7);
+        body.assign(static_cast<size_t>(std::max(0L, std::min(n, 16L << 20))), 'x');
     } else {
         status = 404;
         type = "text/plain";
@@ -224,6 +230,13 @@ bool WritePortFile(const std::string& path, int port) {
 }
 
 int Stop(const std::string& portFile) {
+    // Already stopped (a repeated test run stops the fixture's server more than once): nothing
+    // to do. A file that is there but unreadable is still an error.
+    struct stat st;
+    if (::stat(portFile.c_str(), &st) != 0) {
+        std::printf("devserver: %s is gone; no server to stop\n", portFile.c_str());
+        return 0;
+    }
     std::ifstream f(portFile);
     int port = 0;
     long pid = 0;

@@ -144,11 +144,11 @@ TEST_F(World, MuteTogglesTheGlobalVolumeForTheRunWithoutStoringIt) {
     for (const char* key : {"mute", "Mute", "taggleMute"})
         EXPECT_FALSE(Prefs::HasKey(key));
 
-    // A scene load reapplies nothing: the volume stays off, the new switch shows its default.
+    // After a scene load the volume stays off and the new switch shows it off too.
     Load("WorldSoundB");
     Animator* fresh = GameObject::Find("SoundSwitch")->GetComponent<Animator>();
     EXPECT_EQ(AudioListener::volume, 0.0f);
-    EXPECT_FALSE(fresh->GetBool("mute"));
+    EXPECT_TRUE(fresh->GetBool("mute"));
     GameObject::Find("SoundSwitch")->GetComponent<Mute>()->taggleMute();
     EXPECT_FALSE(Mute::mute);
     EXPECT_EQ(AudioListener::volume, 1.0f);

@@ -176,6 +176,18 @@ TEST_F(RenderContent, CharactersTheFaceLacksComeFromTheFallbackOnce) {
     EXPECT_TRUE(plain.hasFallback());
 }
 
+TEST_F(RenderContent, AFontLoadedByNameReadsTheFallbackFaceOnlyWhenACharacterNeedsIt) {
+    auto font = engine::Assets::Load<Font>("fonts/DejaVuSans-Bold");
+    ASSERT_TRUE(font);
+    font->LineWidth("Caf\xC3\xA9 \xD0\x96 \xCE\xA9", 30); // Latin-1, Cyrillic, Greek: its own face
+    EXPECT_FALSE(font->hasFallback());
+    const std::string chinese = "\xE5\xBC\x80";
+    float q = font->LineWidth("?", 30);
+    EXPECT_GT(font->LineWidth(chinese, 30), 1.5f * q) << "the ideograph comes from the fallback";
+    EXPECT_TRUE(font->hasFallback());
+    EXPECT_EQ(font->fallbackGlyphCount(), 1);
+}
+
 TEST(Renderer, WritingAPngToAMissingFolderSaysSo) {
     std::vector<uint8_t> px(4 * 4 * 4, 200);
     std::string error;
