@@ -105,15 +105,17 @@ def menu_scene():
     # main camera: 1 world unit = 80 canvas units, so the view is 10 units high. The opening
     # moves them in world units (title from y = 400, strip from y = -10, buttons +2 then +4).
     mini = []
-    minis = [("SettingsBtn", "SET", [("Main Camera", "ShowSettings", True)]),
-             ("StoreBtn", "SHOP", [("Main Camera", "ShowStore")]),
-             ("AchievementsBtn", "ACH", [("Main Camera", "Achievment")]),
-             ("LeaderboardBtn", "TOP", [("Main Camera", "LeaderBoard")]),
-             ("MoreGamesBtn", "MORE", [("Main Camera", "mGames")]),
-             ("ExitBtn", "EXIT", [("Main Camera", "ExitPageOpener.OpenExit")])]
-    for i, (n, cap, calls) in enumerate(minis):
-        mini.append(btn(n, cap, calls, anchor=(0.5, 0), pos=(-300 + i * 120, 70),
-                        size=(96, 72), color=BLUE, font=22))
+    # Whole words on the small buttons (abbreviations such as "ACH" said nothing to players).
+    minis = [("SettingsBtn", "SETTINGS", [("Main Camera", "ShowSettings", True)],
+              "SETTINGS_TITLE"),
+             ("StoreBtn", "SHOP", [("Main Camera", "ShowStore")], "MENU_SHOP"),
+             ("AchievementsBtn", "TROPHIES", [("Main Camera", "Achievment")], "MENU_TROPHIES"),
+             ("LeaderboardBtn", "RANKING", [("Main Camera", "LeaderBoard")], "MENU_RANKING"),
+             ("MoreGamesBtn", "MORE GAMES", [("Main Camera", "mGames")], "MORE_GAMES"),
+             ("ExitBtn", "EXIT", [("Main Camera", "ExitPageOpener.OpenExit")], "MENU_EXIT")]
+    for i, (n, cap, calls, key) in enumerate(minis):
+        mini.append(btn(n, cap, calls, anchor=(0.5, 0), pos=(-412.5 + i * 165, 70),
+                        size=(150, 72), color=BLUE, font=20, key=key))
     play = btn("PlayButton", "PLAY", [("Main Camera", "Play")], pos=(0, -150 - 480),
                size=(320, 100), color=GREEN, font=48, key="PLAY")
     flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0),
@@ -239,7 +241,7 @@ def menu_scene():
     overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps, promo_icon, slider],
                              order=10)
 
-    minis_refs = [ref(W + "/AllButns/" + n) for n, _, _ in minis]
+    minis_refs = [ref(W + "/AllButns/" + m[0]) for m in minis]
     main_cam = camera("Main Camera", ortho=True, size=5, extra=[
         comp("Menu", SettingsPanel=ref("Overlay/SettingsPanel"), StorePanel=ref("Overlay/StorePanel"),
              MenuButtons=[ref(W + "/AllButns/PlayButton")], miniButtons=minis_refs,
