@@ -163,8 +163,9 @@ def menu_scene():
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                label("OffText", "OFF", pos=(-45, 0), size=(80, 60), font=24, style=1,
-                     color=DARK),
-               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1),
+                     color=DARK, key="SETTINGS_OFF"),
+               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1,
+                     key="SETTINGS_ON"),
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
@@ -339,6 +340,9 @@ def reward_calendar():
                   CheckPos=[ref(C + "/CheckPos%d" % d) for d in range(1, 8)],
                   today=ref(C + "/Today"), checkMark=ref(C + "/CheckMark"),
                   totalcoinsadded=CALENDAR_COINS)
+    # An invisible screen-wide blocker behind the panel's controls: while the calendar shows, a
+    # tap beside it must not reach the menu's buttons (they opened panels under the calendar).
+    kids.insert(0, ui("Blocker", rect(size=(6000, 6000)), image((0, 0, 0, 0))))
     calendar = panel("CalendarPanel", kids, size=(920, 420), components=[script])
     return [overlay_canvas("RewardCalendar", [calendar], order=15)]
 
@@ -408,7 +412,7 @@ def garage_scene():
             size=(260, 80), color=GREEN, key="PLAY"),
         # Under the specification sheet, clear of the price box above BUY.
         btn("TestRun", "TEST RUN", [("TestRunLink", "Open")], anchor=(0, 0.5), pos=(320, -45),
-            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24),
+            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24, key="GARAGE_TEST_RUN"),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
             pos=(0, 110), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
         # Back to the menu (the garage is otherwise a dead end; Escape belongs to the
