@@ -641,7 +641,8 @@ def loading_scene():
         ui("Bar", rect(pos=(0, 0), size=(750, 30)),
            image(ORANGE, raycast=False, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)),
         ui("infotext", rect((0.5, 0), (0, 110), (1100, 60)), text("", 30, (1, 1, 1, 0.9))),
-        ui("Spinner", rect((1, 0), (-110, 110), (90, 90)), image(GOLD, raycast=False),
+        # High enough that its corners clear the "Loading." text as it turns.
+        ui("Spinner", rect((1, 0), (-110, 135), (90, 90)), image(GOLD, raycast=False),
            comp("loadRotater", bg=ref("Canvas/Spinner/Glow"),
                 loadingTxt=ref("Canvas/LoadingText")),
            children=[ui("Glow", rect(size=(130, 130)), image((1, 1, 1, 0.25), raycast=False))]),
