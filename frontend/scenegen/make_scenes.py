@@ -280,8 +280,10 @@ def daily_bonus(menu_obj):
             label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1),
             label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
                   color=GOLD if d < 7 else (1, 1, 1, 1)),
-            label("Today", "TODAY", pos=(0, -60), size=(150, 40), font=24, color=GOLD,
-                  active=False, key="BONUS_TODAY"),
+            # A gold badge, so today's card stands out more than the orange seventh card.
+            ui("Today", rect(pos=(0, -60), size=(130, 44)), image(GOLD, raycast=False),
+               children=[label("Label", "TODAY", size=(130, 44), font=22, style=1, color=DARK,
+                               key="BONUS_TODAY")], active=False),
             ui("Right", rect(pos=(0, -60), size=(130, 44)), image(GREEN, raycast=False),
                children=[label("Label", "CLAIMED", size=(130, 44), font=22, key="CLAIMED")],
                active=False),
