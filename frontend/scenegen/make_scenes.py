@@ -171,13 +171,13 @@ def menu_scene():
             color=GREY, key="BACK"),
         # The services' promotion-code dialog and sign-in page, beside BACK.
         btn("PromoButton", "PROMO CODE", [("Main Camera", "PromoCode")], pos=(-230, -270),
-            size=(200, 60), color=BLUE, font=22),
+            size=(200, 60), color=BLUE, font=22, key="SETTINGS_PROMO"),
         btn("SignInButton", "SIGN IN", [("Main Camera", "SignIn")], pos=(230, -270),
-            size=(200, 60), color=BLUE, font=22),
+            size=(200, 60), color=BLUE, font=22, key="SETTINGS_SIGN_IN"),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
                           pos=(0, -95), size=(300, 60)),
         btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
-            pos=(0, -180), size=(300, 72), color=BLUE),
+            pos=(0, -180), size=(300, 72), color=BLUE, key="SETTINGS_CONTROLS"),
         panel("KeysPanel", [], size=(680, 680), active=False, color=(0.08, 0.12, 0.22, 1),
               components=[comp("KeyBindingsPanel")]),
     ], size=(680, 680), active=False, components=[
