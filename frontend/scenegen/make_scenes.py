@@ -163,20 +163,21 @@ def menu_scene():
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                label("OffText", "OFF", pos=(-45, 0), size=(80, 60), font=24, style=1,
-                     color=DARK),
-               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1),
+                     color=DARK, key="SETTINGS_OFF"),
+               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1,
+                     key="SETTINGS_ON"),
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
         # The services' promotion-code dialog and sign-in page, beside BACK.
         btn("PromoButton", "PROMO CODE", [("Main Camera", "PromoCode")], pos=(-230, -270),
-            size=(200, 60), color=BLUE, font=22),
+            size=(200, 60), color=BLUE, font=22, key="SETTINGS_PROMO"),
         btn("SignInButton", "SIGN IN", [("Main Camera", "SignIn")], pos=(230, -270),
-            size=(200, 60), color=BLUE, font=22),
+            size=(200, 60), color=BLUE, font=22, key="SETTINGS_SIGN_IN"),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
                           pos=(0, -95), size=(300, 60)),
         btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
-            pos=(0, -180), size=(300, 72), color=BLUE),
+            pos=(0, -180), size=(300, 72), color=BLUE, key="SETTINGS_CONTROLS"),
         panel("KeysPanel", [], size=(680, 680), active=False, color=(0.08, 0.12, 0.22, 1),
               components=[comp("KeyBindingsPanel")]),
     ], size=(680, 680), active=False, components=[
@@ -279,8 +280,10 @@ def daily_bonus(menu_obj):
             label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1),
             label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
                   color=GOLD if d < 7 else (1, 1, 1, 1)),
-            label("Today", "TODAY", pos=(0, -60), size=(150, 40), font=24, color=GOLD,
-                  active=False, key="BONUS_TODAY"),
+            # A gold badge, so today's card stands out more than the orange seventh card.
+            ui("Today", rect(pos=(0, -60), size=(130, 44)), image(GOLD, raycast=False),
+               children=[label("Label", "TODAY", size=(130, 44), font=22, style=1, color=DARK,
+                               key="BONUS_TODAY")], active=False),
             ui("Right", rect(pos=(0, -60), size=(130, 44)), image(GREEN, raycast=False),
                children=[label("Label", "CLAIMED", size=(130, 44), font=22, key="CLAIMED")],
                active=False),
@@ -339,6 +342,9 @@ def reward_calendar():
                   CheckPos=[ref(C + "/CheckPos%d" % d) for d in range(1, 8)],
                   today=ref(C + "/Today"), checkMark=ref(C + "/CheckMark"),
                   totalcoinsadded=CALENDAR_COINS)
+    # An invisible screen-wide blocker behind the panel's controls: while the calendar shows, a
+    # tap beside it must not reach the menu's buttons (they opened panels under the calendar).
+    kids.insert(0, ui("Blocker", rect(size=(6000, 6000)), image((0, 0, 0, 0))))
     calendar = panel("CalendarPanel", kids, size=(920, 420), components=[script])
     return [overlay_canvas("RewardCalendar", [calendar], order=15)]
 
@@ -408,7 +414,7 @@ def garage_scene():
             size=(260, 80), color=GREEN, key="PLAY"),
         # Under the specification sheet, clear of the price box above BUY.
         btn("TestRun", "TEST RUN", [("TestRunLink", "Open")], anchor=(0, 0.5), pos=(320, -45),
-            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24),
+            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24, key="GARAGE_TEST_RUN"),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
             pos=(0, 110), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
         # Back to the menu (the garage is otherwise a dead end; Escape belongs to the
@@ -570,13 +576,14 @@ def level_map_scene():
             label("Star3Caption", "3 stars", pos=(60, 10), size=(150, 40), font=24, align=3,
                   color=GOLD, key="MAP_THREE_STARS"),
             label("Star3Target", "0XP", pos=(200, 10), size=(150, 40), font=26, align=5),
-            label("StopsCaption", "Station stops", pos=(-110, -80), size=(240, 40), font=24,
+            # Two pairs with a clear gap between them ("2  Time" read as one phrase).
+            label("StopsCaption", "Station stops", pos=(-170, -80), size=(240, 40), font=24,
                   align=3, key="MAP_STATION_STOPS"),
-            label("StopsText", "0", pos=(40, -80), size=(80, 40), font=28, align=3),
-            label("TimeCaption", "Time", pos=(90, -80), size=(100, 40), font=24, align=3,
+            label("StopsText", "0", pos=(-20, -80), size=(80, 40), font=28, align=3),
+            label("TimeCaption", "Time", pos=(100, -80), size=(100, 40), font=24, align=3,
                   key="MAP_TIME"),
-            label("TimeText", "0:00", pos=(210, -80), size=(120, 40), font=28, align=3),
-            btn("StartButton", "START", [(O, "GotoLeve")], pos=(90, -165), color=GREEN,
+            label("TimeText", "0:00", pos=(200, -80), size=(120, 40), font=28, align=3),
+            btn("StartButton", "START", [(O, "GotoLeve")], pos=(0, -165), color=GREEN,
                 key="MAP_START"),
             btn("CloseButton", "X", [(O, "CloseObj")], pos=(300, 200), size=(64, 64),
                 color=RED),
@@ -641,7 +648,8 @@ def loading_scene():
         ui("Bar", rect(pos=(0, 0), size=(750, 30)),
            image(ORANGE, raycast=False, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)),
         ui("infotext", rect((0.5, 0), (0, 110), (1100, 60)), text("", 30, (1, 1, 1, 0.9))),
-        ui("Spinner", rect((1, 0), (-110, 110), (90, 90)), image(GOLD, raycast=False),
+        # High enough that its corners clear the "Loading." text as it turns.
+        ui("Spinner", rect((1, 0), (-110, 135), (90, 90)), image(GOLD, raycast=False),
            comp("loadRotater", bg=ref("Canvas/Spinner/Glow"),
                 loadingTxt=ref("Canvas/LoadingText")),
            children=[ui("Glow", rect(size=(130, 130)), image((1, 1, 1, 0.25), raycast=False))]),
