@@ -91,6 +91,17 @@ const bool registered = [] {
         for (float x : {6.0f, 17.0f, 28.5f, 40.0f, 51.0f})
             b.Box({x, 0.006f, 2.0f}, {0.3f, 0.01f, 12.0f});
     });
+    // A locked marker: a grey cap over the red disc and a padlock standing on it, facing the
+    // map camera (-Z).
+    ModelLibrary::Register("models/map_marker_lock", [](MeshBuilder& b) {
+        b.SetColor(Rgb(120, 122, 128)).Cylinder({0, 0.21f, 0}, 0.44f, 0.03f, Axis::Y, 16);
+        b.SetColor(Rgb(70, 72, 78)).Box({0, 0.42f, 0}, {0.34f, 0.28f, 0.12f});
+        b.SetColor(Rgb(180, 182, 188));
+        b.Box({-0.11f, 0.64f, 0}, {0.05f, 0.18f, 0.05f});
+        b.Box({0.11f, 0.64f, 0}, {0.05f, 0.18f, 0.05f});
+        b.Box({0, 0.74f, 0}, {0.27f, 0.05f, 0.05f});
+        b.SetColor(Rgb(20, 20, 24)).Box({0, 0.42f, -0.065f}, {0.05f, 0.1f, 0.01f});
+    });
     ModelLibrary::Register("models/map_signal", [](MeshBuilder& b) { // green lamp on a post
         b.SetColor(Rgb(60, 60, 66)).Cylinder({0, 0.35f, 0}, 0.03f, 0.7f, Axis::Y, 6);
         b.SetColor(Rgb(40, 220, 80)).Sphere({0, 0.75f, 0}, 0.1f, 8);

@@ -13,6 +13,7 @@ void LevelButton::Start() {
     const std::string num = std::to_string(LevelNum);
     if (LevelText) LevelText->text = num;
     if (LevelText2) LevelText2->text = num;
+    if (LockedLook) LockedLook->SetActive(!unLocked);
     if (!unLocked) {
         if (GreenSignal) GreenSignal->SetActive(false);
         return;
@@ -36,5 +37,6 @@ ENGINE_REGISTER_TYPE(LevelButton, engine::Behaviour) {
         .field("LevelText", &LevelButton::LevelText)
         .field("LevelText2", &LevelButton::LevelText2)
         .field("unLocked", &LevelButton::unLocked)
-        .field("FlareEffect", &LevelButton::FlareEffect);
+        .field("FlareEffect", &LevelButton::FlareEffect)
+        .field("LockedLook", &LevelButton::LockedLook);
 }

@@ -26,6 +26,9 @@ class LevelButton : public engine::Behaviour {
     bool unLocked = false;
     /// Shown on the newest unlocked marker; turns −1° per frame while shown.
     engine::Ref<engine::GameObject> FlareEffect;
+    /// Content: shown on locked markers only (a grey cap and padlock), so a locked level reads
+    /// as locked at a glance and not only by its missing signal; may be unset.
+    engine::Ref<engine::GameObject> LockedLook;
 
     void Start() override;
     void Update() override;

@@ -163,11 +163,11 @@ void FacebookHandler_Trelvo::LoadProfilePicture() {
     if (!Online()) return;
     Ref<FacebookHandler_Trelvo> self(this);
     ProfilePicture::Load(*this, ProfilePicture::GraphPath("me"), "Facebook profile",
-                         [self](const std::string& bytes) {
+                         [self](const std::string* bytes) {
                              FacebookHandler_Trelvo* f = self.live();
-                             if (!f) return;
+                             if (!f || !bytes) return;
                              auto tex = std::make_shared<Texture>();
-                             if (!tex->LoadImage(bytes)) return;
+                             if (!tex->LoadImage(*bytes)) return;
                              f->PlayerProfilePic = tex;
                              Log::Info("Facebook Profile Picture Loaded:::");
                          });

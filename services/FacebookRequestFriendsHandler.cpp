@@ -13,6 +13,7 @@
 #include "services/FacebookHandler_Trelvo.h"
 #include "services/LoginHandler.h"
 #include "services/MainThread.h"
+#include "services/PluginManager.h"
 #include "services/ProfilePicture.h"
 #include "services/PromoImageFile.h"
 #include "services/sdk/SocialGraph.h"
@@ -56,6 +57,11 @@ void FacebookRequestFriendsHandler::Start() {
         Prefs::GetInt(LoginHandler::kTypeKey, 100) == static_cast<int>(LoginType::FACEBOOK);
     Show(m_FacebookLoginButton, !facebook);
     Show(m_FacebookRequestButton, false);
+    // Signed in with the social app before: its session stands, so the friends are asked for
+    // at once instead of leaving an empty panel without a login button.
+    if (facebook && PluginManager::isInternetAvailable)
+        if (FacebookHandler_Trelvo* f = FacebookHandler_Trelvo::Instance.live())
+            f->Login(SignIn::NONE);
 }
 
 void FacebookRequestFriendsHandler::OnEnable() {
@@ -164,6 +170,9 @@ void FacebookFriendsHandler::ShowFriends(const FacebookFriends& friends) {
     for (auto& r : rows_)
         if (GameObject* g = r.live()) Destroy(g);
     rows_.clear();
+    ++generation_;
+    nextPicture_ = 0;
+    picturesLoading_ = 0;
     tmpl->SetActive(false);
     for (size_t i = 0; i < friends.data.size(); ++i) {
         const User* user = friends.data[i].get();
@@ -179,20 +188,53 @@ void FacebookFriendsHandler::ShowFriends(const FacebookFriends& friends) {
             item->userID = user->id;
             if (GameObject* n = item->Name.live())
                 if (auto* t = n->GetComponent<Text>()) t->text = user->name;
-            item->LoadPicture();
         }
         rows_.push_back(Ref<GameObject>(row));
+    }
+    NextPictures();
+}
+
+void FacebookFriendsHandler::NextPictures() {
+    // One download thread per picture: a long list must not start hundreds at once.
+    while (picturesLoading_ < kPicturesAtOnce && nextPicture_ < rows_.size()) {
+        GameObject* row = rows_[nextPicture_++].live();
+        UserItem* item = row ? row->GetComponent<UserItem>() : nullptr;
+        if (!item || item->userID.empty()) continue;
+        ++picturesLoading_;
+        Ref<FacebookFriendsHandler> self(this);
+        const int generation = generation_;
+        item->LoadPictureThen([self, generation] {
+            FacebookFriendsHandler* h = self.live();
+            if (!h || h->generation_ != generation) return;
+            --h->picturesLoading_;
+            h->NextPictures();
+        });
     }
 }
 
 void UserItem::LoadPicture() {
-    if (userID.empty()) return;
+    LoadPictureThen(nullptr);
+}
+
+void UserItem::LoadPictureThen(std::function<void()> finished) {
+    if (userID.empty()) {
+        if (finished) finished();
+        return;
+    }
     Ref<UserItem> self(this);
     ProfilePicture::Load(
         *this, ProfilePicture::GraphPath(userID), "Friend " + userID,
-        [self](const std::string& bytes) {
+        [self, finished](const std::string* picture) {
+            // With or without a picture, the step is over: the next row may start.
+            struct Finish {
+                const std::function<void()>& fn;
+                ~Finish() {
+                    if (fn) fn();
+                }
+            } finish{finished};
             UserItem* item = self.live();
-            if (!item) return;
+            if (!item || !picture) return;
+            const std::string& bytes = *picture;
             // Named by its content: no server text names the file.
             const std::string file =
                 Paths::persistentData() + "/friend_" + ProfilePicture::ContentFileName(bytes);

@@ -49,12 +49,19 @@ class FacebookFriendsHandler : public engine::Behaviour {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    /// One row per friend (the old rows go); each row loads its friend's picture.
+    /// One row per friend (the old rows go); the rows load their friends' pictures, at most
+    /// kPicturesAtOnce at a time, in row order.
     void ShowFriends(const ::FacebookFriends& friends);
+    static constexpr int kPicturesAtOnce = 4;
 
   private:
+    void NextPictures();
     int listenId_ = 0;
     std::vector<engine::Ref<engine::GameObject>> rows_;
+    size_t nextPicture_ = 0;
+    int picturesLoading_ = 0;
+    /// Changes with every new list, so a picture of an old list does not count for the new one.
+    int generation_ = 0;
 };
 
 /// One friend's row.
@@ -67,4 +74,7 @@ class UserItem : public engine::Behaviour {
     std::string PlayerProfilePic;
     /// Asks the graph for userID's picture and puts it into the row.
     void LoadPicture();
+    /// The same; `finished` runs when the step ends, with or without a picture (not when the
+    /// row is destroyed first).
+    void LoadPictureThen(std::function<void()> finished);
 };

@@ -19,33 +19,39 @@ using namespace engine;
 namespace ProfilePicture {
 namespace {
 
+using Done = std::function<void(const std::string*)>;
+
 Routine Download(Ref<Behaviour> owner, std::shared_ptr<WebRequest> request, std::string who,
-                 std::function<void(const std::string&)> done) {
+                 Done done) {
     WebRequest* w = request.get(); // a plain pointer: the wait must not own the request
     co_await WaitUntil([w] { return w->isDone(); });
     if (!owner.live()) co_return;
     if (request->isError()) {
         Log::Info(who + " picture not loaded: " + request->error());
+        done(nullptr);
         co_return;
     }
     const std::string& bytes = request->text();
     int width = 0, height = 0;
     if (!PromoImageFile::ImageSize(bytes, width, height)) {
         Log::Info(who + " picture not loaded: the answer is not a PNG or JPEG image");
+        done(nullptr);
         co_return;
     }
     if (width > kMaxSide || height > kMaxSide) {
         Log::Info(who + " picture not loaded: " + std::to_string(width) + "x" +
                   std::to_string(height) + " is larger than " + std::to_string(kMaxSide) +
                   " pixels a side");
+        done(nullptr);
         co_return;
     }
     Texture probe;
     if (!probe.LoadImage(bytes)) {
         Log::Info(who + " picture not loaded: the image does not decode");
+        done(nullptr);
         co_return;
     }
-    done(bytes);
+    done(&bytes);
 }
 
 } // namespace
@@ -70,7 +76,7 @@ bool AddressAllowed(const std::string& url) {
 }
 
 void Load(Behaviour& owner, const std::string& graphPath, const std::string& who,
-          std::function<void(const std::string& bytes)> done) {
+          std::function<void(const std::string* bytes)> done) {
     Ref<Behaviour> self(&owner);
     sdk::SocialGraph::Request(
         graphPath, "GET", [self, who, done = std::move(done)](bool ok, std::string answer) {
@@ -81,19 +87,23 @@ void Load(Behaviour& owner, const std::string& graphPath, const std::string& who
                 std::string url, error;
                 if (!ok) {
                     Log::Info(who + " picture: graph error: " + answer.substr(0, 200));
+                    done(nullptr);
                     return;
                 }
                 if (!SocialGraphAnswers::ParsePictureUrl(answer, url, error)) {
                     Log::Warning(who + " picture answer refused: " + error);
+                    done(nullptr);
                     return;
                 }
                 if (url.empty()) {
                     Log::Info(who + " picture: the answer names no picture");
+                    done(nullptr);
                     return;
                 }
                 if (!AddressAllowed(url)) {
                     Log::Warning(who +
                                  " picture address refused (https only): " + url.substr(0, 200));
+                    done(nullptr);
                     return;
                 }
                 b->StartCoroutine(

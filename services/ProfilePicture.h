@@ -26,12 +26,12 @@ std::string GraphPath(std::string_view userId);
 bool AddressAllowed(const std::string& url);
 
 /// Asks the graph for the picture answer at `graphPath`, downloads the address it names and
-/// calls `done(bytes)` on the main thread with bytes that passed the checks. A graph error, a
+/// calls `done(&bytes)` on the main thread with bytes that passed the checks. A graph error, a
 /// malformed answer, a refused address, a failed or oversized download or bytes that are not
-/// an image are logged (with `who`) and end the step: `done` is not called. The download runs
+/// an image are logged (with `who`) and end the step with `done(nullptr)`. The download runs
 /// as a routine of `owner`; nothing is called once `owner` is destroyed. Main thread.
 void Load(engine::Behaviour& owner, const std::string& graphPath, const std::string& who,
-          std::function<void(const std::string& bytes)> done);
+          std::function<void(const std::string* bytes)> done);
 
 /// A file name for picture bytes made from their content alone (16 hex digits + ".img"), so a
 /// server text never names the file and a changed picture never reuses a shown one's name.

@@ -72,8 +72,10 @@ LEVELS = {
             legs=[[S(250, ("lim", 40, 40), ("xp", 190)), C(700, 20), S(300, ("X", 120, 1), ("lim", 200, 50)),
                    G(250, 0.01, ("xp", 150)), C(600, -25)],
                   # The campaign's first junction, 230 m after the first stop: the turn tip
-                  # 150 m before the arrow, the cab's turn-lever tip just after it.
-                  [S(400, ("xp", 150), ("tip", 30, "turn", "TipTurn"), ("tip", 190, "cabTurn", "TipCabTurn"),
+                  # 150 m before the arrow, the cab's turn-lever tip just after it, and a save
+                  # point before them, so a first crash at the barricade restarts there.
+                  [S(400, ("save", 5), ("xp", 150), ("tip", 30, "turn", "TipTurn"),
+                     ("tip", 190, "cabTurn", "TipCabTurn"),
                      ("J", 330, "left", 200)),
                    C(550, 30), S(300, ("X", 140, 0), ("ped", 260, "right")),
                    G(200, -0.012, ("xp", 120)), C(800, -20), S(200, ("X", 90, 0))]]),

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CloudNoise.h"
 #include "engine/render/DebugPanel.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
@@ -147,6 +148,7 @@ struct State {
     GLuint blobVao = 0, blobVbo = 0;
     std::vector<InstanceData> blobs; // this camera's soft shadows
     GLuint detail = 0;               // the detail patterns, one layer per Surface
+    GLuint clouds = 0;               // the sky's cloud picture (CloudNoise)
     GLuint worldVao = 0, worldVbo = 0;
     std::vector<WorldVertex> worldVerts;
     std::vector<WorldBatch> worldBatches;
@@ -762,6 +764,11 @@ void DrawCamera(Camera* cam) {
             glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
             if (p == &s.sky) {
                 glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_2D, s.clouds);
+                glActiveTexture(GL_TEXTURE0);
+                glUniform1i(p->Loc("uClouds"), 2);
+                glUniform1f(p->Loc("uCloudCells"), static_cast<float>(CloudNoise::kCells));
             } else {
                 light.Apply(*p, eye);
                 glUniform1i(p->Loc("uTex"), 0);
@@ -1005,6 +1012,21 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
         glBindVertexArray(0);
     }
     s.detail = MakeDetailArray();
+    {
+        // Soft, unfiltered by mipmaps: the clouds fade out before the picture gets minified.
+        constexpr int kCloudSize = 256;
+        std::vector<uint8_t> px = CloudNoise::Make(kCloudSize);
+        glGenTextures(1, &s.clouds);
+        glBindTexture(GL_TEXTURE_2D, s.clouds);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     glGenVertexArrays(1, &s.worldVao);
     glGenBuffers(1, &s.worldVbo);
     glBindVertexArray(s.worldVao);
@@ -1068,7 +1090,8 @@ void Renderer::Close() {
     glDeleteVertexArrays(1, &s.blobVao);
     glDeleteBuffers(1, &s.blobVbo);
     glDeleteTextures(1, &s.detail);
-    s.blobVao = s.blobVbo = s.detail = 0;
+    glDeleteTextures(1, &s.clouds);
+    s.blobVao = s.blobVbo = s.detail = s.clouds = 0;
     for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui, &s.world, &s.blob}) {
         glDeleteProgram(p->id);
         *p = Program{};

@@ -230,6 +230,13 @@ bool WritePortFile(const std::string& path, int port) {
 }
 
 int Stop(const std::string& portFile) {
+    // Already stopped (a repeated test run stops the fixture's server more than once): nothing
+    // to do. A file that is there but unreadable is still an error.
+    struct stat st;
+    if (::stat(portFile.c_str(), &st) != 0) {
+        std::printf("devserver: %s is gone; no server to stop\n", portFile.c_str());
+        return 0;
+    }
     std::ifstream f(portFile);
     int port = 0;
     long pid = 0;

@@ -287,7 +287,22 @@ const bool kRegistered = [] {
             b.Box({0, 0.045f, z}, {0.15f, 0.01f, 2});
     });
     ModelLibrary::Register("models/skydome", [](MeshBuilder& b) {
-        b.SetColor(Color::white()).Sphere({0, 0, 0}, 900, 16);
+        // The sky's colour is worked out at the dome's corners, so its rings crowd where the
+        // colour changes fastest: near the horizon (degrees of elevation).
+        static constexpr float kRings[] = {-90, -40, -15, -6, -2, 0,  1,  2.5f, 4.5f, 7, 10,
+                                           14,  19,  25,  32, 40, 50, 61, 73,   85,   90};
+        constexpr int kAround = 64;
+        constexpr float kRadius = 900;
+        auto at = [](float elevDeg, int i) {
+            float e = elevDeg * Mathf::Deg2Rad, a = 2.0f * Mathf::PI * i / kAround;
+            return Vector3{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)} *
+                   kRadius;
+        };
+        b.SetColor(Color::white());
+        for (size_t r = 0; r + 1 < std::size(kRings); ++r)
+            for (int i = 0; i < kAround; ++i)
+                b.Quad(at(kRings[r], i), at(kRings[r + 1], i), at(kRings[r + 1], i + 1),
+                       at(kRings[r], i + 1));
     });
     return true;
 }();

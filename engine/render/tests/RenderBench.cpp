@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,15 @@ double PeakMegabytes() {
             return kb / 1024.0;
         }
     return 0;
+}
+
+/// CPU time used so far by every thread of the process (the rasteriser's included), in ms.
+/// Per frame it shows the frame's cost even when other work on the machine stretches the
+/// wall-clock time.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 void BM_LevelFrame(benchmark::State& state, std::string scene) {
@@ -94,6 +104,7 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     long draws = 0, tris = 0, frames = 0, cams = 0;
     FrameTiming::detailed = true;
     FramePhases sum;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         video->PumpEvents();
         Engine::Frame(1.0 / 60.0);
@@ -117,6 +128,7 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     state.counters["submit_ms"] = sum.submit / n;
     state.counters["raster_ms"] = sum.raster / n;
     state.counters["present_ms"] = sum.present / n;
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
     state.counters["load_ms"] = loadMs;
     state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" +
