@@ -154,6 +154,7 @@ def menu_scene():
     # Sound, volume, picture, voice, language and the controls; SettingsScreen builds the volume,
     # picture and voice rows at volumeY, pictureY and voiceY, KeyBindingsPanel the key list.
     settings = panel("SettingsPanel", [
+        blocker(),
         label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
         label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
@@ -184,9 +185,10 @@ def menu_scene():
         comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=130,
              pictureY=60, voiceY=-10)])
     if have("Mute"):
-        settings["children"][2]["components"].append(
+        [c for c in settings["children"] if c["name"] == "MuteSwitch"][0]["components"].append(
             comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
     store = panel("StorePanel", [
+        blocker(),
         label("Title", "COIN STORE", pos=(0, 160), font=44, style=1, key="STORE_TITLE"),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
               font=26, key="STORE_INFO"),
@@ -201,6 +203,7 @@ def menu_scene():
         comp("NewButtonActions"),
     ])
     exit_page = panel("ExitPage", [
+        blocker(),
         label("Question", "Do you want to quit the game?", pos=(0, 60), size=(560, 80), font=34,
               key="EXIT_QUESTION"),
         btn("YesButton", "YES", [("Main Camera", "Quit")], pos=(-130, -90), color=RED, key="YES"),
@@ -342,11 +345,17 @@ def reward_calendar():
                   CheckPos=[ref(C + "/CheckPos%d" % d) for d in range(1, 8)],
                   today=ref(C + "/Today"), checkMark=ref(C + "/CheckMark"),
                   totalcoinsadded=CALENDAR_COINS)
-    # An invisible screen-wide blocker behind the panel's controls: while the calendar shows, a
-    # tap beside it must not reach the menu's buttons (they opened panels under the calendar).
-    kids.insert(0, ui("Blocker", rect(size=(6000, 6000)), image((0, 0, 0, 0))))
+    # While the calendar shows, a tap beside it must not reach the menu's buttons (they opened
+    # panels under the calendar).
+    kids.insert(0, blocker())
     calendar = panel("CalendarPanel", kids, size=(920, 420), components=[script])
     return [overlay_canvas("RewardCalendar", [calendar], order=15)]
+
+
+def blocker():
+    """An invisible screen-wide first child of a panel: it sits behind the panel's own controls
+    and takes the taps beside the panel, so nothing behind an open panel reacts."""
+    return ui("Blocker", rect(size=(6000, 6000)), image((0, 0, 0, 0)))
 
 
 def mesh(name):
@@ -384,6 +393,7 @@ def garage_scene():
         titles.append(label("Title%d" % (i + 1), TRAIN_NAMES[i].upper(), anchor=(0.5, 1),
                             pos=(0, -60), size=(700, 80), font=54, style=1, active=(i == 0)))
     store = panel("StorePanel", [
+        blocker(),
         label("Title", "COIN STORE", pos=(0, 160), font=44, style=1, key="STORE_TITLE"),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
               font=26, key="STORE_INFO"),
