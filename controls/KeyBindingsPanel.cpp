@@ -20,7 +20,7 @@ void KeyBindingsPanel::Awake() {
     UiBuild::Label(UiBuild::Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 50}),
                    "CONTROLS", 40, TextAnchor::UpperCenter)
         ->fontStyle = FontStyle::Bold;
-    const float top = 0.5f * kRow * InputBindings::kCount - 10;
+    const float top = 0.5f * kRow * InputBindings::kCount + 2;
     for (int i = 0; i < InputBindings::kCount; ++i) {
         const auto a = static_cast<DriveAction>(i);
         const float y = top - kRow * static_cast<float>(i);

@@ -276,8 +276,14 @@ void KeyboardShortcuts::Update() {
 
     // Held actions follow the held state (a key, a pad button or a trigger past half way).
     const bool brake = B::Held(A::Brake);
-    if (brake && !brakeWanted)
-        brakeHeld = Hold(brakeButton.live(), kBrakePointer) || PressCabBrake();
+    if (brake && !brakeWanted) {
+        // In the driver's seat the key is also the cab's handle, as the cab's brake tip says,
+        // even where a station approach keeps the on-screen brake shown beside it: otherwise
+        // that tip, opened before the approach, stays up for the rest of the level.
+        const bool button = Hold(brakeButton.live(), kBrakePointer);
+        const bool handle = PressCabBrake();
+        brakeHeld = button || handle;
+    }
     if (!brake && brakeHeld) {
         brakeHeld = false;
         Lift(kBrakePointer);

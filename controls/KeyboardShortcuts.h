@@ -10,7 +10,10 @@
 //                     finger does (`speed` degrees per frame, brake released on the grab). A
 //                     level without a lever gets the throttle stepped at the lever's default rate.
 //   Space, H          brake and horn, held: a simulated pointer goes down on the button at key
-//                     down and lifts at key up (pointer-down/up and click bindings run).
+//                     down and lifts at key up (pointer-down/up and click bindings run). In
+//                     DriveView Space also presses the cab's brake handle (`Break3D.Press`,
+//                     which closes the cab's brake tip), beside the button where a station
+//                     approach keeps it shown.
 //   D, C              door and camera buttons: a tap (down, up, click).
 //   P / Escape        a tap on the pause button, or on the pause panel's resume button while
 //                     the game is paused. Escape is also the device's back key; other listeners

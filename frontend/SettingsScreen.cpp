@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "frontend/UITextObserver.h"
 
 #include <algorithm>
 #include <iterator>
@@ -32,11 +33,18 @@ int PictureIndex() {
     return best;
 }
 
-Text* Row(GameObject* panel, const char* name, const char* caption, float y,
+// A row caption that follows the chosen language (row `key` of the text table).
+void Caption(GameObject* row, const char* caption, const char* key) {
+    Text* t =
+        UiBuild::Label(UiBuild::Element(row, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
+                       caption, 34, TextAnchor::MiddleRight);
+    t->gameObject()->AddComponent<UITextObserver>()->key = key;
+}
+
+Text* Row(GameObject* panel, const char* name, const char* caption, const char* key, float y,
           std::function<void()> down, std::function<void()> up) {
     GameObject* row = UiBuild::Element(panel, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {600, 64});
-    UiBuild::Label(UiBuild::Element(row, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
-                   caption, 34, TextAnchor::MiddleRight);
+    Caption(row, caption, key);
     UiBuild::MakeButton(row, "Down", "-", {0, 0}, {60, 60}, kStep, std::move(down), 40);
     Text* value = UiBuild::Label(
         UiBuild::Element(row, "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {130, 60}), "", 30,
@@ -48,15 +56,14 @@ Text* Row(GameObject* panel, const char* name, const char* caption, float y,
 
 void SettingsScreen::Awake() {
     volumeText = Ref<Text>(Row(
-        gameObject(), "VolumeRow", "Volume", volumeY, [this] { VolumeDown(); },
+        gameObject(), "VolumeRow", "Volume", "SETTINGS_VOLUME", volumeY, [this] { VolumeDown(); },
         [this] { VolumeUp(); }));
     pictureText = Ref<Text>(Row(
-        gameObject(), "PictureRow", "Picture", pictureY, [this] { PictureDown(); },
-        [this] { PictureUp(); }));
+        gameObject(), "PictureRow", "Picture", "SETTINGS_PICTURE", pictureY,
+        [this] { PictureDown(); }, [this] { PictureUp(); }));
     GameObject* voice = UiBuild::Element(gameObject(), "VoiceRow", {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0, voiceY}, {600, 64});
-    UiBuild::Label(UiBuild::Element(voice, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
-                   "Voice", 34, TextAnchor::MiddleRight);
+    Caption(voice, "Voice", "SETTINGS_VOICE");
     Button* toggle = UiBuild::MakeButton(
         voice, "Toggle", "", {100, 0}, {200, 60}, kStep, [this] { ToggleVoice(); }, 30);
     voiceText = Ref<Text>(

@@ -1068,20 +1068,39 @@ bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, 
 
 bool LevelBuilder::Build(const std::string& text, const std::string& label, std::string& sceneJson,
                          std::string& error) {
+    json scene;
+    if (!BuildDocument(text, label, scene, error)) {
+        sceneJson.clear();
+        return false;
+    }
+    sceneJson = scene.dump(-1, ' ', false, json::error_handler_t::replace);
+    return true;
+}
+
+bool LevelBuilder::BuildDocument(const std::string& text, const std::string& label,
+                                 nlohmann::json& scene, std::string& error) {
     // A value of an unexpected type deep in a route (for example a name that is a number)
     // must stop the load with a message, never escape as an exception.
     try {
-        return BuildRoute(text, label, sceneJson, error);
+        return BuildRouteDocument(text, label, scene, error);
     } catch (const std::exception& e) {
         error = label + ": a value has the wrong type (" + e.what() +
                 "); check the route against docs/content.md";
-        sceneJson.clear();
+        scene = nullptr;
         return false;
     }
 }
 
 bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
                               std::string& sceneJson, std::string& error) {
+    json scene;
+    if (!BuildRouteDocument(text, label, scene, error)) return false;
+    sceneJson = scene.dump(-1, ' ', false, json::error_handler_t::replace);
+    return true;
+}
+
+bool LevelBuilder::BuildRouteDocument(const std::string& text, const std::string& label,
+                                      nlohmann::json& scene, std::string& error) {
     Context cx{label, {}};
     json route;
     if (!engine::JsonReader::Parse(text, label, route, error)) return false;
@@ -1145,20 +1164,27 @@ bool LevelBuilder::BuildRoute(const std::string& text, const std::string& label,
         for (json& o : route["objects"])
             objects.push_back(std::move(o));
     }
-    json scene = json::object();
+    scene = json::object();
     scene["objects"] = std::move(objects);
-    sceneJson = scene.dump(-1, ' ', false, json::error_handler_t::replace);
     return true;
 }
 
 bool LevelBuilder::BuildFile(const std::string& rel, std::string& sceneJson, std::string& error) {
+    json scene;
+    if (!BuildFileDocument(rel, scene, error)) return false;
+    sceneJson = scene.dump(-1, ' ', false, json::error_handler_t::replace);
+    return true;
+}
+
+bool LevelBuilder::BuildFileDocument(const std::string& rel, nlohmann::json& scene,
+                                     std::string& error) {
     std::string text;
     if (!engine::Paths::ReadFile(engine::Paths::ContentFile(rel), text)) {
         error = "route file not found under the content folder " + engine::Paths::content();
         return false;
     }
     std::string err;
-    if (!Build(text, rel, sceneJson, err)) {
+    if (!BuildDocument(text, rel, scene, err)) {
         // The scene loader prefixes the file name already.
         error = err.rfind(rel + ": ", 0) == 0 ? err.substr(rel.size() + 2) : err;
         return false;
@@ -1171,6 +1197,11 @@ const bool registered = [] {
     engine::SceneManager::RegisterSceneSource(
         ".route.json", [](const std::string& path, std::string& out, std::string& err) {
             return LevelBuilder::BuildFile(path, out, err);
+        });
+    // Scene loads take the built document as it is (found before the text form).
+    engine::SceneManager::RegisterSceneDocumentSource(
+        ".route.json", [](const std::string& path, nlohmann::json& out, std::string& err) {
+            return LevelBuilder::BuildFileDocument(path, out, err);
         });
     return true;
 }();

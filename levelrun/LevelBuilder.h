@@ -9,6 +9,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
 
@@ -41,9 +43,17 @@ class LevelBuilder {
     /// Reads the route file `contentRelPath` and builds it (the registered scene source).
     static bool BuildFile(const std::string& contentRelPath, std::string& sceneJson,
                           std::string& error);
-    /// Build without the guard against values of the wrong type (Build calls it).
+    /// Build without the guard against values of the wrong type.
     static bool BuildRoute(const std::string& routeText, const std::string& label,
                            std::string& sceneJson, std::string& error);
+    /// Build, BuildRoute and BuildFile giving the scene document itself rather than its text
+    /// (what scene loads use: the text round trip of a level costs tens of milliseconds).
+    static bool BuildDocument(const std::string& routeText, const std::string& label,
+                              nlohmann::json& scene, std::string& error);
+    static bool BuildRouteDocument(const std::string& routeText, const std::string& label,
+                                   nlohmann::json& scene, std::string& error);
+    static bool BuildFileDocument(const std::string& contentRelPath, nlohmann::json& scene,
+                                  std::string& error);
     /// The centre line of a route file's text (tests and tools); false with `error` on error.
     static bool BuildLine(const std::string& routeText, const std::string& label, Line& line,
                           std::string& error);

@@ -4,14 +4,21 @@
 #include "engine/core/Paths.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace engine {
 
 namespace {
 struct AssetDb {
-    std::unordered_map<std::type_index, Assets::Loader> loaders;
+    struct LoaderEntry {
+        Assets::Loader load;
+        bool releasable = false;
+    };
+    std::unordered_map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+    // Cache keys of assets a releasable loader made (Add()ed ones cannot be made again).
+    std::set<std::pair<std::type_index, std::string>> releasable;
 };
 AssetDb& Db() {
     static AssetDb d;
@@ -19,8 +26,8 @@ AssetDb& Db() {
 }
 } // namespace
 
-void Assets::RegisterLoader(std::type_index type, Loader loader) {
-    Db().loaders[type] = std::move(loader);
+void Assets::RegisterLoader(std::type_index type, Loader loader, bool releaseWhenUnused) {
+    Db().loaders[type] = {std::move(loader), releaseWhenUnused};
 }
 
 std::shared_ptr<Asset> Assets::Load(std::type_index type, const std::string& name) {
@@ -39,22 +46,44 @@ std::shared_ptr<Asset> Assets::Load(std::type_index type, const std::string& nam
         Log::Error("asset '" + name + "': no loader for this asset type");
         return nullptr;
     }
-    auto a = lit->second(name);
+    auto a = lit->second.load(name);
     if (!a) {
         Log::Error("asset '" + name + "' not found in the content folder");
         return nullptr;
     }
     if (a->name.empty()) a->name = name;
     d.cache[key] = a;
+    if (lit->second.releasable) d.releasable.insert(key);
     return a;
 }
 
 void Assets::Add(std::type_index type, std::shared_ptr<Asset> a) {
-    Db().cache[std::make_pair(type, a->name)] = std::move(a);
+    auto key = std::make_pair(type, a->name);
+    Db().releasable.erase(key);
+    Db().cache[key] = std::move(a);
+}
+
+int Assets::ReleaseUnused() {
+    auto& d = Db();
+    int dropped = 0;
+    for (auto it = d.releasable.begin(); it != d.releasable.end();) {
+        auto c = d.cache.find(*it);
+        if (c == d.cache.end()) {
+            it = d.releasable.erase(it);
+        } else if (c->second.use_count() == 1) {
+            d.cache.erase(c);
+            it = d.releasable.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 void Assets::Clear() {
     Db().cache.clear();
+    Db().releasable.clear();
 }
 
 } // namespace engine

@@ -19,7 +19,10 @@ class Asset : public Object {
 class Assets {
   public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& name)>;
-    static void RegisterLoader(std::type_index type, Loader loader);
+    /// `releaseWhenUnused`: assets of this type that the loader made can be dropped by
+    /// ReleaseUnused() and made again on their next Load (types whose assets the game never
+    /// changes after loading, such as generated models and pictures).
+    static void RegisterLoader(std::type_index type, Loader loader, bool releaseWhenUnused = false);
     /// The asset of that type and name, loaded on first use and cached; null when missing.
     static std::shared_ptr<Asset> Load(std::type_index type, const std::string& name);
     template <class T> static Ref<T> Load(const std::string& name) {
@@ -27,6 +30,12 @@ class Assets {
     }
     /// Adds an asset made in code (tests, generated content).
     static void Add(std::type_index type, std::shared_ptr<Asset> a);
+    /// Drops the cached assets of releasable types that were made by their loader and that
+    /// nothing outside the database holds any more (no scene object, material or cache refers
+    /// to them); assets added in code always stay. Returns how many were dropped. The scene
+    /// manager calls it after each scene load, so a level does not carry the front end's
+    /// models and pictures.
+    static int ReleaseUnused();
     static void Clear();
 };
 

@@ -609,12 +609,8 @@ void Discard(Scene& scene) {
     w.DestroyAllIn(&scene);
 }
 
-} // namespace
-
-bool SceneLoader::LoadTextInto(Scene& scene, const std::string& text, const std::string& fileLabel,
-                               std::string& error, int depthLimit) {
-    json doc;
-    if (!JsonReader::Parse(text, fileLabel, doc, error, depthLimit)) return false;
+bool BuildDocumentInto(Scene& scene, const json& doc, const std::string& fileLabel,
+                       std::string& error) {
     Builder b;
     b.file = fileLabel;
     if (!b.BuildFile(scene, doc, nullptr)) {
@@ -625,11 +621,29 @@ bool SceneLoader::LoadTextInto(Scene& scene, const std::string& text, const std:
     return true;
 }
 
+} // namespace
+
+bool SceneLoader::LoadTextInto(Scene& scene, const std::string& text, const std::string& fileLabel,
+                               std::string& error, int depthLimit) {
+    json doc;
+    if (!JsonReader::Parse(text, fileLabel, doc, error, depthLimit)) return false;
+    return BuildDocumentInto(scene, doc, fileLabel, error);
+}
+
 bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& error) {
     std::string text;
     if (std::string why; !Paths::CheckRelative(rel, why)) {
         error = "scene file " + why;
         return false;
+    }
+    if (const SceneManager::SceneDocumentSource* src = SceneManager::FindSceneDocumentSource(rel)) {
+        json doc;
+        std::string err;
+        if (!(*src)(rel, doc, err)) {
+            error = rel + ": " + err;
+            return false;
+        }
+        return BuildDocumentInto(scene, doc, rel, error);
     }
     if (const SceneManager::SceneSource* src = SceneManager::FindSceneSource(rel)) {
         std::string err;

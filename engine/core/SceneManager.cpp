@@ -155,6 +155,25 @@ const SceneManager::SceneSource* SceneManager::FindSceneSource(const std::string
     return nullptr;
 }
 
+void SceneManager::RegisterSceneDocumentSource(std::string extension, SceneDocumentSource src) {
+    auto& v = World::Get().documentSources;
+    for (auto& [ext, fn] : v)
+        if (ext == extension) {
+            fn = std::move(src);
+            return;
+        }
+    v.emplace_back(std::move(extension), std::move(src));
+}
+
+const SceneManager::SceneDocumentSource*
+SceneManager::FindSceneDocumentSource(const std::string& path) {
+    for (auto& [ext, fn] : World::Get().documentSources)
+        if (path.size() >= ext.size() &&
+            path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+            return &fn;
+    return nullptr;
+}
+
 const std::string& SceneManager::lastError() {
     return World::Get().lastLoadError;
 }

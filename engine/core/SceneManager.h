@@ -54,6 +54,13 @@ class SceneManager {
         std::function<bool(const std::string& path, std::string& jsonOut, std::string& error)>;
     static void RegisterSceneSource(std::string extension, SceneSource src);
     static const SceneSource* FindSceneSource(const std::string& path);
+    /// The same, handing over the built document itself: no printing and parsing again of
+    /// what the source has just built (a level is megabytes of JSON). The source bounds the
+    /// nesting of what it builds. Found before a text source of the same extension.
+    using SceneDocumentSource =
+        std::function<bool(const std::string& path, nlohmann::json& docOut, std::string& error)>;
+    static void RegisterSceneDocumentSource(std::string extension, SceneDocumentSource src);
+    static const SceneDocumentSource* FindSceneDocumentSource(const std::string& path);
 
     /// The last load error (empty after a successful load).
     static const std::string& lastError();

@@ -1,10 +1,14 @@
 #include "engine/core/internal/World.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -389,6 +393,14 @@ void World::DoSceneLoad() {
     auto listeners = loadedListeners;
     for (auto& [id, fn] : listeners)
         fn(activeScene.get());
+    // The models and pictures only the old scene used go now; a later scene that needs them
+    // loads them again.
+    Assets::ReleaseUnused();
+#ifdef __GLIBC__
+    // Building a scene leaves megabytes of freed documents and the old scene scattered through
+    // the heap; hand those pages back so the level runs on what it holds.
+    malloc_trim(0);
+#endif
 }
 
 void World::ResetAll() {

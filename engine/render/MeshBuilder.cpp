@@ -354,6 +354,9 @@ void MeshBuilder::Merge(const Mesh& mesh, const Matrix4x4& m, const Color& tint)
 
 std::shared_ptr<Mesh> MeshBuilder::Build() {
     auto out = mesh_;
+    // The lists grew by doubling; a finished model keeps only what it holds (up to half less).
+    out->vertices.shrink_to_fit();
+    out->indices.shrink_to_fit();
     out->RecalculateBounds();
     out->MarkChanged();
     mesh_ = std::make_shared<Mesh>();

@@ -91,7 +91,7 @@ std::shared_ptr<Asset> LoadTexture(const std::string& name) {
     }
     return t;
 }
-const bool kLoader = (Assets::RegisterLoader(typeid(Texture), LoadTexture), true);
+const bool kLoader = (Assets::RegisterLoader(typeid(Texture), LoadTexture, true), true);
 } // namespace
 
 ENGINE_REGISTER_TYPE(Texture, Asset) {

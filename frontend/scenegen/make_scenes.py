@@ -105,15 +105,17 @@ def menu_scene():
     # main camera: 1 world unit = 80 canvas units, so the view is 10 units high. The opening
     # moves them in world units (title from y = 400, strip from y = -10, buttons +2 then +4).
     mini = []
-    minis = [("SettingsBtn", "SET", [("Main Camera", "ShowSettings", True)]),
-             ("StoreBtn", "SHOP", [("Main Camera", "ShowStore")]),
-             ("AchievementsBtn", "ACH", [("Main Camera", "Achievment")]),
-             ("LeaderboardBtn", "TOP", [("Main Camera", "LeaderBoard")]),
-             ("MoreGamesBtn", "MORE", [("Main Camera", "mGames")]),
-             ("ExitBtn", "EXIT", [("Main Camera", "ExitPageOpener.OpenExit")])]
-    for i, (n, cap, calls) in enumerate(minis):
-        mini.append(btn(n, cap, calls, anchor=(0.5, 0), pos=(-300 + i * 120, 70),
-                        size=(96, 72), color=BLUE, font=22))
+    # Whole words on the small buttons (abbreviations such as "ACH" said nothing to players).
+    minis = [("SettingsBtn", "SETTINGS", [("Main Camera", "ShowSettings", True)],
+              "SETTINGS_TITLE"),
+             ("StoreBtn", "SHOP", [("Main Camera", "ShowStore")], "MENU_SHOP"),
+             ("AchievementsBtn", "TROPHIES", [("Main Camera", "Achievment")], "MENU_TROPHIES"),
+             ("LeaderboardBtn", "RANKING", [("Main Camera", "LeaderBoard")], "MENU_RANKING"),
+             ("MoreGamesBtn", "MORE GAMES", [("Main Camera", "mGames")], "MORE_GAMES"),
+             ("ExitBtn", "EXIT", [("Main Camera", "ExitPageOpener.OpenExit")], "MENU_EXIT")]
+    for i, (n, cap, calls, key) in enumerate(minis):
+        mini.append(btn(n, cap, calls, anchor=(0.5, 0), pos=(-412.5 + i * 165, 70),
+                        size=(150, 72), color=BLUE, font=20, key=key))
     play = btn("PlayButton", "PLAY", [("Main Camera", "Play")], pos=(0, -150 - 480),
                size=(320, 100), color=GREEN, font=48, key="PLAY")
     flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0),
@@ -152,6 +154,7 @@ def menu_scene():
     # Sound, volume, picture, voice, language and the controls; SettingsScreen builds the volume,
     # picture and voice rows at volumeY, pictureY and voiceY, KeyBindingsPanel the key list.
     settings = panel("SettingsPanel", [
+        blocker(),
         label("Title", "SETTINGS", pos=(0, 285), font=44, style=1, key="SETTINGS_TITLE"),
         label("SoundLabel", "Sound", pos=(-120, 205), size=(200, 60), font=34, align=5,
               key="SETTINGS_SOUND"),
@@ -161,29 +164,31 @@ def menu_scene():
            button(("Overlay/SettingsPanel/MuteSwitch", "taggleMute")),
            comp("Animator", controller="frontend/MuteSwitch.anim.json"), children=[
                label("OffText", "OFF", pos=(-45, 0), size=(80, 60), font=24, style=1,
-                     color=DARK),
-               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1),
+                     color=DARK, key="SETTINGS_OFF"),
+               label("OnText", "ON", pos=(45, 0), size=(80, 60), font=24, style=1,
+                     key="SETTINGS_ON"),
                ui("Knob", rect(pos=(-45, 0), size=(80, 60)), image((1, 1, 1, 1), raycast=False))]),
         btn("CloseButton", "BACK", [("Main Camera", "ShowSettings", False)], pos=(0, -270),
             color=GREY, key="BACK"),
         # The services' promotion-code dialog and sign-in page, beside BACK.
         btn("PromoButton", "PROMO CODE", [("Main Camera", "PromoCode")], pos=(-230, -270),
-            size=(200, 60), color=BLUE, font=22),
+            size=(200, 60), color=BLUE, font=22, key="SETTINGS_PROMO"),
         btn("SignInButton", "SIGN IN", [("Main Camera", "SignIn")], pos=(230, -270),
-            size=(200, 60), color=BLUE, font=22),
+            size=(200, 60), color=BLUE, font=22, key="SETTINGS_SIGN_IN"),
         language_dropdown("LanguageDropdown", "Overlay/SettingsPanel/LanguageDropdown",
                           pos=(0, -95), size=(300, 60)),
         btn("ControlsButton", "CONTROLS", [("Overlay/SettingsPanel", "SettingsScreen.OpenControls")],
-            pos=(0, -180), size=(300, 72), color=BLUE),
+            pos=(0, -180), size=(300, 72), color=BLUE, key="SETTINGS_CONTROLS"),
         panel("KeysPanel", [], size=(680, 680), active=False, color=(0.08, 0.12, 0.22, 1),
               components=[comp("KeyBindingsPanel")]),
     ], size=(680, 680), active=False, components=[
         comp("SettingsScreen", KeysPanel=ref("Overlay/SettingsPanel/KeysPanel"), volumeY=130,
              pictureY=60, voiceY=-10)])
     if have("Mute"):
-        settings["children"][2]["components"].append(
+        [c for c in settings["children"] if c["name"] == "MuteSwitch"][0]["components"].append(
             comp("Mute", Switch=ref("Overlay/SettingsPanel/MuteSwitch")))
     store = panel("StorePanel", [
+        blocker(),
         label("Title", "COIN STORE", pos=(0, 160), font=44, style=1, key="STORE_TITLE"),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
               font=26, key="STORE_INFO"),
@@ -198,6 +203,7 @@ def menu_scene():
         comp("NewButtonActions"),
     ])
     exit_page = panel("ExitPage", [
+        blocker(),
         label("Question", "Do you want to quit the game?", pos=(0, 60), size=(560, 80), font=34,
               key="EXIT_QUESTION"),
         btn("YesButton", "YES", [("Main Camera", "Quit")], pos=(-130, -90), color=RED, key="YES"),
@@ -239,7 +245,7 @@ def menu_scene():
     overlay = overlay_canvas("Overlay", [settings, store, exit_page, fps, promo_icon, slider],
                              order=10)
 
-    minis_refs = [ref(W + "/AllButns/" + n) for n, _, _ in minis]
+    minis_refs = [ref(W + "/AllButns/" + m[0]) for m in minis]
     main_cam = camera("Main Camera", ortho=True, size=5, extra=[
         comp("Menu", SettingsPanel=ref("Overlay/SettingsPanel"), StorePanel=ref("Overlay/StorePanel"),
              MenuButtons=[ref(W + "/AllButns/PlayButton")], miniButtons=minis_refs,
@@ -277,8 +283,10 @@ def daily_bonus(menu_obj):
             label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1),
             label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
                   color=GOLD if d < 7 else (1, 1, 1, 1)),
-            label("Today", "TODAY", pos=(0, -60), size=(150, 40), font=24, color=GOLD,
-                  active=False, key="BONUS_TODAY"),
+            # A gold badge, so today's card stands out more than the orange seventh card.
+            ui("Today", rect(pos=(0, -60), size=(130, 44)), image(GOLD, raycast=False),
+               children=[label("Label", "TODAY", size=(130, 44), font=22, style=1, color=DARK,
+                               key="BONUS_TODAY")], active=False),
             ui("Right", rect(pos=(0, -60), size=(130, 44)), image(GREEN, raycast=False),
                children=[label("Label", "CLAIMED", size=(130, 44), font=22, key="CLAIMED")],
                active=False),
@@ -337,8 +345,17 @@ def reward_calendar():
                   CheckPos=[ref(C + "/CheckPos%d" % d) for d in range(1, 8)],
                   today=ref(C + "/Today"), checkMark=ref(C + "/CheckMark"),
                   totalcoinsadded=CALENDAR_COINS)
+    # While the calendar shows, a tap beside it must not reach the menu's buttons (they opened
+    # panels under the calendar).
+    kids.insert(0, blocker())
     calendar = panel("CalendarPanel", kids, size=(920, 420), components=[script])
     return [overlay_canvas("RewardCalendar", [calendar], order=15)]
+
+
+def blocker():
+    """An invisible screen-wide first child of a panel: it sits behind the panel's own controls
+    and takes the taps beside the panel, so nothing behind an open panel reacts."""
+    return ui("Blocker", rect(size=(6000, 6000)), image((0, 0, 0, 0)))
 
 
 def mesh(name):
@@ -367,15 +384,22 @@ def garage_scene():
         sheets.append(panel("Sheet%d" % (i + 1), [
             label("Heading", "SPECIFICATIONS", pos=(0, 95), size=(300, 40), font=24, color=GOLD,
                   key="GARAGE_SPECIFICATIONS"),
-            label("Speed", "Top speed   %s" % spd, pos=(0, 40), size=(300, 40), font=22, align=3),
-            label("Power", "Power   %s kW" % pwr, pos=(0, 0), size=(300, 40), font=22, align=3),
-            label("Coaches", "Coaches   %s" % coaches, pos=(0, -40), size=(300, 40), font=22,
-                  align=3),
+            # Captions from the text table on the left, figures on the right.
+            label("Speed", "Top speed", pos=(-30, 40), size=(240, 40), font=22, align=3,
+                  key="GARAGE_TOP_SPEED"),
+            label("SpeedValue", "%s km/h" % spd, pos=(90, 40), size=(120, 40), font=22, align=5),
+            label("Power", "Power", pos=(-30, 0), size=(240, 40), font=22, align=3,
+                  key="GARAGE_POWER"),
+            label("PowerValue", "%s kW" % pwr, pos=(90, 0), size=(120, 40), font=22, align=5),
+            label("Coaches", "Coaches", pos=(-30, -40), size=(240, 40), font=22, align=3,
+                  key="GARAGE_COACHES"),
+            label("CoachesValue", coaches, pos=(90, -40), size=(120, 40), font=22, align=5),
         ], size=(320, 240), anchor=(0, 0.5), pos=(320, 120), scale=(0.8, 0.8, 1),
             active=(i == 0)))
         titles.append(label("Title%d" % (i + 1), TRAIN_NAMES[i].upper(), anchor=(0.5, 1),
                             pos=(0, -60), size=(700, 80), font=54, style=1, active=(i == 0)))
     store = panel("StorePanel", [
+        blocker(),
         label("Title", "COIN STORE", pos=(0, 160), font=44, style=1, key="STORE_TITLE"),
         label("Info", "Watch a short video for 500 free coins", pos=(0, 80), size=(560, 60),
               font=26, key="STORE_INFO"),
@@ -406,7 +430,7 @@ def garage_scene():
             size=(260, 80), color=GREEN, key="PLAY"),
         # Under the specification sheet, clear of the price box above BUY.
         btn("TestRun", "TEST RUN", [("TestRunLink", "Open")], anchor=(0, 0.5), pos=(320, -45),
-            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24),
+            size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24, key="GARAGE_TEST_RUN"),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),
             pos=(0, 110), size=(360, 80), color=BLUE, active=False, key="GARAGE_SHARE"),
         # Back to the menu (the garage is otherwise a dead end; Escape belongs to the
@@ -568,13 +592,14 @@ def level_map_scene():
             label("Star3Caption", "3 stars", pos=(60, 10), size=(150, 40), font=24, align=3,
                   color=GOLD, key="MAP_THREE_STARS"),
             label("Star3Target", "0XP", pos=(200, 10), size=(150, 40), font=26, align=5),
-            label("StopsCaption", "Station stops", pos=(-110, -80), size=(240, 40), font=24,
+            # Two pairs with a clear gap between them ("2  Time" read as one phrase).
+            label("StopsCaption", "Station stops", pos=(-170, -80), size=(240, 40), font=24,
                   align=3, key="MAP_STATION_STOPS"),
-            label("StopsText", "0", pos=(40, -80), size=(80, 40), font=28, align=3),
-            label("TimeCaption", "Time", pos=(90, -80), size=(100, 40), font=24, align=3,
+            label("StopsText", "0", pos=(-20, -80), size=(80, 40), font=28, align=3),
+            label("TimeCaption", "Time", pos=(100, -80), size=(100, 40), font=24, align=3,
                   key="MAP_TIME"),
-            label("TimeText", "0:00", pos=(210, -80), size=(120, 40), font=28, align=3),
-            btn("StartButton", "START", [(O, "GotoLeve")], pos=(90, -165), color=GREEN,
+            label("TimeText", "0:00", pos=(200, -80), size=(120, 40), font=28, align=3),
+            btn("StartButton", "START", [(O, "GotoLeve")], pos=(0, -165), color=GREEN,
                 key="MAP_START"),
             btn("CloseButton", "X", [(O, "CloseObj")], pos=(300, 200), size=(64, 64),
                 color=RED),
@@ -639,7 +664,8 @@ def loading_scene():
         ui("Bar", rect(pos=(0, 0), size=(750, 30)),
            image(ORANGE, raycast=False, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)),
         ui("infotext", rect((0.5, 0), (0, 110), (1100, 60)), text("", 30, (1, 1, 1, 0.9))),
-        ui("Spinner", rect((1, 0), (-110, 110), (90, 90)), image(GOLD, raycast=False),
+        # High enough that its corners clear the "Loading." text as it turns.
+        ui("Spinner", rect((1, 0), (-110, 135), (90, 90)), image(GOLD, raycast=False),
            comp("loadRotater", bg=ref("Canvas/Spinner/Glow"),
                 loadingTxt=ref("Canvas/LoadingText")),
            children=[ui("Glow", rect(size=(130, 130)), image((1, 1, 1, 0.25), raycast=False))]),

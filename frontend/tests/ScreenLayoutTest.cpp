@@ -175,10 +175,19 @@ TEST_P(ScreenLayout, MenuAndItsPanels) {
     cam->SendMessage("ShowSettings", true);
     Frame(30);
     Check("settings", "Overlay/SettingsPanel");
+    if (GameObject* controls = Must("Overlay/SettingsPanel/ControlsButton"))
+        controls->GetComponent<Button>()->Press();
+    Frame(30);
+    Check("key list", "Overlay/SettingsPanel/KeysPanel");
     cam->SendMessage("ShowSettings", false);
     cam->SendMessage("ShowStore");
     Frame(30);
     Check("store", "Overlay/StorePanel");
+    cam->SendMessage("ShowMenu");
+    Must("Overlay/StorePanel")->SetActive(false);
+    cam->SendMessage("OpenExit");
+    Frame(30);
+    Check("exit page", "Overlay/ExitPage");
 }
 
 TEST_P(ScreenLayout, GarageForOwnedSharedAndLockedTrains) {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace {
 LevelBuilder::Line LineOf(const std::string& route) {
@@ -101,6 +102,33 @@ TEST(LevelBuilder, MalformedRoutesNameTheEntryAndTheFix) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.route << "\n  gave: " << error;
         EXPECT_TRUE(scene.empty());
     }
+}
+
+// Scene loads take the built document; tools and tests the text. Both must be the same scene.
+class LevelDocuments : public enginetest::EngineFixture {
+  protected:
+    void SetUp() override {
+        engine::EngineConfig cfg;
+        cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
+        StartEngine(cfg);
+    }
+};
+
+TEST_F(LevelDocuments, TheSceneDocumentIsTheSceneTextOfEveryLevel) {
+    for (int n = 1; n <= 20; ++n) {
+        const std::string rel = "levels/Level" + std::to_string(n) + ".route.json";
+        SCOPED_TRACE(rel);
+        std::string text, error;
+        nlohmann::json doc;
+        ASSERT_TRUE(LevelBuilder::BuildFile(rel, text, error)) << error;
+        ASSERT_TRUE(LevelBuilder::BuildFileDocument(rel, doc, error)) << error;
+        EXPECT_EQ(doc, nlohmann::json::parse(text));
+    }
+    nlohmann::json doc;
+    std::string error;
+    EXPECT_FALSE(LevelBuilder::BuildDocument("{\"track\": 5}", "bad.route.json", doc, error));
+    EXPECT_TRUE(doc.is_null()) << "a failed build leaves no half-built scene";
+    EXPECT_NE(error.find("bad.route.json"), std::string::npos);
 }
 
 // Track-rule features without components of their own: the builder gives them their volumes,

@@ -24,7 +24,10 @@ struct Figures {
 
 constexpr double kFrame = 1.0 / 60;
 
-Figures Measure(int train) {
+// Starts the engine with `train` standing on the level straight, its opening over and the
+// doors closed, and returns the level controller (null when the level did not build). The
+// caller shuts the engine down.
+TrainController* StartOnStraight(int train) {
     engine::EngineConfig cfg;
     cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
     static const enginetest::TempFolder data("levelrun-tuning");
@@ -34,12 +37,18 @@ Figures Measure(int train) {
     engine::Prefs::SetInt("SelTrain", train);
     engine::SceneManager::LoadScene("Level1");
     engine::Engine::Frame(kFrame);
-    Figures f;
     TrainController* c = TrainController::instance.live();
-    if (!c || !c->Scon || !c->AccelSlider) return f;
-    TrainSelfControll* s = c->Scon.get();
+    if (!c || !c->Scon || !c->AccelSlider) return nullptr;
     engine::Engine::Frame(kFrame); // the train's components start: the level opening
     c->FinishAction();             // ends with the doors closed: the train is free to move
+    return c;
+}
+
+Figures Measure(int train) {
+    Figures f;
+    TrainController* c = StartOnStraight(train);
+    if (!c) return f;
+    TrainSelfControll* s = c->Scon.get();
     f.maxSpeed = s->MaxSpeed;
     auto runUntil = [&](auto done, double limit) {
         double t = 0;
@@ -90,21 +99,10 @@ struct Braking {
 // Metres the train runs with the brake held from full throttle at each of `speeds` (speed
 // units) until it is below the halt speed less 2 (where the driver's cue counts a stop made).
 Braking BrakingRuns(int train, const std::vector<float>& speeds) {
-    engine::EngineConfig cfg;
-    cfg.contentDir = TRAINSIM_TEST_SOURCE_DIR "/content";
-    static const enginetest::TempFolder data("levelrun-braking");
-    cfg.dataDir = data.str();
-    engine::Engine::Init(cfg);
-    engine::SceneManager::SetBuildList({{"Level1", "levels/test/Straight.route.json"}});
-    engine::Prefs::SetInt("SelTrain", train);
-    engine::SceneManager::LoadScene("Level1");
-    engine::Engine::Frame(kFrame);
     Braking out;
-    TrainController* c = TrainController::instance.live();
-    if (!c || !c->Scon || !c->AccelSlider) return out;
+    TrainController* c = StartOnStraight(train);
+    if (!c) return out;
     TrainSelfControll* s = c->Scon.get();
-    engine::Engine::Frame(kFrame);
-    c->FinishAction();
     out.brakeTime = s->BrakeTime;
     out.factor = TrainSelfControll::SpeedFactor();
     auto* rail = s->gameObject()->GetComponent<engine::RailTrain>();

@@ -54,6 +54,7 @@ class World {
     std::map<int, SceneManager::SceneListener> loadedListeners, unloadedListeners;
     int nextListenerId = 1;
     std::vector<std::pair<std::string, SceneManager::SceneSource>> sources;
+    std::vector<std::pair<std::string, SceneManager::SceneDocumentSource>> documentSources;
     Scene* EnsureActiveScene();
 
     // ---- behaviours ----

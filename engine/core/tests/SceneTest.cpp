@@ -1,6 +1,8 @@
-// Scene loading: the end-of-frame load, notifications, surviving objects and content errors.
+// Scene loading: the end-of-frame load, notifications, surviving objects, content errors and
+// the assets released after a load.
 #include "CoreTestTypes.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -143,4 +145,49 @@ TEST_F(Scenes, MalformedContentFailsWithOneMessageAndKeepsTheScene) {
     EXPECT_NE(SceneManager::lastError().find("Missing.scene.json"), std::string::npos);
     SceneManager::LoadScene("NotInBuild");
     EXPECT_NE(SceneManager::lastError().find("not in the build list"), std::string::npos);
+}
+
+namespace {
+/// An asset type whose loader counts what it makes.
+class TestPicture : public Asset {};
+int gPicturesMade = 0;
+} // namespace
+
+ENGINE_REGISTER_TYPE(TestPicture, Asset) {}
+
+TEST_F(Scenes, ASceneLoadDropsReleasableAssetsNothingHoldsAndKeepsTheRest) {
+    Assets::RegisterLoader(
+        typeid(TestPicture),
+        [](const std::string&) {
+            ++gPicturesMade;
+            return std::make_shared<TestPicture>();
+        },
+        true);
+    gPicturesMade = 0;
+    auto held = Assets::Load<TestPicture>("held");
+    Assets::Load<TestPicture>("dropped"); // nobody keeps it
+    auto added = std::make_shared<TestPicture>();
+    added->name = "added";
+    Assets::Add(typeid(TestPicture), added); // made in code: cannot be made again
+    const TestPicture* addedRaw = added.get();
+    added.reset();
+    ASSERT_EQ(gPicturesMade, 2);
+
+    SceneManager::LoadScene("CoreA");
+    Engine::Frame(0.016);
+    EXPECT_EQ(Assets::Load<TestPicture>("held").get(), held.get()) << "still held: kept";
+    EXPECT_EQ(Assets::Load<TestPicture>("added").get(), addedRaw) << "added in code: kept";
+    EXPECT_EQ(gPicturesMade, 2);
+    auto again = Assets::Load<TestPicture>("dropped");
+    EXPECT_TRUE(again);
+    EXPECT_EQ(gPicturesMade, 3) << "released at the scene load, made again on the next use";
+    // A type registered without the flag is never dropped.
+    Assets::RegisterLoader(typeid(TestPicture), [](const std::string&) {
+        ++gPicturesMade;
+        return std::make_shared<TestPicture>();
+    });
+    again.reset();
+    Assets::Load<TestPicture>("other");
+    EXPECT_EQ(Assets::ReleaseUnused(), 1) << "'dropped' came from the releasable loader";
+    EXPECT_EQ(Assets::ReleaseUnused(), 0) << "'other' came from the plain one";
 }

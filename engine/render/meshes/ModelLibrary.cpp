@@ -22,7 +22,7 @@ std::shared_ptr<Asset> LoadMesh(const std::string& name) {
                    "in docs/content.md (for example \"models/coach1\")");
     return m;
 }
-const bool kLoader = (Assets::RegisterLoader(typeid(Mesh), LoadMesh), true);
+const bool kLoader = (Assets::RegisterLoader(typeid(Mesh), LoadMesh, true), true);
 } // namespace
 
 bool ModelLibrary::Register(const std::string& name, Builder build) {
