@@ -10,7 +10,12 @@ using namespace engine;
 
 void ExitPageOpener::Update() {
     // With the plug-in hub the back key belongs to its exit web page (or its exit dialog).
-    if (Input::GetKeyDown(KeyCode::Escape) && !PluginHub::Exists()) OpenExit();
+    if (!Input::GetKeyDown(KeyCode::Escape) || PluginHub::Exists()) return;
+    // The back key answers the page it opened: a second press closes it again ("No").
+    if (ExitPage && ExitPage->transform()->localScale().x > 0.5f)
+        gameObject()->SendMessage("closeExit");
+    else
+        OpenExit();
 }
 
 void ExitPageOpener::OpenExit() {

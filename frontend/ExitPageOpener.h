@@ -2,7 +2,7 @@
 // Opens the menu's exit page: the back key (Escape) on the menu when no plug-in hub runs (the
 // hub's exit web page takes the back key otherwise), or the menu's exit button bound to
 // OpenExit(). The page's own buttons then quit (Menu.Quit) or close it again
-// (Menu.closeExit).
+// (Menu.closeExit); so does a second back key while the page shows.
 #include "engine/core/Component.h"
 
 /// Exit-page opener of the main menu (on the menu's main camera object, beside `Menu`).

@@ -79,11 +79,14 @@ def fader():
 
 def free_gift_countdown():
     # A legacy screen text: its position is in screen fractions (bottom-left corner here).
+    # ScaleFonts sizes both lines with the window (18 px at 1280 wide), the label a line above.
     return obj("FreeGiftCountDown", [
         comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
         comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
+        comp("ScaleFonts", ratio=71, offset=[0, 0]),
     ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
-                           color=[1, 1, 1, 0.8], pixelOffset=[0, 22])])],
+                           color=[1, 1, 1, 0.8], pixelOffset=[0, 24]),
+                      comp("ScaleFonts", ratio=71, offset=[0, 0.03])])],
         position=(0.012, 0.012, 0))
 
 
@@ -384,10 +387,16 @@ def garage_scene():
         sheets.append(panel("Sheet%d" % (i + 1), [
             label("Heading", "SPECIFICATIONS", pos=(0, 95), size=(300, 40), font=24, color=GOLD,
                   key="GARAGE_SPECIFICATIONS"),
-            label("Speed", "Top speed   %s" % spd, pos=(0, 40), size=(300, 40), font=22, align=3),
-            label("Power", "Power   %s kW" % pwr, pos=(0, 0), size=(300, 40), font=22, align=3),
-            label("Coaches", "Coaches   %s" % coaches, pos=(0, -40), size=(300, 40), font=22,
-                  align=3),
+            # Captions from the text table on the left, figures on the right.
+            label("Speed", "Top speed", pos=(-30, 40), size=(240, 40), font=22, align=3,
+                  key="GARAGE_TOP_SPEED"),
+            label("SpeedValue", "%s km/h" % spd, pos=(90, 40), size=(120, 40), font=22, align=5),
+            label("Power", "Power", pos=(-30, 0), size=(240, 40), font=22, align=3,
+                  key="GARAGE_POWER"),
+            label("PowerValue", "%s kW" % pwr, pos=(90, 0), size=(120, 40), font=22, align=5),
+            label("Coaches", "Coaches", pos=(-30, -40), size=(240, 40), font=22, align=3,
+                  key="GARAGE_COACHES"),
+            label("CoachesValue", coaches, pos=(90, -40), size=(120, 40), font=22, align=5),
         ], size=(320, 240), anchor=(0, 0.5), pos=(320, 120), scale=(0.8, 0.8, 1),
             active=(i == 0)))
         titles.append(label("Title%d" % (i + 1), TRAIN_NAMES[i].upper(), anchor=(0.5, 1),
