@@ -86,7 +86,8 @@ def free_gift_countdown():
         comp("ScaleFonts", ratio=71, offset=[0, 0]),
     ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
                            color=[1, 1, 1, 0.8], pixelOffset=[0, 24]),
-                      comp("ScaleFonts", ratio=71, offset=[0, 0.03])])],
+                      comp("ScaleFonts", ratio=71, offset=[0, 0.03]),
+                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")])],
         position=(0.012, 0.012, 0))
 
 
