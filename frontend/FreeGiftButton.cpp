@@ -15,7 +15,7 @@ void FreeGiftButton::Start() {
 }
 
 int FreeGiftButton::Shown() const {
-    const FreeGiftCountDown* c = FreeGiftCountDown::instance.get();
+    const FreeGiftCountDown* c = FreeGiftCountDown::instance.live();
     if (FreeGiftCountDown::FreeGiftWon || !c) return -1;
     // The countdown holds 10:00 as Minutes 10 / Seconds 0 and steps Seconds from 60 down; a
     // negative part (a count set up at 0:00) shows as 0 rather than a minus sign.

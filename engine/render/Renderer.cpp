@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
+#include "engine/render/meshes/ModelLibrary.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -105,6 +106,7 @@ struct DrawItem {
     const Mesh* meshPtr;
     float dist;
     MeshRenderer* r;
+    bool ground; // wide and flat: drawn after the other opaque meshes
 };
 
 /// Per-instance attributes: model matrix then normal matrix, column by column.
@@ -128,6 +130,7 @@ struct Run {
     size_t start, count;
     int queue;
     float nearest;
+    bool ground;
 };
 
 struct WorldPass {
@@ -179,6 +182,7 @@ struct State {
     float viewScale = 1.0f;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
+    int passW = 0, passH = 0; // the size of the framebuffer the cameras draw into
     int shotW = 0, shotH = 0;
 };
 State& S() {
@@ -316,8 +320,11 @@ GLuint MakeDetailArray() {
                      GL_UNSIGNED_BYTE, next.data());
         px.swap(next);
     }
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Nearest texel of the nearest level: the patterns are fine noise, bricks and joints that
+    // read the same unfiltered at about a texel per pixel, and a software rasteriser samples
+    // them several times faster than bilinearly (the level still follows the distance).
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glActiveTexture(GL_TEXTURE0);
@@ -351,10 +358,20 @@ bool Valid(const Mesh& m) {
     return true;
 }
 
-GpuMesh* Upload(const Mesh& m) {
-    if (m.gpu && m.gpuRevision == m.revision &&
-        static_cast<GpuMesh*>(m.gpu.get())->generation == S().generation)
-        return static_cast<GpuMesh*>(m.gpu.get());
+GpuMesh* Upload(const Mesh& cm) {
+    if (cm.gpu && cm.gpuRevision == cm.revision &&
+        static_cast<GpuMesh*>(cm.gpu.get())->generation == S().generation)
+        return static_cast<GpuMesh*>(cm.gpu.get());
+    // Meshes are never const objects; the draw lists only reach them through const pointers.
+    Mesh& m = const_cast<Mesh&>(cm);
+    if (m.cpuCopyDropped && m.vertices.empty() && m.indices.empty()) {
+        // Only the old context's copy existed: the library makes the model again.
+        if (auto again = ModelLibrary::Build(m.name)) {
+            m.vertices = std::move(again->vertices);
+            m.indices = std::move(again->indices);
+        }
+    }
+    m.cpuCopyDropped = false;
     auto g = std::make_shared<GpuMesh>();
     g->generation = S().generation;
     if (!Valid(m)) {
@@ -398,6 +415,12 @@ GpuMesh* Upload(const Mesh& m) {
     g->count = static_cast<GLsizei>(m.indices.size());
     m.gpu = g;
     m.gpuRevision = m.revision;
+    if (m.dropCpuCopyAfterUpload) {
+        // The GPU holds its own copy; a generated model is made again if ever needed.
+        std::vector<Vertex>().swap(m.vertices);
+        std::vector<uint32_t>().swap(m.indices);
+        m.cpuCopyDropped = true;
+    }
     return g.get();
 }
 
@@ -539,6 +562,17 @@ void ApplyLighting(const SceneLighting& light, Program& p, const Vector3& eye) {
     light.Apply(p, eye);
 }
 
+/// Ground tiles, fields, water, roads: wide and low. Everything standing on them hides part
+/// of them, so they are drawn after the rest of the opaque meshes, where the depth test
+/// rejects the hidden part before it is shaded (a software rasteriser pays for every pixel
+/// it shades, and a near tile under the camera would otherwise go first).
+bool IsGround(const MeshRenderer& r, const Mesh& mesh) {
+    const Vector3 e = mesh.bounds.extents;
+    Vector3 sc = r.transform()->lossyScale();
+    float ex = e.x * std::fabs(sc.x), ey = e.y * std::fabs(sc.y), ez = e.z * std::fabs(sc.z);
+    return ey < 0.5f && std::max(ex, ez) >= 20.0f;
+}
+
 void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
     State& s = S();
     Frustum fr = Frustum::FromMatrix(vp);
@@ -546,7 +580,7 @@ void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
     s.blobs.clear();
     for (MeshRenderer* r : MeshRenderer::all()) {
         const Mesh* mesh = r->mesh.live();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || (mesh->indices.empty() && !mesh->cpuCopyDropped)) continue;
         GameObject* go = r->gameObject();
         if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
         const Material& mat = r->drawMaterial();
@@ -559,7 +593,7 @@ void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
         float dist = Vector3::Distance(r->bounds().center, eye);
         uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
         s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat,
-                           mesh, dist, r});
+                           mesh, dist, r, queue == 0 && IsGround(*r, *mesh)});
         if (queue == 0 && dist < kBlobDistance && CastsBlob(*r, *mesh, mat) &&
             Upload(*mesh)->count > 0) { // no shadow under a mesh that is refused
             // The footprint of the mesh's own box, on the plane of its lowest point, slightly
@@ -615,11 +649,12 @@ void SortIntoRuns() {
             while (i + n < s.items.size() && s.items[i + n].mat == it.mat &&
                    s.items[i + n].meshPtr == it.meshPtr && s.items[i + n].queue == it.queue)
                 ++n;
-        s.runs.push_back({i, n, it.queue, it.dist});
+        s.runs.push_back({i, n, it.queue, it.dist, it.ground});
         i += n;
     }
     std::sort(s.runs.begin(), s.runs.end(), [](const Run& a, const Run& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.ground != b.ground) return b.ground;
         if (a.queue == 0 && a.nearest != b.nearest) return a.nearest < b.nearest;
         return a.start < b.start;
     });
@@ -671,8 +706,14 @@ void DrawCamera(Camera* cam) {
     if (vw <= 0 || vh <= 0) return;
     ++s.stats.cameras;
     glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    // A camera over the whole target needs no scissor, and its clears stay whole-buffer clears
+    // (a software rasteriser fills a scissored clear pixel by pixel, a whole one at once).
+    if (vx <= 0 && vy <= 0 && vx + vw >= s.passW && vy + vh >= s.passH) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
     glDepthMask(GL_TRUE);
     Matrix4x4 view = cam->worldToCameraMatrix();
     Matrix4x4 proj = cam->projectionMatrix();
@@ -720,6 +761,10 @@ void DrawCamera(Camera* cam) {
 
     GatherItems(*cam, vp, eye);
     SortIntoRuns();
+    // A sky dome covers every direction: the gradient under it would only be painted over.
+    if (skyGradient &&
+        std::any_of(s.runs.begin(), s.runs.end(), [](const Run& r) { return r.queue == 1; }))
+        skyGradient = false;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, s.detail);
     glActiveTexture(GL_TEXTURE0);
@@ -1145,7 +1190,9 @@ void Renderer::RenderFrame() {
     GLuint scene = (sw < w || sh < h) ? SceneTarget(s, sw, sh) : 0;
     s.viewScale = scene ? static_cast<float>(sw) / static_cast<float>(w) : 1.0f;
     glBindFramebuffer(GL_FRAMEBUFFER, scene ? scene : target);
-    glViewport(0, 0, scene ? sw : w, scene ? sh : h);
+    s.passW = scene ? sw : w;
+    s.passH = scene ? sh : h;
+    glViewport(0, 0, s.passW, s.passH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);

@@ -79,11 +79,15 @@ def fader():
 
 def free_gift_countdown():
     # A legacy screen text: its position is in screen fractions (bottom-left corner here).
+    # ScaleFonts sizes both lines with the window (18 px at 1280 wide), the label a line above.
     return obj("FreeGiftCountDown", [
         comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
         comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
+        comp("ScaleFonts", ratio=71, offset=[0, 0]),
     ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
-                           color=[1, 1, 1, 0.8], pixelOffset=[0, 22])])],
+                           color=[1, 1, 1, 0.8], pixelOffset=[0, 24]),
+                      comp("ScaleFonts", ratio=71, offset=[0, 0.03]),
+                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")])],
         position=(0.012, 0.012, 0))
 
 
