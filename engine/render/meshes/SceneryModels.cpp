@@ -215,12 +215,19 @@ const bool kRegistered = [] {
             b.Pop();
         }
     });
+    // A boulder resting on a broad base at ground level (0.45 m below the line) with a
+    // smaller stone at its foot: a round low-poly stone would stand on its point.
     ModelLibrary::Register("models/rock", [](MeshBuilder& b) {
         b.SetSurface(Surface::Gravel).SetColor(Rgb(128, 124, 118));
-        b.Push({0, 0, 0}, {8, 20, 5}, {1.6f, 0.9f, 1.2f});
-        b.Sphere({0, 0.5f, 0}, 1.0f, 5);
+        b.Push({0, -0.47f, 0}, {0, 20, 0}, {1.5f, 1.0f, 1.1f});
+        b.Cone({0, 0, 0}, 1.0f, 0.62f, 0.85f, MeshBuilder::Axis::Y, 6);
+        b.Cone({0, 0.85f, 0}, 0.62f, 0.2f, 0.35f, MeshBuilder::Axis::Y, 6);
         b.Pop();
-        b.SetColor(Rgb(110, 106, 100)).Sphere({0.9f, 0.3f, 0.5f}, 0.55f, 5);
+        b.SetColor(Rgb(110, 106, 100));
+        b.Push({1.3f, -0.47f, 0.5f}, {0, 50, 0});
+        b.Cone({0, 0, 0}, 0.55f, 0.3f, 0.4f, MeshBuilder::Axis::Y, 5);
+        b.Cone({0, 0.4f, 0}, 0.3f, 0.08f, 0.15f, MeshBuilder::Axis::Y, 5);
+        b.Pop();
     });
     // Buildings.
     ModelLibrary::Register("models/building", [](MeshBuilder& b) {
@@ -449,6 +456,13 @@ const bool kRegistered = [] {
             .SetColor(Rgb(92, 128, 64))
             .Cone({0, 0, 0}, 60, 8, 25, MeshBuilder::Axis::Y, 12);
         b.SetColor(Rgb(104, 140, 70)).Cone({0, 25, 0}, 8, 0, 2, MeshBuilder::Axis::Y, 12);
+    });
+    // The same hill under snow: blue-white lower slopes, a brighter white top.
+    ModelLibrary::Register("models/hill_snow", [](MeshBuilder& b) {
+        b.SetSurface(Surface::Plain).SetColor(Rgb(196, 206, 222));
+        b.Cone({0, 0, 0}, 60, 41, 9, MeshBuilder::Axis::Y, 12);
+        b.SetColor(Rgb(232, 238, 246)).Cone({0, 9, 0}, 41, 8, 16, MeshBuilder::Axis::Y, 12);
+        b.SetColor(Rgb(248, 250, 255)).Cone({0, 25, 0}, 8, 0, 2, MeshBuilder::Axis::Y, 12);
     });
     return true;
 }();
