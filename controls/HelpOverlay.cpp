@@ -87,8 +87,14 @@ void HelpOverlay::Awake() {
     p->SetActive(shown);
 
     // Top left under the XP box: the bottom-left corner belongs to the free-gift countdown.
+    // A dark plate under it (drawn first) keeps the white text readable over bright sky,
+    // snow and the cab's pillars.
+    GameObject* back = Element(root, "KeysHintBack", {0, 1}, {0, 1}, {14, -85}, {106, 34});
+    auto* plate = back->AddComponent<Image>();
+    plate->color = {0, 0, 0, 0.5f};
+    plate->raycastTarget = false;
     GameObject* h = Element(root, "KeysHint", {0, 1}, {0, 1}, {22, -88}, {170, 32});
-    Label(h, kHint, 22, TextAnchor::UpperLeft)->color = {1, 1, 1, 0.8f};
+    Label(h, kHint, 22, TextAnchor::UpperLeft)->color = {1, 1, 1, 0.95f};
     hint = Ref<GameObject>(h);
 }
 
