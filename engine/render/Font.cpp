@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 // The lower 1024 rows (in stb's top-first order) hold the ranges baked at load; the rest is
-// filled on demand with characters from the fallback face.
+// filled on demand with characters from the fallback face. A font without a fallback face has
+// only those rows (half the memory, on the CPU and in the GPU copy with its mipmaps); the atlas
+// grows to its full height when a face is attached.
 constexpr int kAtlasW = 1024, kAtlasH = 2048, kPackedH = 1024;
 constexpr float kBakeSizes[] = {22.0f, 64.0f};
 struct Range {
@@ -66,7 +68,28 @@ bool Font::Attach(std::shared_ptr<const std::string> ttf, std::string& error) co
     fallback_ = std::move(fb);
     for (auto& b : bakes_)
         b->extra.clear();
+    if (atlas_ && atlas_->height < kAtlasH) GrowForFallback();
     return true;
+}
+
+void Font::GrowForFallback() const {
+    Texture& t = *atlas_;
+    const int oldH = t.height;
+    std::vector<uint8_t> px(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
+    // Stored bottom row first: the baked rows become the upper rows, as in a full-height bake.
+    std::copy(t.pixels.begin(), t.pixels.end(),
+              px.begin() + static_cast<std::ptrdiff_t>(kAtlasH - oldH) * kAtlasW);
+    t.pixels.swap(px);
+    t.height = kAtlasH;
+    // v = 1 - row / height, row counted from the top, which stays where it was.
+    const float k = static_cast<float>(oldH) / kAtlasH;
+    for (auto& b : bakes_)
+        for (auto& entry : b->glyphs) {
+            Glyph& g = entry.second;
+            g.v0 = 1.0f - (1.0f - g.v0) * k;
+            g.v1 = 1.0f - (1.0f - g.v1) * k;
+        }
+    t.Apply();
 }
 
 bool Font::AttachSystemFallback() const {
@@ -103,13 +126,14 @@ bool Font::Load(const std::string& ttf, std::string& error) {
     ascent_ = asc * em;
     lineGap_ = (asc - desc + gap) * em;
 
+    const int atlasH = fallback_ ? kAtlasH : kPackedH;
     atlas_ = std::make_shared<Texture>();
     atlas_->width = kAtlasW;
-    atlas_->height = kAtlasH;
+    atlas_->height = atlasH;
     atlas_->singleChannel = true;
     atlas_->wrapMode = TextureWrapMode::Clamp;
-    atlas_->pixels.assign(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
-    std::vector<uint8_t> top(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
+    atlas_->pixels.assign(static_cast<size_t>(kAtlasW) * atlasH, 0);
+    std::vector<uint8_t> top(static_cast<size_t>(kAtlasW) * kPackedH, 0);
 
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, top.data(), kAtlasW, kPackedH, 0, 1, nullptr)) {
@@ -137,8 +161,8 @@ bool Font::Load(const std::string& ttf, std::string& error) {
                 g.y1 = -c.yoff;
                 g.u0 = c.x0 / float(kAtlasW);
                 g.u1 = c.x1 / float(kAtlasW);
-                g.v0 = 1.0f - c.y1 / float(kAtlasH);
-                g.v1 = 1.0f - c.y0 / float(kAtlasH);
+                g.v0 = 1.0f - c.y1 / float(atlasH);
+                g.v1 = 1.0f - c.y0 / float(atlasH);
                 g.advance = c.xadvance;
                 bool empty = c.x1 == c.x0 && c.xadvance == 0;
                 if (!empty || r.first + i == 32)
@@ -156,9 +180,9 @@ bool Font::Load(const std::string& ttf, std::string& error) {
                                    [](auto& p, uint32_t c) { return p.first < c; });
         b->question = it != b->glyphs.end() && it->first == '?' ? &it->second : nullptr;
     }
-    for (int y = 0; y < kAtlasH; ++y)
-        std::copy_n(&top[static_cast<size_t>(kAtlasH - 1 - y) * kAtlasW], kAtlasW,
-                    &atlas_->pixels[static_cast<size_t>(y) * kAtlasW]);
+    for (int y = 0; y < kPackedH; ++y)
+        std::copy_n(&top[static_cast<size_t>(y) * kAtlasW], kAtlasW,
+                    &atlas_->pixels[static_cast<size_t>(atlasH - 1 - y) * kAtlasW]);
     atlas_->Apply();
     return true;
 }

@@ -84,6 +84,7 @@ class Font : public Asset {
     std::vector<std::unique_ptr<Bake>> bakes_;
     bool Attach(std::shared_ptr<const std::string> ttfBytes, std::string& error) const;
     bool AttachSystemFallback() const;
+    void GrowForFallback() const;
     // Mutable: layout through a const font attaches the system face on first need.
     mutable std::unique_ptr<Fallback> fallback_;
     mutable bool wantSystemFallback_ = false;

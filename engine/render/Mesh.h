@@ -62,7 +62,15 @@ class Mesh : public Asset {
     /// Call after editing the vertices or indices so the renderer uploads them again.
     void MarkChanged() { ++revision; }
 
+    /// Set on the models the model library makes for the asset database: once the renderer has
+    /// uploaded one, it keeps only the GPU copy (vertices and indices are emptied, bounds stay)
+    /// and has the library make the model again whenever it needs the data once more (a new
+    /// GL context). Code that edits a model's geometry clears it first.
+    bool dropCpuCopyAfterUpload = false;
+
     // ---- renderer side ----
+    /// The geometry lives only in the GPU copy (see dropCpuCopyAfterUpload).
+    bool cpuCopyDropped = false;
     uint32_t revision = 1;
     /// GPU buffers made by the renderer (released with the mesh); opaque here.
     mutable std::shared_ptr<void> gpu;

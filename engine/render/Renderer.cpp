@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
+#include "engine/render/meshes/ModelLibrary.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -357,10 +358,20 @@ bool Valid(const Mesh& m) {
     return true;
 }
 
-GpuMesh* Upload(const Mesh& m) {
-    if (m.gpu && m.gpuRevision == m.revision &&
-        static_cast<GpuMesh*>(m.gpu.get())->generation == S().generation)
-        return static_cast<GpuMesh*>(m.gpu.get());
+GpuMesh* Upload(const Mesh& cm) {
+    if (cm.gpu && cm.gpuRevision == cm.revision &&
+        static_cast<GpuMesh*>(cm.gpu.get())->generation == S().generation)
+        return static_cast<GpuMesh*>(cm.gpu.get());
+    // Meshes are never const objects; the draw lists only reach them through const pointers.
+    Mesh& m = const_cast<Mesh&>(cm);
+    if (m.cpuCopyDropped && m.vertices.empty() && m.indices.empty()) {
+        // Only the old context's copy existed: the library makes the model again.
+        if (auto again = ModelLibrary::Build(m.name)) {
+            m.vertices = std::move(again->vertices);
+            m.indices = std::move(again->indices);
+        }
+    }
+    m.cpuCopyDropped = false;
     auto g = std::make_shared<GpuMesh>();
     g->generation = S().generation;
     if (!Valid(m)) {
@@ -404,6 +415,12 @@ GpuMesh* Upload(const Mesh& m) {
     g->count = static_cast<GLsizei>(m.indices.size());
     m.gpu = g;
     m.gpuRevision = m.revision;
+    if (m.dropCpuCopyAfterUpload) {
+        // The GPU holds its own copy; a generated model is made again if ever needed.
+        std::vector<Vertex>().swap(m.vertices);
+        std::vector<uint32_t>().swap(m.indices);
+        m.cpuCopyDropped = true;
+    }
     return g.get();
 }
 
@@ -563,7 +580,7 @@ void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
     s.blobs.clear();
     for (MeshRenderer* r : MeshRenderer::all()) {
         const Mesh* mesh = r->mesh.live();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || (mesh->indices.empty() && !mesh->cpuCopyDropped)) continue;
         GameObject* go = r->gameObject();
         if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
         const Material& mat = r->drawMaterial();

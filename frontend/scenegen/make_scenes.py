@@ -79,11 +79,15 @@ def fader():
 
 def free_gift_countdown():
     # A legacy screen text: its position is in screen fractions (bottom-left corner here).
+    # ScaleFonts sizes both lines with the window (18 px at 1280 wide), the label a line above.
     return obj("FreeGiftCountDown", [
         comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
         comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
+        comp("ScaleFonts", ratio=71, offset=[0, 0]),
     ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
-                           color=[1, 1, 1, 0.8], pixelOffset=[0, 22])])],
+                           color=[1, 1, 1, 0.8], pixelOffset=[0, 24]),
+                      comp("ScaleFonts", ratio=71, offset=[0, 0.03]),
+                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")])],
         position=(0.012, 0.012, 0))
 
 
@@ -522,16 +526,18 @@ def level_map_scene():
             obj("GreenSignal", mesh("models/map_signal"), position=(0.6, 0, 0.2), active=False),
             obj("Lock", mesh("models/map_marker_lock"), active=False),
             obj("Stars", [], stars),
-            obj("Flare", mesh("models/map_flare"), position=(0, 1.05, -0.4), euler=(-40, 0, 0),
+            obj("Flare", mesh("models/map_flare"), position=(0, 1.75, -0.45), euler=(48, 0, 0),
                 active=False),
         ]
         if have("TextMesh"):
-            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.75,
-                                            anchor=4, color=[1, 1, 1, 1])],
-                         position=(0, 1.35, -0.75)),
-                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.75,
-                                             anchor=4, color=[0, 0, 0, 0.6])],
-                         position=(0.04, 1.31, -0.73))]
+            # The dark copy comes first so it is drawn under the white number, a backing that
+            # keeps the number readable over grass, the lock and the flare.
+            kids += [obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.85,
+                                             fontStyle=1, anchor=4, color=[0.05, 0.05, 0.1, 0.9])],
+                         position=(0.07, 1.68, -0.72)),
+                     obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.85,
+                                            fontStyle=1, anchor=4, color=[1, 1, 1, 1])],
+                         position=(0, 1.75, -0.75))]
         fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
                       GreenSignal=ref("Levels/%s/GreenSignal" % n),
                       FlareEffect=ref("Levels/%s/Flare" % n),

@@ -16,6 +16,7 @@ std::map<std::string, ModelLibrary::Builder>& Models() {
 
 std::shared_ptr<Asset> LoadMesh(const std::string& name) {
     auto m = ModelLibrary::Build(name);
+    if (m) m->dropCpuCopyAfterUpload = true;
     if (!m)
         Log::Error("Mesh '" + name +
                    "' is not a generated model; the known models are listed "

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -174,6 +176,46 @@ TEST_F(RenderContent, CharactersTheFaceLacksComeFromTheFallbackOnce) {
     // Bytes that are not a font are refused and leave the font as it was.
     EXPECT_FALSE(plain.SetFallback(std::make_shared<const std::string>("not a font"), error));
     EXPECT_TRUE(plain.hasFallback());
+}
+
+// A font without a fallback face keeps only the baked half of the atlas; attaching a face grows
+// it, and every baked glyph still reads the same pixels.
+TEST_F(RenderContent, AttachingAFallbackGrowsTheAtlasAndKeepsTheBakedGlyphs) {
+    std::string bytes, error;
+    ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::ContentFile("fonts/DejaVuSans.ttf"), bytes));
+    Font font;
+    ASSERT_TRUE(font.Load(bytes, error)) << error;
+    EXPECT_EQ(font.atlas().height, 1024);
+    // The coverage under each glyph's rectangle, read through its atlas coordinates.
+    auto coverage = [&](std::string_view text, float size) {
+        std::vector<long> sums;
+        font.LayoutLine(text, size, {0, 0}, [&](const engine::GlyphQuad& g) {
+            const engine::Texture& t = font.atlas();
+            int x0 = int(std::lround(g.uv.x * t.width)),
+                x1 = int(std::lround((g.uv.x + g.uv.width) * t.width));
+            int y0 = int(std::lround(g.uv.y * t.height)),
+                y1 = int(std::lround((g.uv.y + g.uv.height) * t.height));
+            long sum = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    sum += t.pixels[size_t(y) * t.width + x];
+            sums.push_back(sum);
+        });
+        return sums;
+    };
+    const auto small = coverage("Ag\xC3\xA9\xD0\x96", 20),
+               large = coverage("Ag\xC3\xA9\xD0\x96", 60);
+    ASSERT_EQ(small.size(), 4u);
+    for (long s : small)
+        EXPECT_GT(s, 0);
+    auto fallback = Font::SystemFallback();
+    ASSERT_TRUE(fallback) << "scripts/deps.sh installs fonts-droid-fallback";
+    uint32_t revision = font.atlas().revision;
+    ASSERT_TRUE(font.SetFallback(fallback, error)) << error;
+    EXPECT_EQ(font.atlas().height, 2048);
+    EXPECT_NE(font.atlas().revision, revision) << "the grown atlas is uploaded again";
+    EXPECT_EQ(coverage("Ag\xC3\xA9\xD0\x96", 20), small);
+    EXPECT_EQ(coverage("Ag\xC3\xA9\xD0\x96", 60), large);
 }
 
 TEST_F(RenderContent, AFontLoadedByNameReadsTheFallbackFaceOnlyWhenACharacterNeedsIt) {

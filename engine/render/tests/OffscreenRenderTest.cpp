@@ -145,3 +145,39 @@ TEST_F(ModelGallery, TrainOnTrackAtAStation) {
 }
 
 } // namespace
+
+// A generated model keeps no CPU copy once drawn; a new GL context (the renderer opened again)
+// has the library make it again, and the picture is the same.
+TEST_F(OffscreenRender, AGeneratedModelDrawnInANewContextIsMadeAgain) {
+    MakeCamera({-6, 4, -8}, {0, 1.5f, 4});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({45, 60, 0});
+    sun->AddComponent<Light>();
+    GameObject* coach = Place("models/coach1", {0, 0, 0});
+    const Mesh* mesh = coach->GetComponent<MeshRenderer>()->mesh.get();
+    const Bounds bounds = mesh->bounds;
+    auto shot = [&](const std::string& name) {
+        Engine::Frame(1.0 / 60.0);
+        std::string out = dataFolder() / name, error;
+        EXPECT_TRUE(backend_->Screenshot(out, error)) << error;
+        int w, h, n;
+        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(out.c_str(), &w, &h, &n, 4),
+                                                           stbi_image_free);
+        return px ? std::vector<unsigned char>(px.get(), px.get() + size_t(w) * h * 4)
+                  : std::vector<unsigned char>();
+    };
+    const auto first = shot("first.png");
+    EXPECT_TRUE(mesh->vertices.empty() && mesh->indices.empty()) << "only the GPU copy is kept";
+    EXPECT_EQ(mesh->bounds.center, bounds.center) << "culling still has the bounds";
+    backend_.reset();
+    backend_ = Engine::CreateVideoBackend();
+    std::string error;
+    ASSERT_TRUE(backend_->Open(width_, height_, true, error)) << error;
+    const auto again = shot("again.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(again, first);
+    size_t lit = 0;
+    for (size_t i = 0; i < first.size(); i += 4)
+        lit += first[i] != first[0] || first[i + 1] != first[1];
+    EXPECT_GT(lit, first.size() / 40) << "the coach is in the picture";
+}
