@@ -110,14 +110,18 @@ const bool registered = [] {
         b.SetColor(Rgb(255, 210, 40)).Cone({0, 0, 0}, 0.22f, 0.0f, 0.12f, Axis::Y, 5);
         b.Cone({0, 0, 0}, 0.22f, 0.0f, -0.05f, Axis::Y, 5);
     });
-    ModelLibrary::Register("models/map_flare", [](MeshBuilder& b) { // flat cross of light
-        b.SetColor(Rgb(255, 240, 150)).Box({0, 0, 0}, {1.5f, 0.16f, 0.02f});
+    ModelLibrary::Register("models/map_flare", [](MeshBuilder& b) { // flat cross behind a number
+        b.SetColor(Rgb(255, 176, 40)).Box({0, 0, 0}, {1.5f, 0.16f, 0.02f});
         b.Box({0, 0, 0}, {0.16f, 1.5f, 0.02f});
     });
-    ModelLibrary::Register("models/map_train", [](MeshBuilder& b) { // 1.2 m toy engine on +Z
-        b.SetColor(Rgb(30, 90, 200)).Box({0, 0.25f, 0}, {0.4f, 0.3f, 1.2f});
-        b.SetColor(Rgb(240, 240, 240)).Box({0, 0.45f, -0.25f}, {0.36f, 0.2f, 0.5f});
-        b.SetColor(Rgb(30, 30, 30)).Box({0, 0.08f, 0}, {0.44f, 0.12f, 1.0f});
+    // A 1.2 m toy engine heading +Z. Its origin is 0.65 m ahead of its nose: the figure is
+    // moved to a marker's centre, and drawn this way it waits at the platform's edge instead
+    // of standing on the pad over the level's number.
+    ModelLibrary::Register("models/map_train", [](MeshBuilder& b) {
+        const float z = -1.25f;
+        b.SetColor(Rgb(30, 90, 200)).Box({0, 0.25f, z}, {0.4f, 0.3f, 1.2f});
+        b.SetColor(Rgb(240, 240, 240)).Box({0, 0.45f, z - 0.25f}, {0.36f, 0.2f, 0.5f});
+        b.SetColor(Rgb(30, 30, 30)).Box({0, 0.08f, z}, {0.44f, 0.12f, 1.0f});
     });
     // The garage's showroom around the turntable: a polished tiled floor with pools of light,
     // panelled walls on three sides with bright light strips and a ceiling edge, 60 x 40 m.

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "frontend/LanguageHandler.h"
 #include "frontend/UITextObserver.h"
 
 #include <algorithm>
@@ -77,14 +78,26 @@ void SettingsScreen::OnEnable() {
     Refresh();
 }
 
+void SettingsScreen::Update() {
+    if (LanguageHandler::currentLanguageIndex() != shownLanguage_) Refresh();
+}
+
 void SettingsScreen::Refresh() {
+    shownLanguage_ = LanguageHandler::currentLanguageIndex();
+    // A word missing from the text table shows in English.
+    auto word = [](const char* key, const char* english) {
+        const std::string& w = LanguageHandler::GetCurrentLanguageText(key);
+        return w.empty() ? std::string(english) : w;
+    };
     if (Text* t = volumeText.live())
         t->text = std::to_string(AudioListener::LoadUserVolume()) + " %";
     if (Text* t = pictureText.live()) {
         const int s = RenderScale::setting();
-        t->text = s == 0 ? "Auto" : std::to_string(s) + " %";
+        t->text = s == 0 ? word("SETTINGS_AUTO", "Auto") : std::to_string(s) + " %";
     }
-    if (Text* t = voiceText.live()) t->text = Prefs::GetInt(kVoiceKey, 1) != 0 ? "On" : "Off";
+    if (Text* t = voiceText.live())
+        t->text = Prefs::GetInt(kVoiceKey, 1) != 0 ? word("SETTINGS_ON_VALUE", "On")
+                                                   : word("SETTINGS_OFF_VALUE", "Off");
 }
 
 void SettingsScreen::VolumeUp() {

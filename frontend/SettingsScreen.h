@@ -29,6 +29,8 @@ class SettingsScreen : public engine::Behaviour {
 
     void Awake() override;
     void OnEnable() override;
+    /// Writes the rows again after a change of language (one comparison a frame otherwise).
+    void Update() override;
 
     void VolumeUp();
     void VolumeDown();
@@ -37,6 +39,9 @@ class SettingsScreen : public engine::Behaviour {
     /// Turns the spoken cues on or off.
     void ToggleVoice();
     void OpenControls();
-    /// Writes both rows' values again.
+    /// Writes the rows' values again, in the current language ("Auto", "On", "Off").
     void Refresh();
+
+  private:
+    int shownLanguage_ = -1;
 };

@@ -526,16 +526,18 @@ def level_map_scene():
             obj("GreenSignal", mesh("models/map_signal"), position=(0.6, 0, 0.2), active=False),
             obj("Lock", mesh("models/map_marker_lock"), active=False),
             obj("Stars", [], stars),
-            obj("Flare", mesh("models/map_flare"), position=(0, 1.05, -0.4), euler=(-40, 0, 0),
+            obj("Flare", mesh("models/map_flare"), position=(0, 1.75, -0.45), euler=(48, 0, 0),
                 active=False),
         ]
         if have("TextMesh"):
-            kids += [obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.75,
-                                            anchor=4, color=[1, 1, 1, 1])],
-                         position=(0, 1.35, -0.75)),
-                     obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.75,
-                                             anchor=4, color=[0, 0, 0, 0.6])],
-                         position=(0.04, 1.31, -0.73))]
+            # The dark copy comes first so it is drawn under the white number, a backing that
+            # keeps the number readable over grass, the lock and the flare.
+            kids += [obj("LevelText2", [comp("TextMesh", text=str(i + 1), characterSize=0.85,
+                                             fontStyle=1, anchor=4, color=[0.05, 0.05, 0.1, 0.9])],
+                         position=(0.07, 1.68, -0.72)),
+                     obj("LevelText", [comp("TextMesh", text=str(i + 1), characterSize=0.85,
+                                            fontStyle=1, anchor=4, color=[1, 1, 1, 1])],
+                         position=(0, 1.75, -0.75))]
         fields = dict(StarImages=[ref("Levels/%s/Stars/Star%d" % (n, k + 1)) for k in range(3)],
                       GreenSignal=ref("Levels/%s/GreenSignal" % n),
                       FlareEffect=ref("Levels/%s/Flare" % n),
