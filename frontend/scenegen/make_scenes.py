@@ -432,7 +432,7 @@ def garage_scene():
             size=(260, 80), color=ORANGE, active=False, key="GARAGE_BUY"),
         btn("Play", "PLAY", [("GarageManager", "Continue")], anchor=(0.5, 0), pos=(0, 110),
             size=(260, 80), color=GREEN, key="PLAY"),
-        # Under the specification sheet, clear of the price box above BUY.
+        # Under the train's data sheet, clear of the price box above BUY.
         btn("TestRun", "TEST RUN", [("TestRunLink", "Open")], anchor=(0, 0.5), pos=(320, -45),
             size=(220, 64), color=(0.2, 0.45, 0.8, 1), font=24, key="GARAGE_TEST_RUN"),
         btn("ShareToUnlock", "SHARE TO UNLOCK", [("GarageManager", "Share")], anchor=(0.5, 0),

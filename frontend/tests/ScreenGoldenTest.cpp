@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
+#include "frontend/tests/ScreenStates.h"
 #include "levelrun/TrainController.h"
 
 #include <gtest/gtest.h>
@@ -115,24 +116,7 @@ class FrontendScreens : public enginetest::EngineFixture,
     std::unique_ptr<VideoBackend> backend_;
 };
 
-// A fixed day on which the daily bonus and the reward calendar are already claimed, so the menu
-// opens without their pages.
-void ClaimedRewardsDay() {
-    Clock::SetSimulated(true);
-    double t = 0;
-    Clock::ParseIso8601("2027-03-10T12:00:00Z", t);
-    Clock::SetUtc(t);
-    Clock::SetLocalOffsetMinutes(0);
-    for (auto [key, value] : {std::pair{"TempForMonth", 1},
-                              {"MonthNumber", 3},
-                              {"TotalDays", 10},
-                              {"Previousvalue", 1},
-                              {"Dailyy7", 1},
-                              {"CalendarDay", 1},
-                              {"RewardClaimed", 1}})
-        Prefs::SetInt(key, value);
-    Prefs::SetString("PlayDate", "2027-03-10T12:00:00");
-}
+using screentest::ClaimedRewardsDay;
 
 TEST_P(FrontendScreens, MenuAfterItsOpening) {
     ClaimedRewardsDay();
@@ -164,11 +148,8 @@ TEST_P(FrontendScreens, LevelMapWithObjectives) {
 
 TEST_P(FrontendScreens, ResultScreens) {
     Open("Level1", 0.1f);
-    TrainController* run = TrainController::instance.live();
+    TrainController* run = screentest::SetLevelThreeResult();
     ASSERT_TRUE(run);
-    run->CurLevel = 3;
-    run->LevelStars = 2;
-    run->TotalXP = 900;
     Open("LevelComplete", 2.0f);
     ExpectMatchesGolden("level_complete");
     run->failTyepe = FailType::Crashed;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenText.h"
 #include "frontend/TrainSelection.h"
+#include "frontend/tests/ScreenStates.h"
 #include "levelrun/TrainController.h"
 
 #include <gtest/gtest.h>
@@ -86,19 +87,7 @@ class ScreenLayout : public enginetest::EngineFixture,
         StartEngine(cfg);
         Prefs::DeleteAll();
         // A day whose daily bonus and calendar reward are claimed: the menu opens bare.
-        Clock::SetSimulated(true);
-        double t = 0;
-        Clock::ParseIso8601("2027-03-10T12:00:00Z", t);
-        Clock::SetUtc(t);
-        for (auto [key, value] : {std::pair{"TempForMonth", 1},
-                                  {"MonthNumber", 3},
-                                  {"TotalDays", 10},
-                                  {"Previousvalue", 1},
-                                  {"Dailyy7", 1},
-                                  {"CalendarDay", 1},
-                                  {"RewardClaimed", 1}})
-            Prefs::SetInt(key, value);
-        Prefs::SetString("PlayDate", "2027-03-10T12:00:00");
+        screentest::ClaimedRewardsDay();
         // The menu brings the persistent free-gift countdown that every later screen shows.
         Open("Menu", 3.0f);
     }
@@ -217,11 +206,7 @@ TEST_P(ScreenLayout, LevelMapAndItsPopups) {
 
 TEST_P(ScreenLayout, ResultScreens) {
     Open("Level1", 0.1f);
-    TrainController* run = TrainController::instance.live();
-    ASSERT_TRUE(run);
-    run->CurLevel = 3;
-    run->LevelStars = 2;
-    run->TotalXP = 900;
+    ASSERT_TRUE(screentest::SetLevelThreeResult());
     Open("LevelComplete", 2.0f);
     Check("level complete");
     Open("LevelFail", 1.5f);
