@@ -3,32 +3,13 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
 
-class HostileScript : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hostile-script-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::EngineConfig cfg;
-        cfg.dataDir = dir_.string();
-        engine::Log::SetConsoleEnabled(false);
-        engine::Engine::Init(cfg);
-    }
-    void TearDown() override {
-        engine::Engine::Shutdown();
-        engine::Log::SetConsoleEnabled(true);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
-};
+class HostileScript : public enginetest::EngineFixture {};
 
 } // namespace
 

@@ -5,11 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScenarioExtensions.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,22 +18,8 @@
 
 namespace {
 
-class ScenarioRunnerTest : public ::testing::Test {
+class ScenarioRunnerTest : public enginetest::EngineFixture {
   protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("runner-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::EngineConfig cfg;
-        cfg.dataDir = dir_.string();
-        engine::Log::SetConsoleEnabled(false);
-        engine::Engine::Init(cfg);
-    }
-    void TearDown() override {
-        engine::Engine::Shutdown();
-        engine::Log::SetConsoleEnabled(true);
-        std::filesystem::remove_all(dir_);
-    }
     /// Runs a script and returns its exit status; `out` gets what it printed.
     int Run(const std::string& script, std::string& out) {
         trainsim::ScenarioRunner runner;
@@ -42,7 +28,6 @@ class ScenarioRunnerTest : public ::testing::Test {
         out = ::testing::internal::GetCapturedStdout();
         return rc;
     }
-    std::filesystem::path dir_;
 };
 
 TEST_F(ScenarioRunnerTest, UnknownThingsAndLateSubsystemsExitWithTwo) {
