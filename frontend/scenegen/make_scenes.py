@@ -284,7 +284,9 @@ def daily_bonus(menu_obj):
         d = i + 1
         cards.append(ui("Day%d" % d, rect(pos=(-495 + i * 165, 30), size=(150, 210)),
                         image(BLUE if d < 7 else ORANGE, raycast=False), children=[
-            label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1),
+            # The seventh card's title is written by the daily check ("Day 7", "Day 8", ...).
+            label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1,
+                  key="BONUS_DAY%d" % d if d < 7 else None),
             label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
                   color=GOLD if d < 7 else (1, 1, 1, 1)),
             # A gold badge, so today's card stands out more than the orange seventh card.
@@ -328,7 +330,8 @@ def reward_calendar():
         # A deep orange, so white figures stay readable on today's opaque card.
         kids.append(ui("Day%d" % (i + 1), rect(pos=(x, 20), size=(104, 130)),
                        image((0.8, 0.34, 0.06, 0.35), raycast=False), children=[
-            label("Title", "DAY %d" % (i + 1), pos=(0, 38), size=(104, 40), font=24),
+            label("Title", "DAY %d" % (i + 1), pos=(0, 38), size=(104, 40), font=24,
+                  key="CALENDAR_DAY%d" % (i + 1)),
             label("Coins", "%d" % CALENDAR_COINS[i], pos=(0, -20), size=(104, 40), font=28,
                   style=1)]))
         kids.append(ui("TodayPos%d" % (i + 1), rect(pos=(x, 20), size=(10, 10)),
