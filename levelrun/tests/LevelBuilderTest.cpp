@@ -2,11 +2,13 @@
 // twenty level routes of the content.
 #include "levelrun/LevelBuilder.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RailTrain.h"
@@ -257,6 +259,43 @@ TEST_F(RulesLevel, EveryTrainCarriesTheHandlersAndTheWayCameraTracker) {
     EXPECT_LT(
         (way->WayCamera->transform()->position() - stand->transform()->position()).magnitude(),
         0.01f);
+}
+
+// The cab interior stands where the front of a railcar is, which on some trains (the steam
+// engine, the hood diesel) is in the open air ahead of the body: only the two cab views may draw
+// it, every view from outside must leave all of it out.
+TEST_F(RulesLevel, OnlyTheCabViewsDrawTheCabInteriorOfEveryTrain) {
+    GameObject* trains = GameObject::Find("Trains");
+    ASSERT_NE(trains, nullptr);
+    ASSERT_EQ(trains->transform()->childCount(), 6);
+    for (engine::Transform* t : trains->transform()->children()) {
+        SCOPED_TRACE(t->gameObject()->name);
+        engine::Transform* body = t->Find("Engine");
+        engine::Transform* cab = t->Find("Engine/Cab");
+        ASSERT_TRUE(body && cab);
+        std::vector<GameObject*> parts;
+        std::vector<engine::Transform*> open{cab};
+        while (!open.empty()) {
+            engine::Transform* x = open.back();
+            open.pop_back();
+            parts.push_back(x->gameObject());
+            for (engine::Transform* c : x->children())
+                open.push_back(c);
+        }
+        ASSERT_GT(parts.size(), 5u); // shell, levers, gauge, in-cab prompts
+        int cameras = 0;
+        for (auto* cam : body->gameObject()->GetComponentsInChildren<engine::Camera>(true)) {
+            const std::string& view = cam->gameObject()->name;
+            const bool cabView = view == "cabinView" || view == "DriveView";
+            ++cameras;
+            std::string wrong;
+            for (GameObject* part : parts)
+                if ((((cam->cullingMask >> (part->layer & 31)) & 1) != 0) != cabView)
+                    wrong += " " + part->name;
+            EXPECT_EQ(wrong, "") << view << (cabView ? " leaves out" : " draws");
+        }
+        EXPECT_GE(cameras, 6); // the five views and the action camera
+    }
 }
 
 TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {
