@@ -7,7 +7,10 @@
 // docs/performance.md.
 //
 // TRAINSIM_BENCH_SCENES="Level1,Level7,..." measures several scenes, one benchmark each.
-// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100). Counters: the
+// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100).
+// TRAINSIM_BENCH_BEFORE="Menu,TrainSelection,LevelSelection" shows those scenes first, two
+// seconds each, as a player passes them on the way to the level. TRAINSIM_BENCH_FRAMES=N
+// measures N frames in a single run (the figure for peak memory). Counters: the
 // frame rate, draw calls, triangles, the main thread's split of the frame in milliseconds
 // (update, physics, submit, raster, present; the rasteriser wait is measured by waiting for it
 // after each frame's submit), the scene's load time and the process's peak resident memory.
@@ -84,6 +87,18 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     }
     int percent = std::atoi(Env("TRAINSIM_BENCH_SCALE", "100").c_str());
     RenderScale::SetSetting(percent >= 50 && percent < 100 ? percent : 100);
+    // The screens a player passes on the way (TRAINSIM_BENCH_BEFORE="Menu,TrainSelection,..."),
+    // two seconds each in the same window, so the peak includes what they leave behind.
+    std::stringstream before(Env("TRAINSIM_BENCH_BEFORE", ""));
+    for (std::string first; std::getline(before, first, ',');) {
+        if (first.empty()) continue;
+        SceneManager::LoadScene(first);
+        for (int i = 0; i < 120; ++i) {
+            video->PumpEvents();
+            Engine::Frame(1.0 / 60.0);
+            video->Present();
+        }
+    }
     auto t0 = std::chrono::steady_clock::now();
     SceneManager::LoadScene(scene);
     video->PumpEvents();
@@ -142,12 +157,21 @@ int main(int argc, char** argv) {
     std::string list = Env("TRAINSIM_BENCH_SCENES", Env("TRAINSIM_BENCH_SCENE", "Level1").c_str());
     std::stringstream in(list);
     std::string scene;
+    // A fixed frame count runs each level once: the library otherwise runs it a first time to
+    // size the measured run, and the second window of the process starts with what the first
+    // left in the drivers' heaps (a few MB on the peak that the game, with one window, has not).
+    const int frames = std::atoi(Env("TRAINSIM_BENCH_FRAMES", "0").c_str());
     while (std::getline(in, scene, ','))
-        if (!scene.empty())
-            benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(), BM_LevelFrame, scene)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(5.0)
-                ->UseRealTime();
+        if (!scene.empty()) {
+            auto* b = benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(),
+                                                   BM_LevelFrame, scene)
+                          ->Unit(benchmark::kMillisecond)
+                          ->UseRealTime();
+            if (frames > 0)
+                b->Iterations(frames);
+            else
+                b->MinTime(5.0);
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
