@@ -288,6 +288,33 @@ json TriggerBox(float width, float height, float length);
 json OnLineChild(const std::string& name, const json& parent, const LevelBuilder::Line& line,
                  float at, float ds);
 
+std::string ShownName(const std::string& name);
+
+// The station's name in white on the track side of the platform's two hanging signs (2.2 m by
+// 0.55 m, 3.3 m out from the track centre, 12 m either side of the middle of the 60 m model,
+// which stretches with the platform). Text is not lit, so it reads at night too; a long name
+// shrinks to stay inside 2 m.
+void AddNameSigns(json& station, const std::string& title, float length, bool left) {
+    const float s = left ? -1.0f : 1.0f;
+    // A line of text is about 0.235 line heights wide per character.
+    const float lineHeight =
+        std::min(0.4f, 2.0f / (0.235f * static_cast<float>(std::max<size_t>(title.size(), 1))));
+    for (float z : {-12.0f, 12.0f})
+        station["children"].push_back(
+            json{{"name", z < 0 ? "NameSign1" : "NameSign2"},
+                 {"position", json::array({s * 3.24f, 3.35f, -length * 0.5f + z * length / 60.0f})},
+                 {"euler", json::array({0, s * 90.0f, 0})},
+                 {"components",
+                  json::array({json{{"type", "TextMesh"},
+                                    {"fields",
+                                     {{"text", title},
+                                      {"characterSize", lineHeight / 1.3f},
+                                      {"anchor", 4},
+                                      {"alignment", 1},
+                                      {"fontStyle", 1},
+                                      {"color", json::array({0.97, 0.97, 0.95, 1})}}}}})}});
+}
+
 bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::string& where,
                  Context& cx, json& out) {
     if (!FeatureObject(f, line, where, "Station", cx, out)) return false;
@@ -309,6 +336,11 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                                        {"euler", json::array({0, left ? 180 : 0, 0})},
                                        {"scale", json::array({1, 1, length / 60.0f})},
                                        {"components", json::array({Renderer("models/platform")})}});
+        const std::string name = out["name"].get<std::string>();
+        AddNameSigns(out,
+                     f.contains("title") && f["title"].is_string() ? f["title"].get<std::string>()
+                                                                   : ShownName(name),
+                     length, left);
     }
     if (MeshExists("models/station_building") && f.value("building", true)) {
         const float x = left ? -12.0f : 12.0f;

@@ -1187,7 +1187,11 @@ void Renderer::RenderFrame() {
     float scale = RenderScale::current();
     int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-    GLuint scene = (sw < w || sh < h) ? SceneTarget(s, sw, sh) : 0;
+    const bool reduced = sw < w || sh < h;
+    // Back at full size the smaller framebuffer goes: its colour and depth are megabytes that a
+    // level would otherwise carry for the rest of the run.
+    if (!reduced && s.sceneFbo) ReleaseSceneTarget(s);
+    GLuint scene = reduced ? SceneTarget(s, sw, sh) : 0;
     s.viewScale = scene ? static_cast<float>(sw) / static_cast<float>(w) : 1.0f;
     glBindFramebuffer(GL_FRAMEBUFFER, scene ? scene : target);
     s.passW = scene ? sw : w;
