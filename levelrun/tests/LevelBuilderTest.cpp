@@ -27,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace {
 LevelBuilder::Line LineOf(const std::string& route) {
@@ -131,6 +134,53 @@ TEST_F(LevelDocuments, TheSceneDocumentIsTheSceneTextOfEveryLevel) {
     EXPECT_FALSE(LevelBuilder::BuildDocument("{\"track\": 5}", "bad.route.json", doc, error));
     EXPECT_TRUE(doc.is_null()) << "a failed build leaves no half-built scene";
     EXPECT_NE(error.find("bad.route.json"), std::string::npos);
+}
+
+// Every platform's two hanging signs carry the name the driver's cue calls the stop, in type
+// that shrinks for a long name, on the face turned to the track whichever side the platform is.
+TEST_F(LevelDocuments, PlatformSignsShowTheStationsNameTowardsTheTrack) {
+    const char* route = R"({"track":[{"straight":900}],"train":{"at":140},"ground":false,
+        "features":[{"type":"station","name":"FirstPlatform","at":150,"stop":false},
+                    {"type":"station","name":"Station2","at":500,"side":"right"},
+                    {"type":"station","name":"EndOfLine","at":850,
+                     "title":"Harbour Street and Old Quay Sidings"}]})";
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(LevelBuilder::BuildDocument(route, "signs.route.json", doc, error)) << error;
+    std::map<std::string, const nlohmann::json*> byName;
+    std::vector<std::string> cueNames;
+    for (const nlohmann::json& o : doc["objects"]) {
+        byName[o.value("name", "")] = &o;
+        if (o.value("name", "") == "GameManager")
+            for (const nlohmann::json& set : o["set"])
+                if (set.value("field", "") == "StopNames") cueNames = set["value"];
+    }
+    ASSERT_EQ(cueNames,
+              (std::vector<std::string>{"Station 2", "Harbour Street and Old Quay Sidings"}));
+    struct Case {
+        const char* station;
+        std::string shown;
+    } cases[] = {
+        {"FirstPlatform", "First Platform"}, {"Station2", cueNames[0]}, {"EndOfLine", cueNames[1]}};
+    std::map<std::string, float> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        ASSERT_TRUE(byName.count(c.station));
+        int signs = 0;
+        for (const nlohmann::json& child : (*byName[c.station])["children"]) {
+            const std::string name = child.value("name", "");
+            if (name.rfind("NameSign", 0) != 0) continue;
+            ++signs;
+            const nlohmann::json& fields = child["components"][0]["fields"];
+            EXPECT_EQ(fields["text"], c.shown);
+            sizes[c.station] = fields["characterSize"];
+            // Read from the track: looking along the text's forward axis from the centre line.
+            const float x = child["position"][0], yaw = child["euler"][1];
+            EXPECT_GT(x * std::sin(yaw * 3.14159265f / 180.0f), 3.0f) << name;
+        }
+        EXPECT_EQ(signs, 2);
+    }
+    EXPECT_LT(sizes["EndOfLine"], sizes["Station2"]);
 }
 
 // Track-rule features without components of their own: the builder gives them their volumes,
