@@ -827,8 +827,13 @@ void DrawCamera(Camera* cam) {
                 glDepthMask(GL_FALSE);
                 glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
                 glUniform1f(p->Loc("uTime"), Time::time());
-                for (auto& [n, v] : mat.vectors())
+                for (auto& [n, v] : mat.vectors()) {
                     SetVec4(*p, n.c_str(), v);
+                    if (n == "LightDir") {
+                        Vector3 sun = Vector3{v.x, v.y + 1e-5f, v.z}.normalized();
+                        glUniform3f(p->Loc("uSunDir"), sun.x, sun.y, sun.z);
+                    }
+                }
                 for (auto& [n, v] : mat.floats())
                     glUniform1f(p->Loc(n), v);
             } else {
@@ -1169,13 +1174,6 @@ void Renderer::RenderFrame() {
     if (w <= 0 || h <= 0) return;
     s.lastW = w;
     s.lastH = h;
-    const double startMs = FrameTiming::NowMs();
-    if (s.lastFrame) {
-        glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
-        glDeleteSync(s.lastFrame);
-        s.lastFrame = nullptr;
-        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - startMs);
-    }
     const double drawStartMs = FrameTiming::NowMs();
     {
         const FramePhases& last = FrameTiming::last();
@@ -1217,11 +1215,27 @@ void Renderer::RenderFrame() {
     }
     const double submitEndMs = FrameTiming::NowMs();
     FrameTiming::Add(FrameTiming::Submit, submitEndMs - drawStartMs);
-    if (FrameTiming::detailed || RenderScale::autoActive()) {
+    if (!s.offscreenTarget || RenderScale::autoActive()) {
+        // A window's buffer swap waits for the rasteriser anyway: waiting here puts that time
+        // under `raster`, where the automatic render scale reads it, and leaves the present
+        // with only the copy to the window.
         glFinish();
         FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
     } else {
+        // Offscreen nothing waits for the picture, so one frame stays in flight: the
+        // rasteriser threads draw this frame while the main thread updates and submits the
+        // next one. Waiting for the frame before (after this one is queued) keeps it at one: a
+        // software rasteriser otherwise queues frame after frame, each holding its own copy of
+        // the draw data.
+        GLsync previous = s.lastFrame;
         s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (previous) {
+            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
+            glDeleteSync(previous);
+        } else {
+            glFlush();
+        }
+        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
     }
 }
 

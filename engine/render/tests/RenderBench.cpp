@@ -102,7 +102,6 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
         video->Present();
     }
     long draws = 0, tris = 0, frames = 0, cams = 0;
-    FrameTiming::detailed = true;
     FramePhases sum;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
