@@ -585,16 +585,22 @@ void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
         if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
         const Material& mat = r->drawMaterial();
         int queue = QueueOf(mat);
-        if (queue != 1 && r->cullable && !fr.Intersects(r->bounds())) {
+        const Bounds bounds = r->bounds();
+        if (queue != 1 && r->cullable && !fr.Intersects(bounds)) {
             ++s.stats.culledRenderers;
             continue;
         }
         ++s.stats.visibleRenderers;
-        float dist = Vector3::Distance(r->bounds().center, eye);
+        const float centreDist = Vector3::Distance(bounds.center, eye);
+        // Opaque meshes go near to far by their box's nearest point: a long train beside the
+        // camera is the nearest thing on screen although its middle may be further away than
+        // the building behind it, and drawn first it hides what is behind before that is shaded.
+        // Transparent ones blend back to front by their middles.
+        float dist = queue == 0 ? std::sqrt(bounds.SqrDistance(eye)) : centreDist;
         uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
         s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat,
                            mesh, dist, r, queue == 0 && IsGround(*r, *mesh)});
-        if (queue == 0 && dist < kBlobDistance && CastsBlob(*r, *mesh, mat) &&
+        if (queue == 0 && centreDist < kBlobDistance && CastsBlob(*r, *mesh, mat) &&
             Upload(*mesh)->count > 0) { // no shadow under a mesh that is refused
             // The footprint of the mesh's own box, on the plane of its lowest point, slightly
             // larger than the object and lifted off the ground against depth fighting.
