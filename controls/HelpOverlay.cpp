@@ -3,6 +3,7 @@
 #include "controls/KeyboardShortcuts.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GameTexts.h"
 #include "engine/ui/Image.h"
@@ -86,21 +87,25 @@ void HelpOverlay::Awake() {
     const size_t rows = KeyboardShortcuts::Bindings().size();
     const float rowHeight = fontSize * kLineSpacing;
     const float listHeight = rowHeight * static_cast<float>(rows);
-    const float width = 680, top = 76, footer = 176;
+    // Wide enough for the longest action of every language on one line (rows must stay level
+    // with their keys), and for the footer in at most five lines.
+    const float width = 840, top = 76, footer = 176;
     const float height = top + listHeight + footer;
 
     GameObject* p = Element(root, "HelpPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
     auto* bg = p->AddComponent<Image>();
-    bg->color = {0, 0, 0, 0.78f};
+    bg->color = {0, 0, 0, 0.94f}; // the HUD texts behind must not read through
     bg->raycastTarget = false;
     Label(Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -18}, {width - 40, 44}),
           GameTexts::Get("KEYS_TITLE", "Keys"), 34, TextAnchor::UpperCenter)
         ->fontStyle = FontStyle::Bold;
-    Label(Element(p, "Keys", {0.5f, 1}, {1, 1}, {-20, -top}, {220, listHeight + 10}), KeysColumn(),
-          fontSize, TextAnchor::UpperRight)
-        ->color = {1, 0.85f, 0.3f, 1};
-    Label(Element(p, "Actions", {0.5f, 1}, {0, 1}, {20, -top}, {290, listHeight + 10}),
-          ActionsColumn(), fontSize, TextAnchor::UpperLeft);
+    Text* keys = Label(Element(p, "Keys", {0.5f, 1}, {1, 1}, {-110, -top}, {220, listHeight + 10}),
+                       KeysColumn(), fontSize, TextAnchor::UpperRight);
+    keys->color = {1, 0.85f, 0.3f, 1};
+    keys->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Label(Element(p, "Actions", {0.5f, 1}, {0, 1}, {-80, -top}, {480, listHeight + 10}),
+          ActionsColumn(), fontSize, TextAnchor::UpperLeft)
+        ->horizontalOverflow = HorizontalWrapMode::Overflow;
     Label(Element(p, "Mouse", {0.5f, 0}, {0.5f, 0}, {0, 18}, {width - 60, footer - 24}), Footer(),
           fontSize - 4, TextAnchor::LowerCenter)
         ->color = {0.85f, 0.85f, 0.85f, 1};
@@ -110,13 +115,17 @@ void HelpOverlay::Awake() {
     // Top left under the XP box: the bottom-left corner belongs to the free-gift countdown.
     // A dark plate under it (drawn first) keeps the white text readable over bright sky,
     // snow and the cab's pillars.
-    GameObject* back = Element(root, "KeysHintBack", {0, 1}, {0, 1}, {14, -85}, {106, 34});
+    // The plate fits the hint's words in the player's language (8 units either side).
+    const std::string hintText = GameTexts::Get("KEYS_HINT", kHint);
+    const Font* font = Font::Default();
+    const float hintWidth = font ? font->Measure(hintText, 22).x : 90.0f;
+    GameObject* back =
+        Element(root, "KeysHintBack", {0, 1}, {0, 1}, {14, -85}, {hintWidth + 16, 34});
     auto* plate = back->AddComponent<Image>();
     plate->color = {0, 0, 0, 0.5f};
     plate->raycastTarget = false;
-    GameObject* h = Element(root, "KeysHint", {0, 1}, {0, 1}, {22, -88}, {170, 32});
-    Label(h, GameTexts::Get("KEYS_HINT", kHint), 22, TextAnchor::UpperLeft)->color = {1, 1, 1,
-                                                                                      0.95f};
+    GameObject* h = Element(root, "KeysHint", {0, 1}, {0, 1}, {22, -88}, {hintWidth + 60, 32});
+    Label(h, hintText, 22, TextAnchor::UpperLeft)->color = {1, 1, 1, 0.95f};
     hint = Ref<GameObject>(h);
 }
 

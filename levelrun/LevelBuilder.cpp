@@ -187,6 +187,7 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
     json track = json{{"name", "Track"}, {"children", json::array()}};
     const bool physics = Registered("TrackPiece");
     const bool render = MeshExists("models/track_straight");
+    const json rail = json::array({Renderer("models/track_straight")}); // copied to every rail
     // Pieces of at most 20 samples keep colliders and culling local.
     const size_t per = 20;
     int index = 0;
@@ -209,8 +210,9 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
         if (main != mains.end()) piece["children"].push_back(LevelJunction::MainBed());
         json comps = json::array();
         if (physics)
-            comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
-        piece["components"] = comps;
+            comps.push_back(
+                json{{"type", "TrackPiece"}, {"fields", {{"points", std::move(points)}}}});
+        piece["components"] = std::move(comps);
         if (render)
             // The rail model runs 10 m along +Z from its origin: one per two samples.
             for (size_t k = a; k < b; k += 2) {
@@ -225,14 +227,14 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
                          {"position", Vec(inv * (p.position - o.position))},
                          {"euler", json::array({pitch, yaw, 0})},
                          {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
-                         {"components", json::array({Renderer("models/track_straight")})}});
+                         {"components", rail}});
             }
-        track["children"].push_back(piece);
+        track["children"].push_back(std::move(piece));
     }
     if (MeshExists("models/buffer_stop")) {
         json stop = PlacedObject("BufferStop", line.samples.back(), {0, 0, 0});
         stop["components"] = json::array({Renderer("models/buffer_stop")});
-        track["children"].push_back(stop);
+        track["children"].push_back(std::move(stop));
     }
     return track;
 }
@@ -246,7 +248,7 @@ json GroundObjects(const LevelBuilder::Line& line) {
     for (const LevelBuilder::Line::GroundSpan& g : line.GroundSpans(250, 50, 150)) {
         json tile = route::GroundTile("Tile" + std::to_string(i++), line, g);
         tile["components"] = json::array({Renderer("models/terrain_tile")});
-        ground["children"].push_back(tile);
+        ground["children"].push_back(std::move(tile));
     }
     return ground;
 }
@@ -371,7 +373,7 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     if (at - 330 > 0) {
         json save = OnLineChild("SavePoint", out, line, at, -330);
         save["components"] = json::array({TriggerBox(6, 6, 8), json{{"type", "SavePoint"}}});
-        out["children"].push_back(save);
+        out["children"].push_back(std::move(save));
     }
     json crowd = json{{"name", "Crowd"}, {"children", json::array()}};
     static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2",
@@ -384,7 +386,7 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                            {"euler", json::array({0, left ? 90 : -90, 0})}};
         if (MeshExists(kPeople[i % 3]))
             person["components"] = json::array({Renderer(kPeople[i % 3])});
-        crowd["children"].push_back(person);
+        crowd["children"].push_back(std::move(person));
     }
     const json spot = json{{"ref", name + "/StopZone"}};
     auto park = [&](int type) {
@@ -398,8 +400,8 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                                           {{"isWrongStation", wrong},
                                            {"Chars", json{{"ref", name + "/StopZone/Crowd"}}}}}}})},
         {"children", json::array({trigger("FrontTrigger", 0, 16, park(0)),
-                                  trigger("BackTrigger", -24, 16, park(1)), crowd})}};
-    out["children"].push_back(zone);
+                                  trigger("BackTrigger", -24, 16, park(1)), std::move(crowd)})}};
+    out["children"].push_back(std::move(zone));
     return true;
 }
 
@@ -434,7 +436,7 @@ bool EmitSpotCamera(const json& f, const LevelBuilder::Line& line, const std::st
         {json{{"name", "Stand"}, {"position", json::array({stand.x, stand.y - 3, stand.z})}}});
     on["components"][1]["fields"]["Spot"] = json{{"ref", name + "/SpotOn/Stand"}};
     out = json{{"name", name},
-               {"children", json::array({on, volume("SpotOff", at + length, false)})}};
+               {"children", json::array({std::move(on), volume("SpotOff", at + length, false)})}};
     return true;
 }
 
@@ -462,7 +464,7 @@ bool EmitCameraStands(const json& f, const LevelBuilder::Line& line, const std::
         wp["children"] = json::array({json{{"name", "Stand"},
                                            {"position", json::array({side, height - 3, 0})},
                                            {"euler", json::array({10, -60, 0})}}});
-        out["children"].push_back(wp);
+        out["children"].push_back(std::move(wp));
     }
     return true;
 }
@@ -484,7 +486,7 @@ bool EmitScenery(const json& f, const LevelBuilder::Line& line, const std::strin
         const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (side + static_cast<float>((i * 7) % 11));
         json o = PlacedObject(model.substr(model.find_last_of('/') + 1), line.At(s), {x, 0, 0});
         o["components"] = json::array({Renderer(model)});
-        out["children"].push_back(o);
+        out["children"].push_back(std::move(o));
     }
     return true;
 }
@@ -565,7 +567,7 @@ bool EmitSpeedZone(const json& f, const LevelBuilder::Line& line, const std::str
                                      {{"Limit", static_cast<int>(limit)},
                                       {"SpeedText", json{{"ref", name + "/Board/Label"}}},
                                       {"Board", json{{"ref", name + "/Board"}}}}}}});
-    out["children"].push_back(board);
+    out["children"].push_back(std::move(board));
     return true;
 }
 
@@ -603,11 +605,12 @@ bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string
     json fine = OnLineChild("Fine", out, line, at, 15);
     fine["active"] = false;
     fine["components"] = json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}});
-    for (const json& c :
-         {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
-          Lamp("Red", 4.8f, "materials/lamp_red"), Lamp("Green", 4.0f, "materials/lamp_green"),
-          ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"), fine})
-        out["children"].push_back(c);
+    for (json& c : json::array(
+             {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
+              Lamp("Red", 4.8f, "materials/lamp_red"), Lamp("Green", 4.0f, "materials/lamp_green"),
+              ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"),
+              std::move(fine)}))
+        out["children"].push_back(std::move(c));
     std::string err;
     if (!LevelTraffic::SignalTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
@@ -636,14 +639,14 @@ bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::stri
     json approachTrigger = OnLineChild("Approach", out, line, at, -approach);
     approachTrigger["components"] =
         json::array({TriggerBox(8, 6, 10), json{{"type", "HornZoneEnebler"}}});
-    for (const json& c :
-         {ModelChild("Gate1", {4, 1.2f, -4}, {0, 0, 90}, "models/crossing_gate_arm"),
-          ModelChild("Gate2", {-4, 1.2f, 4}, {0, 180, 90}, "models/crossing_gate_arm"),
-          approachTrigger,
-          json{{"name", "HornZoneMain"},
-               {"components",
-                json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}})
-        out["children"].push_back(c);
+    for (json& c : json::array(
+             {ModelChild("Gate1", {4, 1.2f, -4}, {0, 0, 90}, "models/crossing_gate_arm"),
+              ModelChild("Gate2", {-4, 1.2f, 4}, {0, 180, 90}, "models/crossing_gate_arm"),
+              std::move(approachTrigger),
+              json{{"name", "HornZoneMain"},
+                   {"components",
+                    json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}}))
+        out["children"].push_back(std::move(c));
     std::string err;
     if (!LevelTraffic::CrossingTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
@@ -720,14 +723,14 @@ bool EmitPrompt(const json& f, const LevelBuilder::Line& line, const std::string
                     refs.push_back(json{{"ref", path}});
                 }
             }
-            fields[field] = refs;
+            fields[field] = std::move(refs);
         }
-        handler = json{{"type", "CustomEnabler"}, {"fields", fields}};
+        handler = json{{"type", "CustomEnabler"}, {"fields", std::move(fields)}};
     } else {
         return cx.Fail(where, "field 'kind': expected one of swipe, brake, camera, turn, combo1, "
                               "combo2, horn, signal, cabBrake, cabTurn, custom");
     }
-    out["components"] = json::array({TriggerBox(8, 6, length), handler});
+    out["components"] = json::array({TriggerBox(8, 6, length), std::move(handler)});
     return true;
 }
 
@@ -819,10 +822,10 @@ json CueSets(const json& route, const LevelBuilder::Line& line) {
             }
         }
     json sets = json::array();
-    for (auto& [field, value] :
-         {std::pair{"Line", points}, std::pair{"StopZones", zones}, std::pair{"StopNames", names},
-          std::pair{"StopAt", at}, std::pair{"LimitAt", limitAt}, std::pair{"Limits", limits}})
-        sets.push_back(json{{"type", "DriverCue"}, {"field", field}, {"value", value}});
+    for (auto [field, value] : {std::pair{"Line", &points}, std::pair{"StopZones", &zones},
+                                std::pair{"StopNames", &names}, std::pair{"StopAt", &at},
+                                std::pair{"LimitAt", &limitAt}, std::pair{"Limits", &limits}})
+        sets.push_back(json{{"type", "DriverCue"}, {"field", field}, {"value", std::move(*value)}});
     return sets;
 }
 
@@ -944,9 +947,9 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
                               {"name", "Coach" + std::to_string(c + 1)},
                               {"position", json::array({0, 0, -(first + spacing * c)})},
                               {"set", coachSets}};
-            inst["children"].push_back(coach);
+            inst["children"].push_back(std::move(coach));
         }
-        trains["children"].push_back(inst);
+        trains["children"].push_back(std::move(inst));
         refs.push_back(json{{"ref", "Trains/" + name}});
     }
     return true;
@@ -1203,8 +1206,8 @@ bool LevelBuilder::BuildRouteDocument(const std::string& text, const std::string
     }
     // The driver's cue measures along this line to the route's stops and speed zones.
     json gm = GameManagerObject(route, refs);
-    for (const json& c : CueSets(route, line))
-        gm["set"].push_back(c);
+    for (json& c : CueSets(route, line))
+        gm["set"].push_back(std::move(c));
     objects.push_back(std::move(gm));
     objects.push_back(std::move(trains));
     const json noFeatures = json::array();

@@ -47,7 +47,7 @@ json Renderer(const std::string& model, const std::string& material) {
 
 void AddRenderer(json& object, const std::string& model, const std::string& material) {
     json r = Renderer(model, material);
-    if (!r.is_null()) object["components"].push_back(r);
+    if (!r.is_null()) object["components"].push_back(std::move(r));
 }
 
 json TriggerBox(float width, float height, float length) {

@@ -80,6 +80,11 @@ def fader():
 def free_gift_countdown():
     # A legacy screen text: its position is in screen fractions (bottom-left corner here).
     # ScaleFonts sizes both lines with the window (18 px at 1280 wide), the label a line above.
+    # Each line has a dark drop shadow, so it reads over the garage floor and the platforms.
+    def shadow(source):
+        return obj("Shadow", [comp("ScreenText", text="", fontSize=18, anchor=6,
+                                   color=[0, 0, 0, 0.9]),
+                              comp("ScreenTextShadow", source=ref(source))])
     return obj("FreeGiftCountDown", [
         comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
         comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
@@ -87,7 +92,9 @@ def free_gift_countdown():
     ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
                            color=[1, 1, 1, 0.8], pixelOffset=[0, 24]),
                       comp("ScaleFonts", ratio=71, offset=[0, 0.03]),
-                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")])],
+                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")],
+                [shadow("FreeGiftCountDown/Label")]),
+        shadow("FreeGiftCountDown")],
         position=(0.012, 0.012, 0))
 
 

@@ -11,6 +11,13 @@
 // frame rate, draw calls, triangles, the main thread's split of the frame in milliseconds
 // (update, physics, submit, raster, present; the rasteriser wait is measured by waiting for it
 // after each frame's submit), the scene's load time and the process's peak resident memory.
+//
+// Load: `load_ms` runs from the load of the level to its first picture on screen: `scene_ms`
+// (the level built, the previous scene destroyed, the new objects woken) plus `first_frame_ms`
+// (the level's first frame: starts, draws, the rasteriser's work and the present). Before it the
+// benchmark shows the scenes of TRAINSIM_BENCH_FROM (default "Menu,LevelSelection", the way a
+// player comes to a level; "none" opens the level directly, paying the sound device and every
+// shader the front end would have prepared).
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
@@ -84,12 +91,33 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     }
     int percent = std::atoi(Env("TRAINSIM_BENCH_SCALE", "100").c_str());
     RenderScale::SetSetting(percent >= 50 && percent < 100 ? percent : 100);
-    auto t0 = std::chrono::steady_clock::now();
+    // The level as a player reaches it: the menu (which opens the sound device) and the level
+    // map have been shown, so their one-time costs are not the level's.
+    std::stringstream from(Env("TRAINSIM_BENCH_FROM", "Menu,LevelSelection"));
+    for (std::string before; std::getline(from, before, ',');) {
+        if (before.empty() || before == "none") continue;
+        SceneManager::LoadScene(before);
+        for (int i = 0; i < 30; ++i) {
+            video->PumpEvents();
+            Engine::Frame(1.0 / 60.0);
+            video->Present();
+        }
+    }
+    // The load runs at the end of the frame that asks for it; the next frame is the level's
+    // first, waited for until its picture is drawn and shown.
+    FrameTiming::detailed = true;
     SceneManager::LoadScene(scene);
     video->PumpEvents();
-    Engine::Frame(1.0 / 60.0); // the load completes in the first frame
-    double loadMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    Engine::Frame(1.0 / 60.0);
+    const auto shown0 = std::chrono::steady_clock::now();
+    video->PumpEvents();
+    Engine::Frame(1.0 / 60.0);
+    video->Present();
+    const double firstFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown0)
+            .count();
+    FrameTiming::detailed = false;
+    const double sceneMs = SceneManager::lastLoadTiming().load;
     std::string message = Env("TRAINSIM_BENCH_MESSAGE", "GameManager FinishAction");
     for (int i = 0; i < 240; ++i) { // load and let the view settle
         if (i == 2 && message != "none") {
@@ -129,7 +157,9 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     state.counters["raster_ms"] = sum.raster / n;
     state.counters["present_ms"] = sum.present / n;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
-    state.counters["load_ms"] = loadMs;
+    state.counters["load_ms"] = sceneMs + firstFrameMs;
+    state.counters["scene_ms"] = sceneMs;
+    state.counters["first_frame_ms"] = firstFrameMs;
     state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" +
                    std::to_string(h));
