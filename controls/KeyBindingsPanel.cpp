@@ -2,10 +2,13 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GameTexts.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -14,6 +17,19 @@ constexpr Color kGold{1, 0.85f, 0.3f, 1};
 constexpr Color kKey{0.16f, 0.42f, 0.78f, 1};
 constexpr Color kGrey{0.35f, 0.38f, 0.45f, 1};
 constexpr float kRow = 38; // twelve rows above the status line
+
+// Row captions and key texts stay on one line, level with their row: a text too wide for its
+// place (a long action in some languages, "press a key..." in others) takes a smaller size.
+constexpr float kCaptionWidth = 284, kKeyWidth = 184; // their boxes: 300 and 200
+void Fit(Text* t, std::string text, int size, float width) {
+    t->text = std::move(text);
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->fontSize = size;
+    const Font* font = Font::Default();
+    if (!font) return;
+    const float w = font->Measure(t->text, static_cast<float>(size)).x;
+    if (w > width) t->fontSize = std::max(12, static_cast<int>(size * width / w));
+}
 
 std::string ClickText() {
     return GameTexts::Get("KEYS_CLICK", "Click a key to change it.");
@@ -67,7 +83,7 @@ void KeyBindingsPanel::Words() {
     if (Text* t = TextAt(p, "Title")) t->text = GameTexts::Get("SETTINGS_CONTROLS", "CONTROLS");
     for (int i = 0; i < InputBindings::kCount; ++i)
         if (Text* t = TextAt(p, InputBindings::Name(static_cast<DriveAction>(i))))
-            t->text = InputBindings::LocalLabel(static_cast<DriveAction>(i));
+            Fit(t, InputBindings::LocalLabel(static_cast<DriveAction>(i)), fontSize, kCaptionWidth);
     if (Text* t = TextAt(p, "DefaultsButton/Label"))
         t->text = GameTexts::Get("KEYS_DEFAULTS", "DEFAULTS");
     if (Text* t = TextAt(p, "BackButton/Label")) t->text = GameTexts::Get("BACK", "BACK");
@@ -80,10 +96,12 @@ void KeyBindingsPanel::Refresh() {
         if (!t) continue;
         const auto a = static_cast<DriveAction>(i);
         if (i == listening)
-            t->text = GameTexts::Get("KEYS_PRESS", "press a key...");
+            Fit(t, GameTexts::Get("KEYS_PRESS", "press a key..."), fontSize, kKeyWidth);
         else
-            t->text = pad ? InputBindings::KeysText(a) + "  (" + InputBindings::PadText(a) + ")"
-                          : InputBindings::KeysText(a);
+            Fit(t,
+                pad ? InputBindings::KeysText(a) + "  (" + InputBindings::PadText(a) + ")"
+                    : InputBindings::KeysText(a),
+                fontSize, kKeyWidth);
     }
 }
 

@@ -409,6 +409,8 @@ const bool kOverlay = [] {
             if (Renderer::refreshing()) UIDrawList::Rebuild();
             DrawRetained();
             DrawGuiCommands();
+            // A text may have grown its font's atlas after others of that font were queued.
+            Draw2D::FollowGrownAtlases();
         },
         0);
     return true;
