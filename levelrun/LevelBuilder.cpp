@@ -48,7 +48,7 @@ bool MeshExists(const std::string& name) {
 }
 
 json Vec(const Vector3& v) {
-    return json::array({v.x, v.y, v.z});
+    return route::Vec(v);
 }
 
 struct Context {
@@ -167,11 +167,22 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
 json PlacedObject(const std::string& name, const LevelBuilder::Pose& p, const Vector3& offset) {
     const Vector3 pos =
         p.position + p.right() * offset.x + Vector3(0, offset.y, 0) + p.forward() * offset.z;
-    return json{{"name", name}, {"position", Vec(pos)}, {"euler", json::array({0, p.heading, 0})}};
+    json o(json::value_t::object);
+    auto& m = o.get_ref<json::object_t&>();
+    m.emplace("name", name);
+    m.emplace("position", Vec(pos));
+    m.emplace("euler", route::Vec3(0, p.heading, 0));
+    return o;
 }
 
 json Renderer(const std::string& model) {
-    return json{{"type", "MeshRenderer"}, {"fields", {{"mesh", model}}}};
+    json fields(json::value_t::object);
+    fields.get_ref<json::object_t&>().emplace("mesh", model);
+    json r(json::value_t::object);
+    auto& m = r.get_ref<json::object_t&>();
+    m.emplace("type", "MeshRenderer");
+    m.emplace("fields", std::move(fields));
+    return r;
 }
 
 // Track pieces: one object per route piece sample run, with the centre line in local space.
@@ -203,6 +214,7 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
             {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
+        points.get_ref<json::array_t&>().reserve(b - a + 1);
         for (size_t k = a; k <= b; ++k)
             points.push_back(Vec(inv * (line.samples[k].position - o.position)));
         ++index;
@@ -222,12 +234,14 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
                 const float flat = std::sqrt(d.x * d.x + d.z * d.z);
                 const float yaw = std::atan2(d.x, d.z) / kDeg - o.heading;
                 const float pitch = -std::atan2(d.y, flat) / kDeg;
-                piece["children"].push_back(
-                    json{{"name", "Rails"},
-                         {"position", Vec(inv * (p.position - o.position))},
-                         {"euler", json::array({pitch, yaw, 0})},
-                         {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
-                         {"components", rail}});
+                json r(json::value_t::object);
+                auto& m = r.get_ref<json::object_t&>();
+                m.emplace("name", "Rails");
+                m.emplace("position", Vec(inv * (p.position - o.position)));
+                m.emplace("euler", route::Vec3(pitch, yaw, 0));
+                m.emplace("scale", route::Vec3(1, 1, d.magnitude() / 10.0f));
+                m.emplace("components", rail);
+                piece["children"].push_back(std::move(r));
             }
         track["children"].push_back(std::move(piece));
     }

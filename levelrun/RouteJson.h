@@ -11,8 +11,22 @@ namespace route {
 
 using json = nlohmann::json;
 
+// Levels hold thousands of these small values: they are made directly, without the
+// initializer-list form, which builds a pair array for every key before it makes the object.
+
+/// [x, y, z], each element keeping its own number type (0 stays an integer).
+template <typename X, typename Y, typename Z> json Vec3(X x, Y y, Z z) {
+    json a(json::value_t::array);
+    auto& v = a.get_ref<json::array_t&>();
+    v.reserve(3);
+    v.emplace_back(x);
+    v.emplace_back(y);
+    v.emplace_back(z);
+    return a;
+}
+
 inline json Vec(const engine::Vector3& v) {
-    return json::array({v.x, v.y, v.z});
+    return Vec3(v.x, v.y, v.z);
 }
 
 /// A model is drawn only when the content has it; a missing one is left out.
