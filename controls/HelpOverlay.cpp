@@ -3,7 +3,9 @@
 #include "controls/KeyboardShortcuts.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GameTexts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,12 +18,39 @@ using namespace engine;
 namespace {
 
 constexpr const char* kHint = "F1: keys";
-constexpr const char* kMouse =
-    "Mouse: click the buttons, drag the sliders and the cab levers, drag the view to look "
-    "around.\nDriver's seat: no sliders or brake button; W / S hold the cab's lever, Space "
-    "pulls its red handle, Q / E throw its turn lever. D works only at a stop; the turn slider "
-    "shows only before a junction.";
+constexpr const char* kMouse = "Mouse: click the buttons, drag the sliders and the cab levers, "
+                               "drag the view to look around.";
+constexpr const char* kSeat =
+    "Driver's seat: no sliders or brake button; W / S hold the cab's lever, Space pulls its red "
+    "handle, Q / E throw its turn lever. D works only at a stop; the turn slider shows only "
+    "before a junction.";
 constexpr float kLineSpacing = 1.35f;
+
+// The panel's words in the player's language (the English ones without a text table).
+std::string Footer() {
+    return GameTexts::Get("KEYS_MOUSE", kMouse) + "\n" + GameTexts::Get("KEYS_SEAT", kSeat);
+}
+
+// One column of the key list: `part` of every row, a row a line.
+template <class Part> std::string Column(Part part) {
+    std::string s;
+    for (const auto& b : KeyboardShortcuts::Bindings()) {
+        s += part(b);
+        s += '\n';
+    }
+    return s;
+}
+std::string KeysColumn() {
+    return Column([](const KeyboardShortcuts::Binding& b) { return b.keys; });
+}
+std::string ActionsColumn() {
+    return Column([](const KeyboardShortcuts::Binding& b) { return b.action; });
+}
+
+Text* TextOf(GameObject* panel, const char* child) {
+    Transform* t = panel->transform()->Find(child);
+    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
 
 GameObject* Element(GameObject* parent, const char* name, Vector2 anchor, Vector2 pivot,
                     Vector2 pos, Vector2 size) {
@@ -55,32 +84,29 @@ Canvas* HelpOverlay::FindOrMakeCanvas() {
 
 void HelpOverlay::Awake() {
     GameObject* root = FindOrMakeCanvas()->gameObject();
-    const auto rows = KeyboardShortcuts::Bindings();
-    std::string keys, actions;
-    for (const auto& b : rows) {
-        keys += b.keys;
-        keys += '\n';
-        actions += b.action;
-        actions += '\n';
-    }
+    const size_t rows = KeyboardShortcuts::Bindings().size();
     const float rowHeight = fontSize * kLineSpacing;
-    const float listHeight = rowHeight * static_cast<float>(rows.size());
-    const float width = 680, top = 76, footer = 176;
+    const float listHeight = rowHeight * static_cast<float>(rows);
+    // Wide enough for the longest action of every language on one line (rows must stay level
+    // with their keys), and for the footer in at most five lines.
+    const float width = 840, top = 76, footer = 176;
     const float height = top + listHeight + footer;
 
     GameObject* p = Element(root, "HelpPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
     auto* bg = p->AddComponent<Image>();
-    bg->color = {0, 0, 0, 0.78f};
+    bg->color = {0, 0, 0, 0.94f}; // the HUD texts behind must not read through
     bg->raycastTarget = false;
-    Label(Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -18}, {width - 40, 44}), "Keys", 34,
-          TextAnchor::UpperCenter)
+    Label(Element(p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -18}, {width - 40, 44}),
+          GameTexts::Get("KEYS_TITLE", "Keys"), 34, TextAnchor::UpperCenter)
         ->fontStyle = FontStyle::Bold;
-    Label(Element(p, "Keys", {0.5f, 1}, {1, 1}, {-20, -top}, {220, listHeight + 10}), keys,
-          fontSize, TextAnchor::UpperRight)
-        ->color = {1, 0.85f, 0.3f, 1};
-    Label(Element(p, "Actions", {0.5f, 1}, {0, 1}, {20, -top}, {290, listHeight + 10}), actions,
-          fontSize, TextAnchor::UpperLeft);
-    Label(Element(p, "Mouse", {0.5f, 0}, {0.5f, 0}, {0, 18}, {width - 60, footer - 24}), kMouse,
+    Text* keys = Label(Element(p, "Keys", {0.5f, 1}, {1, 1}, {-110, -top}, {220, listHeight + 10}),
+                       KeysColumn(), fontSize, TextAnchor::UpperRight);
+    keys->color = {1, 0.85f, 0.3f, 1};
+    keys->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Label(Element(p, "Actions", {0.5f, 1}, {0, 1}, {-80, -top}, {480, listHeight + 10}),
+          ActionsColumn(), fontSize, TextAnchor::UpperLeft)
+        ->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Label(Element(p, "Mouse", {0.5f, 0}, {0.5f, 0}, {0, 18}, {width - 60, footer - 24}), Footer(),
           fontSize - 4, TextAnchor::LowerCenter)
         ->color = {0.85f, 0.85f, 0.85f, 1};
     panel = Ref<GameObject>(p);
@@ -89,12 +115,17 @@ void HelpOverlay::Awake() {
     // Top left under the XP box: the bottom-left corner belongs to the free-gift countdown.
     // A dark plate under it (drawn first) keeps the white text readable over bright sky,
     // snow and the cab's pillars.
-    GameObject* back = Element(root, "KeysHintBack", {0, 1}, {0, 1}, {14, -85}, {106, 34});
+    // The plate fits the hint's words in the player's language (8 units either side).
+    const std::string hintText = GameTexts::Get("KEYS_HINT", kHint);
+    const Font* font = Font::Default();
+    const float hintWidth = font ? font->Measure(hintText, 22).x : 90.0f;
+    GameObject* back =
+        Element(root, "KeysHintBack", {0, 1}, {0, 1}, {14, -85}, {hintWidth + 16, 34});
     auto* plate = back->AddComponent<Image>();
     plate->color = {0, 0, 0, 0.5f};
     plate->raycastTarget = false;
-    GameObject* h = Element(root, "KeysHint", {0, 1}, {0, 1}, {22, -88}, {170, 32});
-    Label(h, kHint, 22, TextAnchor::UpperLeft)->color = {1, 1, 1, 0.95f};
+    GameObject* h = Element(root, "KeysHint", {0, 1}, {0, 1}, {22, -88}, {hintWidth + 60, 32});
+    Label(h, hintText, 22, TextAnchor::UpperLeft)->color = {1, 1, 1, 0.95f};
     hint = Ref<GameObject>(h);
 }
 
@@ -102,15 +133,7 @@ void HelpOverlay::Show() {
     shown = true;
     if (!panel) return;
     // The keys may have been changed, or a gamepad plugged in, since the list was built.
-    if (Transform* t = panel->transform()->Find("Keys"))
-        if (auto* label = t->gameObject()->GetComponent<Text>()) {
-            std::string keys;
-            for (const auto& b : KeyboardShortcuts::Bindings()) {
-                keys += b.keys;
-                keys += '\n';
-            }
-            label->text = std::move(keys);
-        }
+    if (Text* keys = TextOf(panel.live(), "Keys")) keys->text = KeysColumn();
     panel->SetActive(true);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScenarioExtensions.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/GameTexts.h"
 
 #include <array>
 
@@ -165,14 +166,16 @@ bool InputBindings::Rebind(DriveAction a, KeyCode key, std::string& error) {
     if (!S().loaded) Load();
     if (!Usable(key)) {
         const char* name = Input::KeyName(key);
-        error =
-            std::string(name[0] ? name : "that key") + " is kept by the game; choose another key";
+        error = engine::GameTexts::Format(
+            "KEYS_KEPT", "{} is kept by the game; choose another key",
+            {name[0] ? std::string(name) : engine::GameTexts::Get("KEYS_THAT_KEY", "that key")});
         return false;
     }
     const DriveAction owner = Owner(key, a, S().keys);
     if (owner != DriveAction::Count) {
-        error = std::string(Input::KeyName(key)) + " already does \"" + Label(owner) +
-                "\"; choose another key or change that one first";
+        error = engine::GameTexts::Format(
+            "KEYS_TAKEN", "{} already does \"{}\"; choose another key or change that one first",
+            {Input::KeyName(key), LocalLabel(owner)});
         return false;
     }
     S().keys[static_cast<int>(a)] = key;
@@ -195,6 +198,12 @@ void InputBindings::Reload() {
 
 const char* InputBindings::Label(DriveAction a) {
     return R(a).label;
+}
+std::string InputBindings::LocalLabel(DriveAction a) {
+    std::string key = "ACTION_";
+    for (const char* c = R(a).name; *c; ++c)
+        key += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    return engine::GameTexts::Get(key, R(a).label);
 }
 const char* InputBindings::Name(DriveAction a) {
     return R(a).name;

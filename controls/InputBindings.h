@@ -67,8 +67,11 @@ struct InputBindings {
     /// Reads the stored choices again (after the settings store changed under the game).
     static void Reload();
 
-    /// "Throttle up" and so on, as the key list and the settings screen show them.
+    /// "Throttle up" and so on: the English caption (stored keys and scripts never use it).
     static const char* Label(DriveAction a);
+    /// The caption in the player's language (text table row "ACTION_" + the name in capitals),
+    /// as the key list and the settings screen show it; the English caption without a table.
+    static std::string LocalLabel(DriveAction a);
     /// "ThrottleUp": the action's name in stored keys and scripts.
     static const char* Name(DriveAction a);
     static bool FromName(std::string_view name, DriveAction& out);

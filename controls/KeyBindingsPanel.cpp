@@ -2,9 +2,13 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GameTexts.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -13,6 +17,29 @@ constexpr Color kGold{1, 0.85f, 0.3f, 1};
 constexpr Color kKey{0.16f, 0.42f, 0.78f, 1};
 constexpr Color kGrey{0.35f, 0.38f, 0.45f, 1};
 constexpr float kRow = 38; // twelve rows above the status line
+
+// Row captions and key texts stay on one line, level with their row: a text too wide for its
+// place (a long action in some languages, "press a key..." in others) takes a smaller size.
+constexpr float kCaptionWidth = 284, kKeyWidth = 184; // their boxes: 300 and 200
+void Fit(Text* t, std::string text, int size, float width) {
+    t->text = std::move(text);
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->fontSize = size;
+    const Font* font = Font::Default();
+    if (!font) return;
+    const float w = font->Measure(t->text, static_cast<float>(size)).x;
+    if (w > width) t->fontSize = std::max(12, static_cast<int>(size * width / w));
+}
+
+std::string ClickText() {
+    return GameTexts::Get("KEYS_CLICK", "Click a key to change it.");
+}
+
+// The Text of `path` below the panel, if there is one.
+Text* TextAt(GameObject* panel, const std::string& path) {
+    Transform* t = panel->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
 } // namespace
 
 void KeyBindingsPanel::Awake() {
@@ -45,8 +72,21 @@ void KeyBindingsPanel::Awake() {
 void KeyBindingsPanel::OnEnable() {
     listening = -1;
     InputBindings::Reload();
+    Words();
     Refresh();
-    if (Text* s = status.live()) s->text = "Click a key to change it.";
+    if (Text* s = status.live()) s->text = ClickText();
+}
+
+void KeyBindingsPanel::Words() {
+    // The language may have changed in the settings since the panel last opened.
+    GameObject* p = gameObject();
+    if (Text* t = TextAt(p, "Title")) t->text = GameTexts::Get("SETTINGS_CONTROLS", "CONTROLS");
+    for (int i = 0; i < InputBindings::kCount; ++i)
+        if (Text* t = TextAt(p, InputBindings::Name(static_cast<DriveAction>(i))))
+            Fit(t, InputBindings::LocalLabel(static_cast<DriveAction>(i)), fontSize, kCaptionWidth);
+    if (Text* t = TextAt(p, "DefaultsButton/Label"))
+        t->text = GameTexts::Get("KEYS_DEFAULTS", "DEFAULTS");
+    if (Text* t = TextAt(p, "BackButton/Label")) t->text = GameTexts::Get("BACK", "BACK");
 }
 
 void KeyBindingsPanel::Refresh() {
@@ -56,10 +96,12 @@ void KeyBindingsPanel::Refresh() {
         if (!t) continue;
         const auto a = static_cast<DriveAction>(i);
         if (i == listening)
-            t->text = "press a key...";
+            Fit(t, GameTexts::Get("KEYS_PRESS", "press a key..."), fontSize, kKeyWidth);
         else
-            t->text = pad ? InputBindings::KeysText(a) + "  (" + InputBindings::PadText(a) + ")"
-                          : InputBindings::KeysText(a);
+            Fit(t,
+                pad ? InputBindings::KeysText(a) + "  (" + InputBindings::PadText(a) + ")"
+                    : InputBindings::KeysText(a),
+                fontSize, kKeyWidth);
     }
 }
 
@@ -68,10 +110,11 @@ void KeyBindingsPanel::Listen(int a) {
     listening = listening == a ? -1 : a;
     Refresh();
     if (Text* s = status.live())
-        s->text = listening < 0 ? "Click a key to change it."
-                                : std::string("Press the key for \"") +
-                                      InputBindings::Label(static_cast<DriveAction>(a)) +
-                                      "\" (click again to keep it).";
+        s->text = listening < 0
+                      ? ClickText()
+                      : GameTexts::Format("KEYS_PRESS_FOR",
+                                          "Press the key for \"{}\" (click again to keep it).",
+                                          {InputBindings::LocalLabel(static_cast<DriveAction>(a))});
 }
 
 bool KeyBindingsPanel::Assign(KeyCode key) {
@@ -80,7 +123,7 @@ bool KeyBindingsPanel::Assign(KeyCode key) {
     std::string error;
     const bool ok = InputBindings::Rebind(a, key, error);
     if (Text* s = status.live())
-        s->text = ok ? std::string(InputBindings::Label(a)) + ": " + Input::KeyName(key) : error;
+        s->text = ok ? InputBindings::LocalLabel(a) + ": " + Input::KeyName(key) : error;
     if (ok) listening = -1;
     Refresh();
     return ok;
@@ -101,7 +144,8 @@ void KeyBindingsPanel::ResetDefaults() {
     InputBindings::ResetDefaults();
     listening = -1;
     Refresh();
-    if (Text* s = status.live()) s->text = "Every key is back to its default.";
+    if (Text* s = status.live())
+        s->text = GameTexts::Get("KEYS_DEFAULTS_DONE", "Every key is back to its default.");
 }
 
 void KeyBindingsPanel::Close() {

@@ -6,7 +6,7 @@
 // fixed and shown beside the keys.
 //
 // Lives on the panel object it fills ("Overlay/SettingsPanel/KeysPanel" in the menu); the rows
-// are built the first time the panel opens.
+// are built the first time the panel opens, and take the player's language each time it opens.
 #include "controls/InputBindings.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -40,4 +40,6 @@ class KeyBindingsPanel : public engine::Behaviour {
     void Close();
     /// Writes every row's keys again.
     void Refresh();
+    /// Writes the title, the actions and the buttons in the player's language.
+    void Words();
 };

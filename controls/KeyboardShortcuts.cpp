@@ -67,13 +67,14 @@ bool Paused(const TrainController* tc) {
 std::span<const KeyboardShortcuts::Binding> KeyboardShortcuts::Bindings() {
     // Rebuilt at each call (the list is built when it is shown): the player's keys, or the
     // gamepad's buttons while a pad is connected.
-    static std::array<std::string, InputBindings::kCount> keys;
+    static std::array<std::string, InputBindings::kCount> keys, actions;
     static std::array<Binding, InputBindings::kCount> rows;
     const bool pad = Input::padConnected();
     for (int i = 0; i < InputBindings::kCount; ++i) {
         const auto a = static_cast<DriveAction>(i);
         keys[i] = pad ? InputBindings::PadText(a) : InputBindings::KeysText(a);
-        rows[i] = {keys[i].c_str(), InputBindings::Label(a)};
+        actions[i] = InputBindings::LocalLabel(a);
+        rows[i] = {keys[i].c_str(), actions[i].c_str()};
     }
     return rows;
 }

@@ -58,7 +58,8 @@ class KeyboardShortcuts : public engine::Behaviour {
         const char* keys;
         const char* action;
     };
-    /// The key list, in the order the help panel shows it (static storage).
+    /// The key list, in the order the help panel shows it, the actions in the player's
+    /// language (static storage, valid until the next call).
     static std::span<const Binding> Bindings();
 
     // ---- designer-set (empty: found through the level controller at Start) ----

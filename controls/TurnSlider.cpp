@@ -42,12 +42,25 @@ void TurnSlider::OnEnable() {
         Log::Error("TurnSlider on " + gameObject()->name +
                    ": Thumb is not set; point it at the slider's thumb object");
     MyRect = GetScreenRect(GetComponent<RectTransform>(), canvas.live());
+    restLocal_ = transform()->InverseTransformPoint(initPos);
+    screenW_ = Screen::width();
+    screenH_ = Screen::height();
+}
+
+void TurnSlider::Measure() {
+    // The rest position follows the slider in its own space, which the canvas scales with the
+    // screen; the thumb may be away from rest (held or springing back), so it is not read.
+    MyRect = GetScreenRect(GetComponent<RectTransform>(), canvas.live());
+    initPos = transform()->TransformPoint(restLocal_);
+    screenW_ = Screen::width();
+    screenH_ = Screen::height();
 }
 
 void TurnSlider::Update() {
     GameObject* thumb = Thumb.live();
     if (!thumb) return;
     Transform* t = thumb->transform();
+    if (Screen::width() != screenW_ || Screen::height() != screenH_) Measure();
     if (!Dragging) {
         const Vector3 p = t->position();
         if (p != initPos) t->setPosition(Vector3::Lerp(p, initPos, 10.0f * Time::deltaTime()));

@@ -3,6 +3,8 @@
 // half of the screen sideways (clamped to the slider's rectangle); a thumb more than 5 pixels
 // right (left) of its rest position requests the right (left) branch. Lifting the finger
 // clears both requests; the thumb then springs back to rest (linear blend, 10 × frame time).
+// When the screen changes size (a window resized, a phone turned) the HUD is laid out again,
+// and so are the slider's rectangle and the thumb's rest position, at the next frame.
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -38,4 +40,11 @@ class TurnSlider : public engine::Behaviour {
     /// y flipped to count from the top of the screen; size = second − first, so the height is
     /// negative. Pixels. An element or canvas that is missing gives an empty rectangle.
     static engine::Rect GetScreenRect(engine::RectTransform* rectTransform, engine::Canvas* canvas);
+
+  private:
+    /// Takes `MyRect` and the rest position again from the slider's layout on this screen.
+    void Measure();
+
+    engine::Vector3 restLocal_;     ///< the rest position in the slider's own space
+    int screenW_ = 0, screenH_ = 0; ///< screen size `MyRect` was measured on
 };

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/GameTexts.h"
 #include "frontend/Observer.h"
 #include "frontend/TextReader.h"
 
@@ -12,7 +13,9 @@ using namespace engine;
 
 namespace {
 constexpr std::string_view kLanguageIndexKey = "LanguageIndex";
-}
+// Texts that code builds (the key lists) take their words from the same table.
+const bool kGameTexts = (GameTexts::SetLookup(&LanguageHandler::GetCurrentLanguageText), true);
+} // namespace
 
 std::vector<Observer*> LanguageHandler::observers;
 bool LanguageHandler::isSceneLoading = true;

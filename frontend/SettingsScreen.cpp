@@ -34,12 +34,15 @@ int PictureIndex() {
     return best;
 }
 
-// A row caption that follows the chosen language (row `key` of the text table).
+// A row caption that follows the chosen language (row `key` of the text table). The observer
+// takes its key while the caption is inactive: enabled without one it would write the empty
+// text of no key at once, and nothing refreshes it until the language changes.
 void Caption(GameObject* row, const char* caption, const char* key) {
-    Text* t =
-        UiBuild::Label(UiBuild::Element(row, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60}),
-                       caption, 34, TextAnchor::MiddleRight);
-    t->gameObject()->AddComponent<UITextObserver>()->key = key;
+    GameObject* go = UiBuild::Element(row, "Label", {0.5f, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 60});
+    go->SetActive(false);
+    UiBuild::Label(go, caption, 34, TextAnchor::MiddleRight);
+    go->AddComponent<UITextObserver>()->key = key;
+    go->SetActive(true);
 }
 
 Text* Row(GameObject* panel, const char* name, const char* caption, const char* key, float y,

@@ -11,6 +11,7 @@
 #include "levelrun/LevelSetting.h"
 #include "levelrun/LevelTraffic.h"
 #include "levelrun/ObjectivesTable.h"
+#include "levelrun/RouteJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,7 @@ bool MeshExists(const std::string& name) {
 }
 
 json Vec(const Vector3& v) {
-    return json::array({v.x, v.y, v.z});
+    return route::Vec(v);
 }
 
 struct Context {
@@ -166,11 +167,22 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
 json PlacedObject(const std::string& name, const LevelBuilder::Pose& p, const Vector3& offset) {
     const Vector3 pos =
         p.position + p.right() * offset.x + Vector3(0, offset.y, 0) + p.forward() * offset.z;
-    return json{{"name", name}, {"position", Vec(pos)}, {"euler", json::array({0, p.heading, 0})}};
+    json o(json::value_t::object);
+    auto& m = o.get_ref<json::object_t&>();
+    m.emplace("name", name);
+    m.emplace("position", Vec(pos));
+    m.emplace("euler", route::Vec3(0, p.heading, 0));
+    return o;
 }
 
 json Renderer(const std::string& model) {
-    return json{{"type", "MeshRenderer"}, {"fields", {{"mesh", model}}}};
+    json fields(json::value_t::object);
+    fields.get_ref<json::object_t&>().emplace("mesh", model);
+    json r(json::value_t::object);
+    auto& m = r.get_ref<json::object_t&>();
+    m.emplace("type", "MeshRenderer");
+    m.emplace("fields", std::move(fields));
+    return r;
 }
 
 // Track pieces: one object per route piece sample run, with the centre line in local space.
@@ -186,6 +198,7 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
     json track = json{{"name", "Track"}, {"children", json::array()}};
     const bool physics = Registered("TrackPiece");
     const bool render = MeshExists("models/track_straight");
+    const json rail = json::array({Renderer("models/track_straight")}); // copied to every rail
     // Pieces of at most 20 samples keep colliders and culling local.
     const size_t per = 20;
     int index = 0;
@@ -201,6 +214,7 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
             {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
+        points.get_ref<json::array_t&>().reserve(b - a + 1);
         for (size_t k = a; k <= b; ++k)
             points.push_back(Vec(inv * (line.samples[k].position - o.position)));
         ++index;
@@ -208,8 +222,9 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
         if (main != mains.end()) piece["children"].push_back(LevelJunction::MainBed());
         json comps = json::array();
         if (physics)
-            comps.push_back(json{{"type", "TrackPiece"}, {"fields", {{"points", points}}}});
-        piece["components"] = comps;
+            comps.push_back(
+                json{{"type", "TrackPiece"}, {"fields", {{"points", std::move(points)}}}});
+        piece["components"] = std::move(comps);
         if (render)
             // The rail model runs 10 m along +Z from its origin: one per two samples.
             for (size_t k = a; k < b; k += 2) {
@@ -219,19 +234,21 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
                 const float flat = std::sqrt(d.x * d.x + d.z * d.z);
                 const float yaw = std::atan2(d.x, d.z) / kDeg - o.heading;
                 const float pitch = -std::atan2(d.y, flat) / kDeg;
-                piece["children"].push_back(
-                    json{{"name", "Rails"},
-                         {"position", Vec(inv * (p.position - o.position))},
-                         {"euler", json::array({pitch, yaw, 0})},
-                         {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
-                         {"components", json::array({Renderer("models/track_straight")})}});
+                json r(json::value_t::object);
+                auto& m = r.get_ref<json::object_t&>();
+                m.emplace("name", "Rails");
+                m.emplace("position", Vec(inv * (p.position - o.position)));
+                m.emplace("euler", route::Vec3(pitch, yaw, 0));
+                m.emplace("scale", route::Vec3(1, 1, d.magnitude() / 10.0f));
+                m.emplace("components", rail);
+                piece["children"].push_back(std::move(r));
             }
-        track["children"].push_back(piece);
+        track["children"].push_back(std::move(piece));
     }
     if (MeshExists("models/buffer_stop")) {
         json stop = PlacedObject("BufferStop", line.samples.back(), {0, 0, 0});
         stop["components"] = json::array({Renderer("models/buffer_stop")});
-        track["children"].push_back(stop);
+        track["children"].push_back(std::move(stop));
     }
     return track;
 }
@@ -242,12 +259,10 @@ json GroundObjects(const LevelBuilder::Line& line) {
     json ground = json{{"name", "Ground"}, {"children", json::array()}};
     if (!MeshExists("models/terrain_tile")) return ground;
     int i = 0;
-    for (float s = 0; s <= line.length() + 125; s += 250, ++i) {
-        const LevelBuilder::Pose p = line.At(s);
-        json tile = PlacedObject("Tile" + std::to_string(i), p, {0, -0.45f, 0});
-        tile["scale"] = json::array({5, 1, 3});
+    for (const LevelBuilder::Line::GroundSpan& g : line.GroundSpans(250, 50, 150)) {
+        json tile = route::GroundTile("Tile" + std::to_string(i++), line, g);
         tile["components"] = json::array({Renderer("models/terrain_tile")});
-        ground["children"].push_back(tile);
+        ground["children"].push_back(std::move(tile));
     }
     return ground;
 }
@@ -286,6 +301,33 @@ json TriggerBox(float width, float height, float length);
 json OnLineChild(const std::string& name, const json& parent, const LevelBuilder::Line& line,
                  float at, float ds);
 
+std::string ShownName(const std::string& name);
+
+// The station's name in white on the track side of the platform's two hanging signs (2.2 m by
+// 0.55 m, 3.3 m out from the track centre, 12 m either side of the middle of the 60 m model,
+// which stretches with the platform). Text is not lit, so it reads at night too; a long name
+// shrinks to stay inside 2 m.
+void AddNameSigns(json& station, const std::string& title, float length, bool left) {
+    const float s = left ? -1.0f : 1.0f;
+    // A line of text is about 0.235 line heights wide per character.
+    const float lineHeight =
+        std::min(0.4f, 2.0f / (0.235f * static_cast<float>(std::max<size_t>(title.size(), 1))));
+    for (float z : {-12.0f, 12.0f})
+        station["children"].push_back(
+            json{{"name", z < 0 ? "NameSign1" : "NameSign2"},
+                 {"position", json::array({s * 3.24f, 3.35f, -length * 0.5f + z * length / 60.0f})},
+                 {"euler", json::array({0, s * 90.0f, 0})},
+                 {"components",
+                  json::array({json{{"type", "TextMesh"},
+                                    {"fields",
+                                     {{"text", title},
+                                      {"characterSize", lineHeight / 1.3f},
+                                      {"anchor", 4},
+                                      {"alignment", 1},
+                                      {"fontStyle", 1},
+                                      {"color", json::array({0.97, 0.97, 0.95, 1})}}}}})}});
+}
+
 bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::string& where,
                  Context& cx, json& out) {
     if (!FeatureObject(f, line, where, "Station", cx, out)) return false;
@@ -307,6 +349,11 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                                        {"euler", json::array({0, left ? 180 : 0, 0})},
                                        {"scale", json::array({1, 1, length / 60.0f})},
                                        {"components", json::array({Renderer("models/platform")})}});
+        const std::string name = out["name"].get<std::string>();
+        AddNameSigns(out,
+                     f.contains("title") && f["title"].is_string() ? f["title"].get<std::string>()
+                                                                   : ShownName(name),
+                     length, left);
     }
     if (MeshExists("models/station_building") && f.value("building", true)) {
         const float x = left ? -12.0f : 12.0f;
@@ -340,7 +387,7 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
     if (at - 330 > 0) {
         json save = OnLineChild("SavePoint", out, line, at, -330);
         save["components"] = json::array({TriggerBox(6, 6, 8), json{{"type", "SavePoint"}}});
-        out["children"].push_back(save);
+        out["children"].push_back(std::move(save));
     }
     json crowd = json{{"name", "Crowd"}, {"children", json::array()}};
     static const char* kPeople[] = {"models/pedestrian", "models/pedestrian2",
@@ -353,7 +400,7 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                            {"euler", json::array({0, left ? 90 : -90, 0})}};
         if (MeshExists(kPeople[i % 3]))
             person["components"] = json::array({Renderer(kPeople[i % 3])});
-        crowd["children"].push_back(person);
+        crowd["children"].push_back(std::move(person));
     }
     const json spot = json{{"ref", name + "/StopZone"}};
     auto park = [&](int type) {
@@ -367,8 +414,8 @@ bool EmitStation(const json& f, const LevelBuilder::Line& line, const std::strin
                                           {{"isWrongStation", wrong},
                                            {"Chars", json{{"ref", name + "/StopZone/Crowd"}}}}}}})},
         {"children", json::array({trigger("FrontTrigger", 0, 16, park(0)),
-                                  trigger("BackTrigger", -24, 16, park(1)), crowd})}};
-    out["children"].push_back(zone);
+                                  trigger("BackTrigger", -24, 16, park(1)), std::move(crowd)})}};
+    out["children"].push_back(std::move(zone));
     return true;
 }
 
@@ -403,7 +450,7 @@ bool EmitSpotCamera(const json& f, const LevelBuilder::Line& line, const std::st
         {json{{"name", "Stand"}, {"position", json::array({stand.x, stand.y - 3, stand.z})}}});
     on["components"][1]["fields"]["Spot"] = json{{"ref", name + "/SpotOn/Stand"}};
     out = json{{"name", name},
-               {"children", json::array({on, volume("SpotOff", at + length, false)})}};
+               {"children", json::array({std::move(on), volume("SpotOff", at + length, false)})}};
     return true;
 }
 
@@ -431,7 +478,7 @@ bool EmitCameraStands(const json& f, const LevelBuilder::Line& line, const std::
         wp["children"] = json::array({json{{"name", "Stand"},
                                            {"position", json::array({side, height - 3, 0})},
                                            {"euler", json::array({10, -60, 0})}}});
-        out["children"].push_back(wp);
+        out["children"].push_back(std::move(wp));
     }
     return true;
 }
@@ -453,7 +500,7 @@ bool EmitScenery(const json& f, const LevelBuilder::Line& line, const std::strin
         const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (side + static_cast<float>((i * 7) % 11));
         json o = PlacedObject(model.substr(model.find_last_of('/') + 1), line.At(s), {x, 0, 0});
         o["components"] = json::array({Renderer(model)});
-        out["children"].push_back(o);
+        out["children"].push_back(std::move(o));
     }
     return true;
 }
@@ -534,7 +581,7 @@ bool EmitSpeedZone(const json& f, const LevelBuilder::Line& line, const std::str
                                      {{"Limit", static_cast<int>(limit)},
                                       {"SpeedText", json{{"ref", name + "/Board/Label"}}},
                                       {"Board", json{{"ref", name + "/Board"}}}}}}});
-    out["children"].push_back(board);
+    out["children"].push_back(std::move(board));
     return true;
 }
 
@@ -572,11 +619,12 @@ bool EmitSignal(const json& f, const LevelBuilder::Line& line, const std::string
     json fine = OnLineChild("Fine", out, line, at, 15);
     fine["active"] = false;
     fine["components"] = json::array({TriggerBox(8, 6, 10), json{{"type", "FineTrigger"}}});
-    for (const json& c :
-         {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
-          Lamp("Red", 4.8f, "materials/lamp_red"), Lamp("Green", 4.0f, "materials/lamp_green"),
-          ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"), fine})
-        out["children"].push_back(c);
+    for (json& c : json::array(
+             {ModelChild("Mast", {3, 0, 0}, {}, "models/signal"),
+              Lamp("Red", 4.8f, "materials/lamp_red"), Lamp("Green", 4.0f, "materials/lamp_green"),
+              ModelChild("Gate", {4, 1.2f, -3}, {0, 0, 90}, "models/crossing_gate_arm"),
+              std::move(fine)}))
+        out["children"].push_back(std::move(c));
     std::string err;
     if (!LevelTraffic::SignalTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
@@ -605,14 +653,14 @@ bool EmitCrossing(const json& f, const LevelBuilder::Line& line, const std::stri
     json approachTrigger = OnLineChild("Approach", out, line, at, -approach);
     approachTrigger["components"] =
         json::array({TriggerBox(8, 6, 10), json{{"type", "HornZoneEnebler"}}});
-    for (const json& c :
-         {ModelChild("Gate1", {4, 1.2f, -4}, {0, 0, 90}, "models/crossing_gate_arm"),
-          ModelChild("Gate2", {-4, 1.2f, 4}, {0, 180, 90}, "models/crossing_gate_arm"),
-          approachTrigger,
-          json{{"name", "HornZoneMain"},
-               {"components",
-                json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}})
-        out["children"].push_back(c);
+    for (json& c : json::array(
+             {ModelChild("Gate1", {4, 1.2f, -4}, {0, 0, 90}, "models/crossing_gate_arm"),
+              ModelChild("Gate2", {-4, 1.2f, 4}, {0, 180, 90}, "models/crossing_gate_arm"),
+              std::move(approachTrigger),
+              json{{"name", "HornZoneMain"},
+                   {"components",
+                    json::array({TriggerBox(8, 6, 20), json{{"type", "HornZoneMainTrigger"}}})}}}))
+        out["children"].push_back(std::move(c));
     std::string err;
     if (!LevelTraffic::CrossingTraffic(f, line, err, out)) return cx.Fail(where, err);
     return true;
@@ -689,14 +737,14 @@ bool EmitPrompt(const json& f, const LevelBuilder::Line& line, const std::string
                     refs.push_back(json{{"ref", path}});
                 }
             }
-            fields[field] = refs;
+            fields[field] = std::move(refs);
         }
-        handler = json{{"type", "CustomEnabler"}, {"fields", fields}};
+        handler = json{{"type", "CustomEnabler"}, {"fields", std::move(fields)}};
     } else {
         return cx.Fail(where, "field 'kind': expected one of swipe, brake, camera, turn, combo1, "
                               "combo2, horn, signal, cabBrake, cabTurn, custom");
     }
-    out["components"] = json::array({TriggerBox(8, 6, length), handler});
+    out["components"] = json::array({TriggerBox(8, 6, length), std::move(handler)});
     return true;
 }
 
@@ -788,10 +836,10 @@ json CueSets(const json& route, const LevelBuilder::Line& line) {
             }
         }
     json sets = json::array();
-    for (auto& [field, value] :
-         {std::pair{"Line", points}, std::pair{"StopZones", zones}, std::pair{"StopNames", names},
-          std::pair{"StopAt", at}, std::pair{"LimitAt", limitAt}, std::pair{"Limits", limits}})
-        sets.push_back(json{{"type", "DriverCue"}, {"field", field}, {"value", value}});
+    for (auto [field, value] : {std::pair{"Line", &points}, std::pair{"StopZones", &zones},
+                                std::pair{"StopNames", &names}, std::pair{"StopAt", &at},
+                                std::pair{"LimitAt", &limitAt}, std::pair{"Limits", &limits}})
+        sets.push_back(json{{"type", "DriverCue"}, {"field", field}, {"value", std::move(*value)}});
     return sets;
 }
 
@@ -913,9 +961,9 @@ bool TrainObjects(const LevelBuilder::Line& line, float at, const json& extraSet
                               {"name", "Coach" + std::to_string(c + 1)},
                               {"position", json::array({0, 0, -(first + spacing * c)})},
                               {"set", coachSets}};
-            inst["children"].push_back(coach);
+            inst["children"].push_back(std::move(coach));
         }
-        trains["children"].push_back(inst);
+        trains["children"].push_back(std::move(inst));
         refs.push_back(json{{"ref", "Trains/" + name}});
     }
     return true;
@@ -1043,6 +1091,45 @@ LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
     return p;
 }
 
+std::vector<LevelBuilder::Line::GroundSpan>
+LevelBuilder::Line::GroundSpans(float every, float overlap, float beyond) const {
+    std::vector<GroundSpan> spans;
+    if (samples.empty() || every <= 0) return spans;
+    // Stretches of one grade: a sample's grade is that of the line leading up to it.
+    std::vector<std::pair<float, float>> stretches; // start distance, grade
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (stretches.empty() || samples[i].grade != stretches.back().second)
+            stretches.push_back({distance[i - 1], samples[i].grade});
+    if (stretches.empty()) stretches.push_back({0.0f, 0.0f});
+    // Where the grade changes, the two tiles overlap too, but where the line tips down over a
+    // crest (grade falling) both would rise towards the rails beyond it, so there they overlap
+    // no more than lifts them 5 cm (tiles lie 0.45 m below the rails, under the ballast). Both
+    // tiles at a change of grade face along the line there, so their ends meet edge to edge
+    // whatever the curve.
+    auto halfOverlapAt = [&](size_t k) { // at the start of stretch k >= 1
+        const float fall = stretches[k - 1].second - stretches[k].second;
+        return fall > 0 ? std::min(overlap * 0.5f, 0.05f / fall) : overlap * 0.5f;
+    };
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        const float a = k == 0 ? -beyond : stretches[k].first;
+        const float b = k + 1 < stretches.size() ? stretches[k + 1].first : length() + beyond;
+        const float back = k == 0 ? 0 : halfOverlapAt(k);
+        const float ahead = k + 1 < stretches.size() ? halfOverlapAt(k + 1) : 0;
+        const int n = std::max(1, static_cast<int>(std::ceil((b - a) / every)));
+        const float piece = (b - a) / static_cast<float>(n);
+        for (int j = 0; j < n; ++j) {
+            const float from = a + piece * static_cast<float>(j) - (j > 0 ? overlap * 0.5f : back);
+            const float to =
+                a + piece * static_cast<float>(j + 1) + (j + 1 < n ? overlap * 0.5f : ahead);
+            const float facing = j == 0 && k > 0                          ? a
+                                 : j + 1 == n && k + 1 < stretches.size() ? b
+                                                                          : (from + to) * 0.5f;
+            spans.push_back({(from + to) * 0.5f, to - from, stretches[k].second, facing});
+        }
+    }
+    return spans;
+}
+
 // ---- building -----------------------------------------------------------------------------
 
 bool LevelBuilder::BuildLine(const std::string& text, const std::string& label, Line& line,
@@ -1133,8 +1220,8 @@ bool LevelBuilder::BuildRouteDocument(const std::string& text, const std::string
     }
     // The driver's cue measures along this line to the route's stops and speed zones.
     json gm = GameManagerObject(route, refs);
-    for (const json& c : CueSets(route, line))
-        gm["set"].push_back(c);
+    for (json& c : CueSets(route, line))
+        gm["set"].push_back(std::move(c));
     objects.push_back(std::move(gm));
     objects.push_back(std::move(trains));
     const json noFeatures = json::array();

@@ -60,8 +60,9 @@ json NightGlow(const std::string& model) {
     if (r.is_null()) return json();
     return json{
         {"name", "NightGlow"},
-        {"components", json::array({r, json{{"type", "AmbienceFade"},
-                                            {"fields", {{"condition", 1}, {"fadeTime", 0}}}}})}};
+        {"components",
+         json::array({std::move(r), json{{"type", "AmbienceFade"},
+                                         {"fields", {{"condition", 1}, {"fadeTime", 0}}}}})}};
 }
 
 json SkyObjects(const json& sky) {
@@ -104,7 +105,7 @@ json SkyObjects(const json& sky) {
                         {"fields",
                          {{"mesh", "models/skydome"}, {"material", "Sky"}, {"cullable", false}}}},
                    json{{"type", "SkyDomeFollow"}}})}};
-    return json::array({manager, sun, dome});
+    return json::array({std::move(manager), std::move(sun), std::move(dome)});
 }
 
 } // namespace
@@ -123,42 +124,45 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
     if (sky) {
         const json* s = Named(settings["skies"], r["sky"], "sky", error);
         if (!s) return false;
-        for (const json& o : SkyObjects(*s))
-            objects.push_back(o);
+        for (json& o : SkyObjects(*s))
+            objects.push_back(std::move(o));
         // Lamps along the line after dark, on the right (platforms stand on the left).
         const float every = s->value("lamps", 0.0f);
         if (every >= 20 && route::ModelExists("models/lamp_post")) {
             json lamps = json{{"name", "Lamps"}, {"children", json::array()}};
+            // Made once and copied: a copy costs less than building the same value again.
+            const json post = route::Renderer("models/lamp_post");
+            const json glow = NightGlow("models/lamp_glow");
             int i = 0;
             for (float d = 60; d < line.length() - 20; d += every, ++i) {
                 if (Clear(clear, d, 10)) continue;
                 json lamp =
                     route::Placed("Lamp" + std::to_string(i), line.At(d), {5.5f, 0, 0}, 180);
-                route::AddRenderer(lamp, "models/lamp_post");
-                if (json g = NightGlow("models/lamp_glow"); !g.is_null())
-                    lamp["children"].push_back(g);
-                lamps["children"].push_back(lamp);
+                lamp["components"].push_back(post);
+                if (!glow.is_null()) lamp["children"].push_back(glow);
+                lamps["children"].push_back(std::move(lamp));
             }
-            objects.push_back(lamps);
+            objects.push_back(std::move(lamps));
         }
     }
     if (!scenery) return true;
     const json* set = Named(settings["scenery"], r["scenery"], "scenery", error);
     if (!set) return false;
 
-    // Ground tiles 500 m across and 300 m along the line every 250 m, a little below the rails.
+    // Ground tiles 500 m across and up to 300 m along the line, a little below the rails and
+    // sloping with it (a flat tile on a grade would cover the track's ballast and sleepers).
     const std::string ground = set->value("ground", std::string("models/terrain_tile"));
     json tiles = json{{"name", "Ground"}, {"children", json::array()}};
     if (route::ModelExists(ground)) {
+        const json renderer = route::Renderer(ground);
         int i = 0;
-        for (float s = 0; s <= line.length() + 125; s += 250, ++i) {
-            json tile = route::Placed("Tile" + std::to_string(i), line.At(s), {0, -0.45f, 0});
-            tile["scale"] = json::array({5, 1, 3});
-            route::AddRenderer(tile, ground);
-            tiles["children"].push_back(tile);
+        for (const LevelBuilder::Line::GroundSpan& g : line.GroundSpans(250, 50, 150)) {
+            json tile = route::GroundTile("Tile" + std::to_string(i++), line, g);
+            tile["components"].push_back(renderer);
+            tiles["children"].push_back(std::move(tile));
         }
     }
-    objects.push_back(tiles);
+    objects.push_back(std::move(tiles));
 
     json group = json{{"name", "Scenery"}, {"children", json::array()}};
     const json models = set->value("models", json::array());
@@ -175,8 +179,13 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
         const float side = e.value("side", 25.0f), spread = e.value("spread", 20.0f);
         const float lift = e.value("lift", 0.0f);
         const bool oneSide = e.value("oneSide", false) || side < 0;
+        // Line-side pieces (poles, fences) stand evenly spaced and square to the line.
+        const bool along = e.value("along", false);
         if (!route::ModelExists(model)) continue;
+        const json renderer = route::Renderer(model);
         const std::string night = e.value("night", std::string());
+        const json glow = night.empty() ? json() : NightGlow(night);
+        const std::string stem = model.substr(model.find_last_of('/') + 1);
         int i = 0;
         // Start each model at its own offset so the sets do not line up.
         for (float s = every * (0.3f + 0.17f * static_cast<float>(m)); s <= line.length();
@@ -187,17 +196,16 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
             // A fixed scatter (the same level looks the same every time).
             const float jitter = std::fmod(static_cast<float>(i * 37 + m * 11) * 0.618f, 1.0f);
             const float x = sign * (std::fabs(side) + spread * jitter);
-            json o = route::Placed(model.substr(model.find_last_of('/') + 1) + std::to_string(n++),
-                                   line.At(s + (jitter - 0.5f) * every * 0.4f), {x, lift, 0},
-                                   sign > 0 ? 90.0f * jitter : -90.0f * jitter);
+            json o = route::Placed(
+                stem + std::to_string(n++), line.At(along ? s : s + (jitter - 0.5f) * every * 0.4f),
+                {x, lift, 0}, along ? 0.0f : (sign > 0 ? 90.0f * jitter : -90.0f * jitter));
             if (e.contains("scale")) o["scale"] = e["scale"];
-            route::AddRenderer(o, model);
-            if (!night.empty())
-                if (json g = NightGlow(night); !g.is_null()) o["children"].push_back(g);
-            group["children"].push_back(o);
+            o["components"].push_back(renderer);
+            if (!glow.is_null()) o["children"].push_back(glow);
+            group["children"].push_back(std::move(o));
         }
     }
-    objects.push_back(group);
+    objects.push_back(std::move(group));
     return true;
 }
 
@@ -216,7 +224,7 @@ bool Cutting(const json& f, const LevelBuilder::Line& line, std::string& error, 
             json bank = route::Placed("Bank" + std::to_string(i) + (sign > 0 ? "R" : "L"),
                                       line.At(s), {sign * gap, -0.45f, 0}, sign > 0 ? 0 : 180);
             route::AddRenderer(bank, "models/cutting_bank");
-            out["children"].push_back(bank);
+            out["children"].push_back(std::move(bank));
         }
     return true;
 }
@@ -237,7 +245,7 @@ bool Bridge(const json& f, const LevelBuilder::Line& line, std::string& error, j
                       {"scale", json::array({6, 1, width / 100.0f})},
                       {"components", json::array()}};
     route::AddRenderer(water, "models/water_tile");
-    out["children"].push_back(water);
+    out["children"].push_back(std::move(water));
     return true;
 }
 

@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libbullet-dev libcurl4-openssl-dev
-  libsdl2-dev libopenal-dev libimgui-dev libstb-dev libpng-dev zlib1g-dev
+  libsdl2-dev libimgui-dev libstb-dev libpng-dev zlib1g-dev
   libegl-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
   fonts-droid-fallback espeak-ng

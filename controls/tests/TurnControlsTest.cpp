@@ -190,6 +190,38 @@ TEST_F(TurnSliderFixture, ThumbOutsideTheFivePixelBandRequestsUntilTheFingerLift
     EXPECT_NEAR(ThumbX(), rest.x, 0.5f) << "the thumb springs back";
 }
 
+TEST_F(TurnSliderFixture, ResizedScreenLaysTheRectangleAndRestOutAgain) {
+    // A HUD scaled with the screen: half as large again makes the slider 450 pixels wide,
+    // somewhere else.
+    Canvas* canvas = slider->canvas.live();
+    canvas->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {float(Screen::width()), float(Screen::height())};
+    Frame();
+    const Rect before = slider->MyRect;
+    Screen::SetSize(Screen::width() * 3 / 2, Screen::height() * 3 / 2);
+    Frame();
+    const Rect now = TurnSlider::GetScreenRect(slider->GetComponent<RectTransform>(), canvas);
+    ASSERT_NEAR(now.width, 450, 1) << "the layout itself follows the screen";
+    ASSERT_GT(std::abs(now.x - before.x), 10);
+    EXPECT_NEAR(slider->MyRect.x, now.x, 0.5f);
+    EXPECT_NEAR(slider->MyRect.width, now.width, 0.5f);
+    EXPECT_NEAR(slider->initPos.x, now.x + now.width / 2, 0.5f) << "rest at the new centre";
+    EXPECT_NEAR(ThumbX(), slider->initPos.x, 0.5f);
+
+    // Held to the far right, the thumb stops at the new edge and asks for the right branch.
+    const Vector3 rest = slider->initPos;
+    slider->OnPointerDown(0, {rest.x, rest.y});
+    const float right = now.x + now.width;
+    Input::InjectTouchDown(0, {std::min(right + 40, 0.5f * Screen::width() - 1), rest.y});
+    Frame();
+    EXPECT_NEAR(ThumbX(), right, 0.5f);
+    EXPECT_TRUE(tc->RightTurn);
+    slider->OnPointerUp(0, {right, rest.y});
+    Input::InjectTouchUp(0);
+    Frames(60);
+    EXPECT_NEAR(ThumbX(), rest.x, 0.5f) << "and springs back to the new rest";
+}
+
 TEST_F(CabFixture, LookDragMovesTheCabCameraOnlyWithOneFingerInDriveView) {
     GameObject* camObj = cam->gameObject();
     auto* look = camObj->AddComponent<SmoothMouseLook>();

@@ -45,7 +45,8 @@ std::string ResolveFile(const std::string& name) {
 } // namespace
 
 AudioClip::~AudioClip() {
-    AudioDevice::ReleaseBuffer(backendBuffer, backendGeneration);
+    // The mixer reads the samples in place: no voice may go on reading them.
+    AudioDevice::ForgetClip(*this);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& bytes, const std::string& label,

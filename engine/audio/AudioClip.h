@@ -40,11 +40,6 @@ class AudioClip : public Asset {
     /// A clip made in code (tests, generated sounds): mono samples at `frequency`.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> mono,
                                              int frequency);
-
-    /// Mixer buffer handle (0 until the mixer first plays the clip) and the mixer generation it
-    /// belongs to. Mixer-internal.
-    unsigned backendBuffer = 0;
-    unsigned backendGeneration = 0;
 };
 
 /// Writes a mono 16-bit PCM WAV file image (used by the sound generator and tests).

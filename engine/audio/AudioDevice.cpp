@@ -4,13 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-#include <AL/efx.h>
+#include "engine/audio/internal/AudioMixer.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -18,75 +18,50 @@ namespace engine {
 namespace {
 
 constexpr int kLoopbackRate = 22050;
+constexpr int kDeviceRate = 44100;
 constexpr int kChunkFrames = 4096;
-// No effect sends: the game uses no reverb or other effects, and every one of the mixer's
-// 256 voices (made with the context) would carry a send's filters and buffers (about 0.8 MB).
-constexpr int kAuxSends = 0;
+
+void DeviceCallback(void* user, Uint8* stream, int bytes);
 
 struct State {
     AudioOutput output = AudioOutput::Closed;
     AudioOutput forced = AudioOutput::Closed; // Closed: choose automatically
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT render = nullptr;
+    std::unique_ptr<AudioMixer> mixer;
+    SDL_AudioDeviceID device = 0;
+    bool sdlAudio = false;    // the SDL audio subsystem is ours to quit
     double pendingFrames = 0; // fractional frames carried between Advance calls
     uint64_t rendered = 0;
     int peak[2] = {0, 0};
-    int sources = 0;
-    unsigned generation = 1; // bumped at every close: older buffer handles are void
     int16_t scratch[kChunkFrames * 2] = {};
 
     void Close() {
-        if (device) ++generation;
-        if (context) {
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
-        }
-        if (device) alcCloseDevice(device);
-        context = nullptr;
-        device = nullptr;
-        render = nullptr;
-        sources = 0;
+        // The device's thread stops before the mixer it renders goes.
+        if (device) SDL_CloseAudioDevice(device);
+        device = 0;
+        if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudio = false;
+        mixer.reset();
         output = AudioOutput::Closed;
     }
 
-    bool MakeContext(const ALCint* attrs) {
-        context = alcCreateContext(device, attrs);
-        if (!context || !alcMakeContextCurrent(context)) {
-            if (context) alcDestroyContext(context);
-            context = nullptr;
-            alcCloseDevice(device);
-            device = nullptr;
-            return false;
-        }
-        // Positions are sent listener-relative; the listener stays at the origin.
-        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        alDopplerFactor(0.0f);
-        return true;
-    }
-
     bool OpenDevice() {
-        device = alcOpenDevice(nullptr);
-        const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, kAuxSends, 0};
-        return device && MakeContext(attrs);
-    }
-
-    bool OpenLoopback() {
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-            alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        if (!open || !render) return false;
-        device = open(nullptr);
-        if (!device) return false;
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
-                                ALC_MAX_AUXILIARY_SENDS,  kAuxSends,       0};
-        if (!MakeContext(attrs)) {
-            render = nullptr;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        sdlAudio = true;
+        SDL_AudioSpec want{}, have{};
+        want.freq = kDeviceRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024; // about 23 ms a period
+        want.callback = DeviceCallback;
+        want.userdata = this;
+        // The device starts paused: the mixer exists before its thread first asks.
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (!device) {
+            Close();
             return false;
         }
+        mixer = std::make_unique<AudioMixer>(have.freq);
+        SDL_PauseAudioDevice(device, 0);
         return true;
     }
 
@@ -97,24 +72,27 @@ struct State {
         if (want == AudioOutput::Device) {
             if (OpenDevice()) {
                 output = AudioOutput::Device;
-                Log::Info(std::string("audio: playing on ") +
-                          alcGetString(device, ALC_DEVICE_SPECIFIER));
+                const char* driver = SDL_GetCurrentAudioDriver();
+                Log::Info(std::string("audio: playing on the default sound device (") +
+                          (driver ? driver : "?") + ")");
                 return;
             }
             Log::Info("audio: no sound device could be opened; the game runs silently");
             want = AudioOutput::Loopback;
         }
         if (want == AudioOutput::Loopback) {
-            if (OpenLoopback()) {
-                output = AudioOutput::Loopback;
-                return;
-            }
-            Log::Warning("audio: the silent loopback mixer is unavailable; modelling sources "
-                         "in software");
+            mixer = std::make_unique<AudioMixer>(kLoopbackRate);
+            output = AudioOutput::Loopback;
+            return;
         }
         output = AudioOutput::Software;
     }
 };
+
+void DeviceCallback(void* user, Uint8* stream, int bytes) {
+    auto* s = static_cast<State*>(user);
+    s->mixer->Render(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
 
 // Never destroyed: clips and sources released during static destruction still find it.
 State& S() {
@@ -122,7 +100,7 @@ State& S() {
     return *s;
 }
 
-// Closing at exit keeps OpenAL Soft from reporting a leaked device.
+// The device's thread is stopped before the process ends.
 struct Closer {
     ~Closer() { S().Close(); }
 } gCloser;
@@ -151,7 +129,7 @@ const char* AudioDevice::OutputName(AudioOutput o) {
 
 bool AudioDevice::Reopen(AudioOutput wanted) {
     State& s = S();
-    if (s.sources > 0) return false;
+    if (s.mixer && s.mixer->held() > 0) return false;
     s.Close();
     s.forced = wanted;
     return true;
@@ -164,16 +142,16 @@ bool AudioDevice::Mixing() {
 
 void AudioDevice::Advance(double seconds) {
     State& s = S();
-    if (s.output != AudioOutput::Loopback || !s.render || seconds <= 0) return;
+    if (s.output != AudioOutput::Loopback || !s.mixer || seconds <= 0) return;
     s.pendingFrames += seconds * kLoopbackRate;
     auto frames = static_cast<uint64_t>(s.pendingFrames);
     s.pendingFrames -= static_cast<double>(frames);
     s.rendered += frames;
     s.peak[0] = s.peak[1] = 0;
     while (frames > 0) {
-        const auto n = static_cast<ALCsizei>(std::min<uint64_t>(frames, kChunkFrames));
-        s.render(s.device, s.scratch, n);
-        for (ALCsizei i = 0; i < n * 2; ++i) {
+        const int n = static_cast<int>(std::min<uint64_t>(frames, kChunkFrames));
+        s.mixer->Render(s.scratch, n);
+        for (int i = 0; i < n * 2; ++i) {
             const int a = std::abs(static_cast<int>(s.scratch[i]));
             if (a > s.peak[i & 1]) s.peak[i & 1] = a;
         }
@@ -181,59 +159,29 @@ void AudioDevice::Advance(double seconds) {
     }
 }
 
-unsigned AudioDevice::BufferFor(AudioClip& clip) {
-    if (clip.backendBuffer && clip.backendGeneration == S().generation) return clip.backendBuffer;
-    clip.backendBuffer = 0;
-    if (!Mixing() || clip.data.empty()) return 0;
-    alGetError();
-    ALuint b = 0;
-    alGenBuffers(1, &b);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    const ALenum fmt = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(b, fmt, clip.data.data(), static_cast<ALsizei>(clip.data.size() * 2),
-                 clip.frequency);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &b);
-        return 0;
-    }
-    clip.backendBuffer = b;
-    clip.backendGeneration = S().generation;
-    return b;
+AudioMixer* AudioDevice::mixer() {
+    return Mixing() ? S().mixer.get() : nullptr;
 }
 
-void AudioDevice::ReleaseBuffer(unsigned buffer, unsigned generation) {
-    if (buffer && S().context && generation == S().generation) {
-        ALuint b = buffer;
-        alDeleteBuffers(1, &b);
-    }
+void AudioDevice::ForgetClip(const AudioClip& clip) {
+    if (S().mixer) S().mixer->ForgetClip(&clip);
 }
 
 unsigned AudioDevice::NewSource() {
-    if (!Mixing()) return 0;
-    alGetError();
-    ALuint id = 0;
-    alGenSources(1, &id);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    ++S().sources;
-    return id;
+    AudioMixer* m = mixer();
+    return m ? static_cast<unsigned>(m->Acquire()) : 0;
 }
 
 void AudioDevice::ReleaseSource(unsigned source) {
-    State& s = S();
-    if (!source || !s.context) return;
-    ALuint id = source;
-    alSourceStop(id);
-    alSourcei(id, AL_BUFFER, 0);
-    alDeleteSources(1, &id);
-    --s.sources;
+    if (source && S().mixer) S().mixer->Release(static_cast<int>(source));
 }
 
 int AudioDevice::liveSources() {
-    return S().sources;
+    return S().mixer ? S().mixer->held() : 0;
 }
 
 void AudioDevice::SetListenerGain(float gain) {
-    if (S().context) alListenerf(AL_GAIN, gain);
+    if (S().mixer) S().mixer->SetMasterGain(gain);
 }
 
 uint64_t AudioDevice::renderedFrames() {

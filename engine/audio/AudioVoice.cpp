@@ -1,8 +1,7 @@
 #include "engine/audio/internal/AudioVoice.h"
 
 #include "engine/audio/internal/AudioDevice.h"
-
-#include <AL/al.h>
+#include "engine/audio/internal/AudioMixer.h"
 
 #include <cmath>
 
@@ -19,23 +18,16 @@ void AudioVoice::Play(const Ref<AudioClip>& clip, float offset) {
     const float len = clip_->length();
     if (!(offset >= 0.0f) || offset >= len) offset = 0.0f;
     if (!source_) source_ = AudioDevice::NewSource();
-    const unsigned buffer = source_ ? AudioDevice::BufferFor(*clip_) : 0;
-    if (source_ && buffer) {
-        alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-        // A fresh buffer binding resets nothing else, but force every parameter out again.
+    if (AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr) {
+        // Every parameter goes out again with the next SetParams / SetRelativePosition.
         gain_ = pitch_ = minD_ = maxD_ = -1;
         loop_ = -1;
         pos_ = {1e30f, 0, 0};
-        alSourcef(source_, AL_SEC_OFFSET, offset); // applied by the play below
-        alSourcePlay(source_);
+        m->Play(static_cast<int>(source_), clip_.get(), offset);
         return;
     }
-    // No mixer source: model the play position.
-    if (source_) {
-        AudioDevice::ReleaseSource(source_);
-        source_ = 0;
-    }
+    // No mixer voice: model the play position.
+    source_ = 0;
     softPlaying_ = true;
     softPos_ = offset;
 }
@@ -44,42 +36,38 @@ void AudioVoice::Stop() {
     paused_ = false;
     softPlaying_ = false;
     softPos_ = 0;
-    if (source_) {
-        alSourceStop(source_);
-        alSourcei(source_, AL_BUFFER, 0);
-    }
+    // The mixer lets go of the samples before the clip may go.
+    if (AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr)
+        m->Stop(static_cast<int>(source_));
     clip_.reset();
 }
 
 void AudioVoice::Pause() {
     if (!playing()) return;
     paused_ = true;
-    if (source_) alSourcePause(source_);
+    if (AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr)
+        m->Pause(static_cast<int>(source_));
 }
 
 void AudioVoice::Resume() {
     if (!paused_) return;
     paused_ = false;
-    if (source_) alSourcePlay(source_);
+    if (AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr)
+        m->Resume(static_cast<int>(source_));
 }
 
 bool AudioVoice::playing() const {
     if (!clip_ || paused_) return false;
-    if (!source_) return softPlaying_;
-    ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr;
+    if (!m) return softPlaying_;
+    return m->state(static_cast<int>(source_)) == AudioMixer::State::Playing;
 }
 
 float AudioVoice::time() const {
     if (!clip_) return 0.0f;
-    if (!source_) return softPlaying_ ? static_cast<float>(softPos_) : 0.0f;
-    ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && state != AL_PAUSED) return 0.0f;
-    ALfloat t = 0;
-    alGetSourcef(source_, AL_SEC_OFFSET, &t);
-    return t;
+    AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr;
+    if (!m) return softPlaying_ ? static_cast<float>(softPos_) : 0.0f;
+    return static_cast<float>(m->time(static_cast<int>(source_)));
 }
 
 void AudioVoice::setTime(float seconds) {
@@ -87,32 +75,36 @@ void AudioVoice::setTime(float seconds) {
     const float len = clip_->length();
     if (!(seconds >= 0.0f)) seconds = 0.0f;
     if (seconds >= len) seconds = len > 0 ? std::fmod(seconds, len) : 0.0f;
-    if (source_)
-        alSourcef(source_, AL_SEC_OFFSET, seconds);
+    if (AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr)
+        m->SetTime(static_cast<int>(source_), seconds);
     else
         softPos_ = seconds;
 }
 
 void AudioVoice::SetParams(float gain, float pitch, bool loop) {
-    if (!source_) {
+    AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr;
+    if (!m) {
         pitch_ = pitch;
         loop_ = loop ? 1 : 0;
         return;
     }
-    if (gain != gain_) alSourcef(source_, AL_GAIN, gain_ = gain);
-    if (pitch != pitch_) alSourcef(source_, AL_PITCH, pitch_ = pitch);
-    if ((loop ? 1 : 0) != loop_) alSourcei(source_, AL_LOOPING, (loop_ = loop ? 1 : 0));
+    if (gain == gain_ && pitch == pitch_ && (loop ? 1 : 0) == loop_) return;
+    gain_ = gain;
+    pitch_ = pitch;
+    loop_ = loop ? 1 : 0;
+    m->SetParams(static_cast<int>(source_), gain, pitch, loop);
 }
 
 void AudioVoice::SetRelativePosition(const Vector3& p, float minDistance, float maxDistance) {
-    if (!source_) return;
-    if (p.x != pos_.x || p.y != pos_.y || p.z != pos_.z) {
-        pos_ = p;
-        // The mixer's axes are right-handed with -z ahead; ours are left-handed with +z ahead.
-        alSource3f(source_, AL_POSITION, p.x, p.y, -p.z);
-    }
-    if (minDistance != minD_) alSourcef(source_, AL_REFERENCE_DISTANCE, minD_ = minDistance);
-    if (maxDistance != maxD_) alSourcef(source_, AL_MAX_DISTANCE, maxD_ = maxDistance);
+    AudioMixer* m = source_ ? AudioDevice::mixer() : nullptr;
+    if (!m) return;
+    if (p.x == pos_.x && p.y == pos_.y && p.z == pos_.z && minDistance == minD_ &&
+        maxDistance == maxD_)
+        return;
+    pos_ = p;
+    minD_ = minDistance;
+    maxD_ = maxDistance;
+    m->SetPosition(static_cast<int>(source_), p, minDistance, maxDistance);
 }
 
 void AudioVoice::Advance(float dt) {

@@ -10,6 +10,7 @@
 #include "engine/core/internal/World.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -107,6 +108,8 @@ void Engine::Frame(double realDt) {
     const double scaled = capped * w.timeScale;
     FrameTiming::BeginFrame();
     const double frameStartMs = FrameTiming::NowMs();
+    const bool firstAfterLoad = w.firstFramePending;
+    w.firstFramePending = false;
 
     {
         std::vector<std::function<void()>> q;
@@ -176,6 +179,17 @@ void Engine::Frame(double realDt) {
     FrameTiming::Add(FrameTiming::Update, FrameTiming::NowMs() - renderEndMs);
     for (System* s : w.systems)
         s->OnEndFrame();
+    if (firstAfterLoad) {
+        SceneLoadTiming& t = w.loadTiming;
+        t.firstFrame = FrameTiming::NowMs() - frameStartMs;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "load timing: scene %s ready in %.1f ms: building %.1f, unloading %.1f, "
+                      "waking %.1f, tidying %.1f, first frame %.1f",
+                      t.scene.c_str(), t.load + t.firstFrame, t.build, t.unload, t.wake, t.tidy,
+                      t.firstFrame);
+        Log::Debug(line);
+    }
     if (w.loadRequested) {
         w.DoSceneLoad();
         w.ProcessDestroys();

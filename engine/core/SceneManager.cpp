@@ -178,4 +178,8 @@ const std::string& SceneManager::lastError() {
     return World::Get().lastLoadError;
 }
 
+const SceneLoadTiming& SceneManager::lastLoadTiming() {
+    return World::Get().loadTiming;
+}
+
 } // namespace engine

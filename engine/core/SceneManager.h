@@ -24,6 +24,20 @@ struct SceneEntry {
     std::string file; // relative to the content folder
 };
 
+/// Where the time of the last scene load went, in milliseconds of wall time on the main thread.
+/// A load runs at the end of the frame that asked for it; the frame after it is the first that
+/// updates and draws the new scene (starts, first draws), and is counted as part of getting the
+/// scene on screen.
+struct SceneLoadTiming {
+    std::string scene;     ///< name of the scene loaded (empty before the first load)
+    double build = 0;      ///< the scene file or generated document made into objects
+    double unload = 0;     ///< the previous scene's objects destroyed
+    double wake = 0;       ///< the new objects woken (awake, enable) and the loaded listeners
+    double tidy = 0;       ///< unused models and pictures released, freed heap handed back
+    double load = 0;       ///< the four above: the load itself
+    double firstFrame = 0; ///< the first frame after the load; 0 until it has run
+};
+
 class SceneManager {
   public:
     /// Requests a load; it happens at the end of the current frame (or of the next frame when
@@ -64,6 +78,9 @@ class SceneManager {
 
     /// The last load error (empty after a successful load).
     static const std::string& lastError();
+    /// Timings of the last successful load (also written to the log as a debug line once its
+    /// first frame has run).
+    static const SceneLoadTiming& lastLoadTiming();
 };
 
 /// Loads scene and prefab files (JSON) into objects.

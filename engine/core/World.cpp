@@ -1,6 +1,7 @@
 #include "engine/core/internal/World.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/FrameTiming.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -373,12 +374,14 @@ void World::DoSceneLoad() {
     staging->name = entry.name;
     staging->buildIndex = index;
     std::string err;
+    const double startMs = FrameTiming::NowMs();
     if (!SceneLoader::LoadInto(*staging, entry.file, err)) {
         lastLoadError = err;
         Log::Error(err);
         return; // the current scene stays
     }
     lastLoadError.clear();
+    const double builtMs = FrameTiming::NowMs();
     if (activeScene) {
         Scene* old = activeScene.get();
         for (System* s : systems)
@@ -388,11 +391,13 @@ void World::DoSceneLoad() {
         for (auto& [id, fn] : listeners)
             fn(old);
     }
+    const double unloadedMs = FrameTiming::NowMs();
     activeScene = std::move(staging);
     WakeScene(activeScene.get());
     auto listeners = loadedListeners;
     for (auto& [id, fn] : listeners)
         fn(activeScene.get());
+    const double wokenMs = FrameTiming::NowMs();
     // The models and pictures only the old scene used go now; a later scene that needs them
     // loads them again.
     Assets::ReleaseUnused();
@@ -401,6 +406,15 @@ void World::DoSceneLoad() {
     // the heap; hand those pages back so the level runs on what it holds.
     malloc_trim(0);
 #endif
+    const double endMs = FrameTiming::NowMs();
+    loadTiming = {entry.name,
+                  builtMs - startMs,
+                  unloadedMs - builtMs,
+                  wokenMs - unloadedMs,
+                  endMs - wokenMs,
+                  endMs - startMs,
+                  0};
+    firstFramePending = true;
 }
 
 void World::ResetAll() {
@@ -420,6 +434,8 @@ void World::ResetAll() {
     timedDestroys.clear();
     loadRequested = false;
     lastLoadError.clear();
+    loadTiming = {};
+    firstFramePending = false;
     loadedListeners.clear();
     unloadedListeners.clear();
     time = unscaledTime = realtime = fixedTime = accumulator = 0;

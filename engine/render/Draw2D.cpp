@@ -20,12 +20,14 @@ Queue& Q() {
 
 void Push(const Vertex2D (&c)[4], const Texture* tex) {
     Queue& q = Q();
+    const int height = tex ? tex->height : 0;
     if (q.batches.empty() || q.batches.back().texture != tex || q.batches.back().clip != q.clip ||
+        q.batches.back().textureHeight != height ||
         (q.clip && (q.batches.back().clipRect.x != q.clipRect.x ||
                     q.batches.back().clipRect.y != q.clipRect.y ||
                     q.batches.back().clipRect.width != q.clipRect.width ||
                     q.batches.back().clipRect.height != q.clipRect.height)))
-        q.batches.push_back({tex, static_cast<int>(q.verts.size()), 0, q.clip, q.clipRect});
+        q.batches.push_back({tex, static_cast<int>(q.verts.size()), 0, q.clip, q.clipRect, height});
     for (int i : {0, 1, 2, 0, 2, 3})
         q.verts.push_back(c[i]);
     q.batches.back().count += 6;
@@ -115,6 +117,22 @@ void Draw2D::SetClip(const engine::Rect& r) {
 
 void Draw2D::ClearClip() {
     Q().clip = false;
+}
+
+void Draw2D::FollowGrownAtlases() {
+    Queue& q = Q();
+    for (Batch& b : q.batches) {
+        const Texture* t = b.texture;
+        if (!t || !t->singleChannel || b.textureHeight <= 0 || t->height <= b.textureHeight)
+            continue;
+        // v = 1 - row / height with rows counted from the top, which stay where they were.
+        const float k = static_cast<float>(b.textureHeight) / static_cast<float>(t->height);
+        for (int i = b.first; i < b.first + b.count; ++i) {
+            float& v = q.verts[static_cast<size_t>(i)].uv.y;
+            v = 1.0f - (1.0f - v) * k;
+        }
+        b.textureHeight = t->height;
+    }
 }
 
 const std::vector<Vertex2D>& Draw2D::vertices() {

@@ -59,7 +59,13 @@ class Draw2D {
         int first, count;       // vertices (6 per quad)
         bool clip;
         engine::Rect clipRect;
+        int textureHeight; // the texture's height when the quads were queued
     };
+    /// A font atlas grows when its font first needs a fallback character, and its glyphs move
+    /// (Font keeps the baked rows at the top of the taller atlas). Texts queued earlier in the
+    /// frame still carry the old coordinates: this moves them too. Call after queueing a frame's
+    /// texts, before they are drawn (the UI overlay does).
+    static void FollowGrownAtlases();
     static const std::vector<Vertex2D>& vertices();
     static const std::vector<Batch>& batches();
     static void Clear();

@@ -8,7 +8,8 @@
 //       W x H (a whole fraction of the screen size gives the cleanest result); 0 0 turns it off
 //
 // The camera is an ordinary scene object ("PictureCamera") in the active scene, so the next
-// scene load removes it.
+// scene load removes it. It takes the culling mask of the camera that rendered the screen when
+// it was made.
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScenarioExtensions.h"
@@ -77,7 +78,13 @@ ScenarioReply PictureCamera(const ScenarioArgs& a) {
     GameObject* go = GameObject::Find("PictureCamera");
     if (!go) go = GameObject::Create("PictureCamera");
     Camera* cam = go->GetComponent<Camera>();
-    if (!cam) cam = go->AddComponent<Camera>();
+    if (!cam) {
+        // It draws what the view it covers draws: the layers that view leaves out (a train's
+        // cab interior, seen only from the driver's seat) stay out of the picture too.
+        Camera* shown = Camera::screenCamera();
+        cam = go->AddComponent<Camera>();
+        if (shown && shown != cam) cam->cullingMask = shown->cullingMask;
+    }
     cam->depth = 1000;
     cam->fieldOfView = std::clamp(fov, 10.0f, 120.0f);
     cam->farClipPlane = 2000;

@@ -12,7 +12,6 @@ constexpr double kSlowMs = 15.0, kFastMs = 12.5;
 struct ScaleState {
     float autoScale = 1.0f;
     bool autoAllowed = false;
-    bool loaded = false;
     int setting = 0;
     double slowFor = 0, fastFor = 0; // milliseconds spent over / under the thresholds
 };
@@ -20,12 +19,15 @@ ScaleState& S() {
     static ScaleState s;
     return s;
 }
+// The stored value is read on every use (a memory-cache read), not once: whoever writes the
+// store (the settings screen, a script, a cleared store) is followed from the next frame on.
 void Load() {
     ScaleState& s = S();
-    if (s.loaded) return;
-    s.loaded = true;
-    int v = Prefs::GetInt("RenderScale", 0);
-    s.setting = v == 0 ? 0 : std::clamp(v, 50, 100);
+    const int v = Prefs::GetInt("RenderScale", 0);
+    const int setting = v == 0 ? 0 : std::clamp(v, 50, 100);
+    if (setting == s.setting) return;
+    s.setting = setting;
+    s.slowFor = s.fastFor = 0;
 }
 } // namespace
 

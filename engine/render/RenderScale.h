@@ -4,13 +4,13 @@
 // rasterisers, small GPUs) hold their frame rate.
 //
 // The player's setting is the stored integer "RenderScale": 0 (absent) is automatic, 50 to 100 a
-// fixed percentage. Automatic starts at 100 % and steps down by 12.5 % (to 50 % at most) while
-// the frame's busy time (update, physics, render submit and rasteriser wait: not the present,
-// which includes waiting for vertical sync, nor the frame-rate cap's sleep) stays above 15 ms
-// for a second, and back up once the busy time scaled by the larger area would stay under
-// 12.5 ms for three seconds. Automatic adjusts only in a
-// window; offscreen output (tests, screenshots, build tools) stays at 100 % unless a percentage is
-// set, so pictures are the same on every run.
+// fixed percentage. It is read from the store on every use, so a value written there by anyone
+// takes effect from the next frame. Automatic starts at 100 % and steps down by 12.5 % (to 50 % at
+// most) while the frame's busy time (update, physics, render submit and rasteriser wait: not the
+// present, which includes waiting for vertical sync, nor the frame-rate cap's sleep) stays above 15
+// ms for a second, and back up once the busy time scaled by the larger area would stay under 12.5
+// ms for three seconds. Automatic adjusts only in a window; offscreen output (tests, screenshots,
+// build tools) stays at 100 % unless a percentage is set, so pictures are the same on every run.
 namespace engine {
 
 class RenderScale {

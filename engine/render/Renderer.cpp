@@ -333,19 +333,28 @@ GLuint MakeDetailArray() {
 
 GLuint TextureId(const Texture* t) {
     if (!t || t->width <= 0 || t->height <= 0) return S().white;
+    if (t->gpu && t->gpuRevision == t->revision &&
+        static_cast<GpuTexture*>(t->gpu.get())->generation == S().generation)
+        return static_cast<GpuTexture*>(t->gpu.get())->id;
+    // Textures are never const objects; the draw lists only reach them through const pointers.
+    Texture& m = const_cast<Texture&>(*t);
+    if (m.cpuCopyDropped && m.remakePixels) m.remakePixels(m);
+    m.cpuCopyDropped = false;
     size_t need = static_cast<size_t>(t->width) * t->height * (t->singleChannel ? 1 : 4);
     if (t->pixels.size() < need) return S().white;
-    if (!t->gpu || t->gpuRevision != t->revision ||
-        static_cast<GpuTexture*>(t->gpu.get())->generation != S().generation) {
-        auto g = std::make_shared<GpuTexture>();
-        g->generation = S().generation;
-        g->id = MakeTexture(t->width, t->height, t->pixels.data(), t->singleChannel,
-                            t->wrapMode == TextureWrapMode::Repeat,
-                            t->filterMode == FilterMode::Bilinear);
-        t->gpu = g;
-        t->gpuRevision = t->revision;
+    auto g = std::make_shared<GpuTexture>();
+    g->generation = S().generation;
+    g->id =
+        MakeTexture(t->width, t->height, t->pixels.data(), t->singleChannel,
+                    t->wrapMode == TextureWrapMode::Repeat, t->filterMode == FilterMode::Bilinear);
+    t->gpu = g;
+    t->gpuRevision = t->revision;
+    if (m.remakePixels) {
+        // Only the GPU copy is kept (a font atlas: a megabyte each).
+        std::vector<uint8_t>().swap(m.pixels);
+        m.cpuCopyDropped = true;
     }
-    return static_cast<GpuTexture*>(t->gpu.get())->id;
+    return g->id;
 }
 
 /// Indices must stay inside the vertex list (a bad index would make the GPU read past the
@@ -1191,7 +1200,11 @@ void Renderer::RenderFrame() {
     float scale = RenderScale::current();
     int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-    GLuint scene = (sw < w || sh < h) ? SceneTarget(s, sw, sh) : 0;
+    const bool reduced = sw < w || sh < h;
+    // Back at full size the smaller framebuffer goes: its colour and depth are megabytes that a
+    // level would otherwise carry for the rest of the run.
+    if (!reduced && s.sceneFbo) ReleaseSceneTarget(s);
+    GLuint scene = reduced ? SceneTarget(s, sw, sh) : 0;
     s.viewScale = scene ? static_cast<float>(sw) / static_cast<float>(w) : 1.0f;
     glBindFramebuffer(GL_FRAMEBUFFER, scene ? scene : target);
     s.passW = scene ? sw : w;

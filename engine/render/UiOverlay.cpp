@@ -20,17 +20,50 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
+/// Where a picture file stands on disk: a file renamed over it (the downloaders' way) gets a
+/// new inode, one rewritten in place a new size or modification time. All zero: no file.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<unsigned long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 /// Pictures and fonts by the names UI components use; failures are remembered (one error).
+/// Pictures given by an absolute path are files the game writes while it runs (promotion
+/// images, friends' pictures): they are looked at on disk each time they are drawn (one stat,
+/// no allocation) and read again when the file there is no longer the one loaded, so a picture
+/// downloaded over an old one, or one that was missing, shows at once.
 struct UiAssets {
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+    struct Picture {
+        std::shared_ptr<Texture> texture;
+        FileStamp stamp;
+    };
+    std::map<std::string, Picture, std::less<>> textures;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
     std::string contentDir;
+    /// Pictures replaced during this frame: quads queued before the file changed still point
+    /// at them until the queue is drawn, so they are let go at the start of the next frame.
+    std::vector<std::shared_ptr<Texture>> replaced;
 
+    void BeginFrame() {
+        replaced.clear();
+        CheckContent();
+    }
     void CheckContent() {
         if (contentDir != Paths::content()) {
             textures.clear();
@@ -38,21 +71,40 @@ struct UiAssets {
             contentDir = Paths::content();
         }
     }
+    void LoadFile(const std::string& path, Picture& pic) {
+        if (pic.texture) replaced.push_back(std::move(pic.texture));
+        pic.texture.reset();
+        if (pic.stamp == FileStamp{}) {
+            Log::Error("UI picture: " + path + " does not exist");
+            return;
+        }
+        std::string error;
+        pic.texture = Texture::FromFile(path, error);
+        if (!pic.texture) Log::Error("UI picture: " + error);
+    }
     const Texture* TextureFor(std::string_view path) {
         if (path.empty()) return nullptr;
         auto it = textures.find(path);
-        if (it != textures.end()) return it->second.get();
-        std::shared_ptr<Texture> t;
-        std::string p(path);
-        if (!p.empty() && p[0] == '/') {
-            std::string error;
-            t = Texture::FromFile(p, error);
-            if (!t) Log::Error("UI picture: " + error);
-        } else {
-            t = Assets::Load<Texture>(p).shared();
+        if (it != textures.end()) {
+            Picture& pic = it->second;
+            if (it->first[0] == '/') {
+                FileStamp now = StampOf(it->first.c_str());
+                if (!(now == pic.stamp)) {
+                    pic.stamp = now;
+                    LoadFile(it->first, pic);
+                }
+            }
+            return pic.texture.get();
         }
-        textures.emplace(p, t);
-        return t.get();
+        std::string p(path);
+        Picture pic;
+        if (p[0] == '/') {
+            pic.stamp = StampOf(p.c_str());
+            LoadFile(p, pic);
+        } else {
+            pic.texture = Assets::Load<Texture>(p).shared();
+        }
+        return textures.emplace(std::move(p), std::move(pic)).first->second.texture.get();
     }
     const Font* FontFor(std::string_view name, FontStyle style) {
         bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
@@ -353,10 +405,12 @@ const bool kOverlay = [] {
     Renderer::AddWorldPass([](Camera& cam) { DrawTextMeshes(cam); });
     Renderer::AddOverlay(
         [] {
-            A().CheckContent();
+            A().BeginFrame();
             if (Renderer::refreshing()) UIDrawList::Rebuild();
             DrawRetained();
             DrawGuiCommands();
+            // A text may have grown its font's atlas after others of that font were queued.
+            Draw2D::FollowGrownAtlases();
         },
         0);
     return true;

@@ -80,6 +80,11 @@ def fader():
 def free_gift_countdown():
     # A legacy screen text: its position is in screen fractions (bottom-left corner here).
     # ScaleFonts sizes both lines with the window (18 px at 1280 wide), the label a line above.
+    # Each line has a dark drop shadow, so it reads over the garage floor and the platforms.
+    def shadow(source):
+        return obj("Shadow", [comp("ScreenText", text="", fontSize=18, anchor=6,
+                                   color=[0, 0, 0, 0.9]),
+                              comp("ScreenTextShadow", source=ref(source))])
     return obj("FreeGiftCountDown", [
         comp("ScreenText", text="10:00", fontSize=18, anchor=6, color=[1, 1, 1, 0.8]),
         comp("FreeGiftCountDown", Minutes=10, Seconds=0, TimerGui=ref("FreeGiftCountDown")),
@@ -87,7 +92,9 @@ def free_gift_countdown():
     ], [obj("Label", [comp("ScreenText", text="Free gift in", fontSize=18, anchor=6,
                            color=[1, 1, 1, 0.8], pixelOffset=[0, 24]),
                       comp("ScaleFonts", ratio=71, offset=[0, 0.03]),
-                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")])],
+                      comp("ScreenTextObserver", key="GIFT_COUNTDOWN")],
+                [shadow("FreeGiftCountDown/Label")]),
+        shadow("FreeGiftCountDown")],
         position=(0.012, 0.012, 0))
 
 
@@ -284,7 +291,9 @@ def daily_bonus(menu_obj):
         d = i + 1
         cards.append(ui("Day%d" % d, rect(pos=(-495 + i * 165, 30), size=(150, 210)),
                         image(BLUE if d < 7 else ORANGE, raycast=False), children=[
-            label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1),
+            # The seventh card's title is written by the daily check ("Day 7", "Day 8", ...).
+            label("Title", "Day %d" % d, pos=(0, 70), size=(150, 50), font=30, style=1,
+                  key="BONUS_DAY%d" % d if d < 7 else None),
             label("Coins", "%d" % (1000 * d), pos=(0, 5), size=(150, 50), font=34,
                   color=GOLD if d < 7 else (1, 1, 1, 1)),
             # A gold badge, so today's card stands out more than the orange seventh card.
@@ -328,7 +337,8 @@ def reward_calendar():
         # A deep orange, so white figures stay readable on today's opaque card.
         kids.append(ui("Day%d" % (i + 1), rect(pos=(x, 20), size=(104, 130)),
                        image((0.8, 0.34, 0.06, 0.35), raycast=False), children=[
-            label("Title", "DAY %d" % (i + 1), pos=(0, 38), size=(104, 40), font=24),
+            label("Title", "DAY %d" % (i + 1), pos=(0, 38), size=(104, 40), font=24,
+                  key="CALENDAR_DAY%d" % (i + 1)),
             label("Coins", "%d" % CALENDAR_COINS[i], pos=(0, -20), size=(104, 40), font=28,
                   style=1)]))
         kids.append(ui("TodayPos%d" % (i + 1), rect(pos=(x, 20), size=(10, 10)),

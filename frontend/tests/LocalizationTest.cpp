@@ -1,8 +1,13 @@
 // The text table loader and the language service's lookups: the table's row and cell rules,
-// a malformed or missing table, keys the table lacks and stored language numbers it lacks.
+// a malformed or missing table, keys the table lacks and stored language numbers it lacks;
+// the key lists that code builds in the player's language.
+#include "controls/HelpOverlay.h"
+#include "controls/InputBindings.h"
+#include "controls/KeyBindingsPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -140,3 +145,58 @@ TEST_F(LocalizationTest, PictureFollowsTheLanguageAndStaysWithoutOne) {
 }
 
 } // namespace
+
+// The key lists are built by code, not laid out in a scene: they take their words from the
+// table through engine::GameTexts, and fall back to English for a key the table lacks.
+TEST_F(LocalizationTest, KeyListsBuiltByCodeFollowTheLanguage) {
+    Reader("KEY\tEnglish\tFrench\n"
+           "KEYS_TITLE\tKeys\tTouches\n"
+           "ACTION_BRAKE\tBrake (hold)\tFreiner (maintenir)\n"
+           "ACTION_HORN\tHorn (hold)\tKlaxon (maintenir)\n"
+           "SETTINGS_CONTROLS\tCONTROLS\tCOMMANDES\n"
+           "KEYS_PRESS_FOR\tPress the key for \"{}\" (click again to keep it).\tAppuyez sur la "
+           "touche pour « {} » (cliquez à nouveau pour la garder).\n"
+           "KEYS_TAKEN\t{} already does \"{}\"; choose another key or change that one first\t{} "
+           "sert déjà à « {} » ; choisissez une autre touche ou changez d'abord celle-là\n");
+    LanguageHandler::setCurrentLanguageIndex(1);
+    InputBindings::ResetDefaults();
+    auto text = [](GameObject* root, const char* path) {
+        Transform* t = root->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<Text>()->text : std::string("(missing)");
+    };
+
+    // The level's F1 list.
+    GameObject* level = GameObject::Create("GameManager");
+    auto* help = level->AddComponent<HelpOverlay>();
+    GameObject* list = help->panel.live();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(text(list, "Title"), "Touches");
+    const std::string actions = text(list, "Actions");
+    EXPECT_NE(actions.find("Freiner (maintenir)\n"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("Brake (hold)"), std::string::npos) << actions;
+    EXPECT_NE(actions.find("Next camera view\n"), std::string::npos)
+        << "a caption the table lacks stays English, never empty";
+
+    // The settings' key list, its status lines, and a refused key naming the other action.
+    GameObject* keys = GameObject::Create("KeysPanel");
+    keys->SetActive(false);
+    auto* panel = keys->AddComponent<KeyBindingsPanel>();
+    keys->SetActive(true);
+    EXPECT_EQ(text(keys, "Title"), "COMMANDES");
+    EXPECT_EQ(text(keys, "Brake"), "Freiner (maintenir)");
+    EXPECT_EQ(text(keys, "Camera"), "Next camera view");
+    panel->Listen(static_cast<int>(DriveAction::Brake));
+    EXPECT_EQ(text(keys, "Status"),
+              "Appuyez sur la touche pour « Freiner (maintenir) » (cliquez à nouveau pour la "
+              "garder).");
+    EXPECT_FALSE(panel->Assign(KeyCode::H));
+    EXPECT_EQ(text(keys, "Status"), "H sert déjà à « Klaxon (maintenir) » ; choisissez une autre "
+                                    "touche ou changez d'abord celle-là");
+
+    // Chosen again in English in the settings, the list shows English when it opens next.
+    LanguageHandler::setCurrentLanguageIndex(0);
+    keys->SetActive(false);
+    keys->SetActive(true);
+    EXPECT_EQ(text(keys, "Title"), "CONTROLS");
+    EXPECT_EQ(text(keys, "Brake"), "Brake (hold)");
+}

@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
+#include "frontend/Loading.h"
 #include "frontend/tests/ScreenStates.h"
 #include "levelrun/TrainController.h"
 
@@ -155,6 +157,24 @@ TEST_P(FrontendScreens, ResultScreens) {
     run->failTyepe = FailType::Crashed;
     Open("LevelFail", 1.5f);
     ExpectMatchesGolden("level_fail");
+}
+
+// Half way through the bar; the tip is drawn from a dice shared by the whole run, so the picture
+// shows the first one whichever test opened the screen before.
+TEST_P(FrontendScreens, LoadingScreenPartWay) {
+    Loading::LevelToGO = "Level1";
+    Open("Loading", 0.5f);
+    GameObject* tip = GameObject::Find("Canvas/infotext");
+    ASSERT_TRUE(tip && tip->GetComponent<Text>());
+    tip->GetComponent<Text>()->text = "Tip : Drive with in speed limit to earn more XP";
+    Run(0.02f);
+    ExpectMatchesGolden("loading");
+    Loading::LevelToGO.clear();
+}
+
+TEST_P(FrontendScreens, DerailedScreen) {
+    Open("levelFailed", 2.5f);
+    ExpectMatchesGolden("derailed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontendScreens,

@@ -2,11 +2,13 @@
 // twenty level routes of the content.
 #include "levelrun/LevelBuilder.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RailTrain.h"
@@ -25,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace {
 LevelBuilder::Line LineOf(const std::string& route) {
@@ -129,6 +134,93 @@ TEST_F(LevelDocuments, TheSceneDocumentIsTheSceneTextOfEveryLevel) {
     EXPECT_FALSE(LevelBuilder::BuildDocument("{\"track\": 5}", "bad.route.json", doc, error));
     EXPECT_TRUE(doc.is_null()) << "a failed build leaves no half-built scene";
     EXPECT_NE(error.find("bad.route.json"), std::string::npos);
+}
+
+// Every platform's two hanging signs carry the name the driver's cue calls the stop, in type
+// that shrinks for a long name, on the face turned to the track whichever side the platform is.
+TEST_F(LevelDocuments, PlatformSignsShowTheStationsNameTowardsTheTrack) {
+    const char* route = R"({"track":[{"straight":900}],"train":{"at":140},"ground":false,
+        "features":[{"type":"station","name":"FirstPlatform","at":150,"stop":false},
+                    {"type":"station","name":"Station2","at":500,"side":"right"},
+                    {"type":"station","name":"EndOfLine","at":850,
+                     "title":"Harbour Street and Old Quay Sidings"}]})";
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(LevelBuilder::BuildDocument(route, "signs.route.json", doc, error)) << error;
+    std::map<std::string, const nlohmann::json*> byName;
+    std::vector<std::string> cueNames;
+    for (const nlohmann::json& o : doc["objects"]) {
+        byName[o.value("name", "")] = &o;
+        if (o.value("name", "") == "GameManager")
+            for (const nlohmann::json& set : o["set"])
+                if (set.value("field", "") == "StopNames") cueNames = set["value"];
+    }
+    ASSERT_EQ(cueNames,
+              (std::vector<std::string>{"Station 2", "Harbour Street and Old Quay Sidings"}));
+    struct Case {
+        const char* station;
+        std::string shown;
+    } cases[] = {
+        {"FirstPlatform", "First Platform"}, {"Station2", cueNames[0]}, {"EndOfLine", cueNames[1]}};
+    std::map<std::string, float> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        ASSERT_TRUE(byName.count(c.station));
+        int signs = 0;
+        for (const nlohmann::json& child : (*byName[c.station])["children"]) {
+            const std::string name = child.value("name", "");
+            if (name.rfind("NameSign", 0) != 0) continue;
+            ++signs;
+            const nlohmann::json& fields = child["components"][0]["fields"];
+            EXPECT_EQ(fields["text"], c.shown);
+            sizes[c.station] = fields["characterSize"];
+            // Read from the track: looking along the text's forward axis from the centre line.
+            const float x = child["position"][0], yaw = child["euler"][1];
+            EXPECT_GT(x * std::sin(yaw * 3.14159265f / 180.0f), 3.0f) << name;
+        }
+        EXPECT_EQ(signs, 2);
+    }
+    EXPECT_LT(sizes["EndOfLine"], sizes["Station2"]);
+}
+
+// The ground follows the track up and down: over every metre of the line, crests and sags
+// included and on a curve, the highest ground tile lies under the ballast (the rails stand
+// 0.45 m above a tile on a constant grade) and no more than 0.75 m down, so the track neither
+// sinks into the grass nor floats over it.
+TEST_F(LevelDocuments, GroundTilesStayUnderTheBallastOnEveryGrade) {
+    const char* route = R"({"track":[{"straight":300},{"straight":400,"grade":0.02},
+        {"curve":{"radius":500,"angle":30},"grade":-0.02},{"straight":120},
+        {"straight":260,"grade":-0.015},{"straight":300,"grade":0.01},{"straight":200}],
+        "train":{"at":140}})";
+    engine::SceneManager::RegisterSceneSource(
+        ".grades.test", [route](const std::string&, std::string& out, std::string& err) {
+            return LevelBuilder::Build(route, "grades.test", out, err);
+        });
+    engine::SceneManager::SetBuildList({{"Level2", "grades.grades.test"}});
+    engine::SceneManager::LoadScene("Level2");
+    Frame(1);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level2")
+        << engine::SceneManager::lastError();
+    LevelBuilder::Line line = LineOf(route);
+    engine::GameObject* ground = engine::GameObject::Find("Ground");
+    ASSERT_TRUE(ground && ground->transform()->childCount() > 0);
+    int sunk = 0, floating = 0;
+    std::string where;
+    for (float s = 0; s <= line.length(); s += 1) {
+        const engine::Vector3 rail = line.At(s).position;
+        float depth = 1e9f; // below the rails, to the highest tile under this point
+        for (engine::Transform* tile : ground->transform()->children()) {
+            const engine::Vector3 local = tile->InverseTransformPoint(rail);
+            if (std::fabs(local.x) <= 50 && std::fabs(local.z) <= 50)
+                depth = std::min(depth, local.y);
+        }
+        const bool bad = depth < 0.39f || depth > 0.75f;
+        sunk += depth < 0.39f;
+        floating += depth > 0.75f;
+        if (bad && where.size() < 200) where += " " + std::to_string(static_cast<int>(s));
+    }
+    EXPECT_EQ(sunk, 0) << "metres where the ground covers the ballast:" << where;
+    EXPECT_EQ(floating, 0) << "metres where the track floats or has no ground:" << where;
 }
 
 // Track-rule features without components of their own: the builder gives them their volumes,
@@ -257,6 +349,43 @@ TEST_F(RulesLevel, EveryTrainCarriesTheHandlersAndTheWayCameraTracker) {
     EXPECT_LT(
         (way->WayCamera->transform()->position() - stand->transform()->position()).magnitude(),
         0.01f);
+}
+
+// The cab interior stands where the front of a railcar is, which on some trains (the steam
+// engine, the hood diesel) is in the open air ahead of the body: only the two cab views may draw
+// it, every view from outside must leave all of it out.
+TEST_F(RulesLevel, OnlyTheCabViewsDrawTheCabInteriorOfEveryTrain) {
+    GameObject* trains = GameObject::Find("Trains");
+    ASSERT_NE(trains, nullptr);
+    ASSERT_EQ(trains->transform()->childCount(), 6);
+    for (engine::Transform* t : trains->transform()->children()) {
+        SCOPED_TRACE(t->gameObject()->name);
+        engine::Transform* body = t->Find("Engine");
+        engine::Transform* cab = t->Find("Engine/Cab");
+        ASSERT_TRUE(body && cab);
+        std::vector<GameObject*> parts;
+        std::vector<engine::Transform*> open{cab};
+        while (!open.empty()) {
+            engine::Transform* x = open.back();
+            open.pop_back();
+            parts.push_back(x->gameObject());
+            for (engine::Transform* c : x->children())
+                open.push_back(c);
+        }
+        ASSERT_GT(parts.size(), 5u); // shell, levers, gauge, in-cab prompts
+        int cameras = 0;
+        for (auto* cam : body->gameObject()->GetComponentsInChildren<engine::Camera>(true)) {
+            const std::string& view = cam->gameObject()->name;
+            const bool cabView = view == "cabinView" || view == "DriveView";
+            ++cameras;
+            std::string wrong;
+            for (GameObject* part : parts)
+                if ((((cam->cullingMask >> (part->layer & 31)) & 1) != 0) != cabView)
+                    wrong += " " + part->name;
+            EXPECT_EQ(wrong, "") << view << (cabView ? " leaves out" : " draws");
+        }
+        EXPECT_GE(cameras, 6); // the five views and the action camera
+    }
 }
 
 TEST(ObjectivesTable, ReadsTwentyLevelsAndRejectsBadTables) {

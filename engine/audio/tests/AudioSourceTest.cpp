@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 using namespace engine;
 
@@ -273,4 +275,39 @@ TEST_F(AudioMixTest, PositionalSourcesPanAndFadeRelativeToTheListener) {
     s->spatialBlend = 0.0f;
     RunSeconds(0.1);
     EXPECT_NEAR(AudioDevice::lastPeak(0), AudioDevice::lastPeak(1), 0.02f);
+}
+
+// On a sound device the mixer renders on the device's own thread (SDL's silent "dummy" driver
+// here) while the main thread starts, moves and retunes sources: a short clip plays out in
+// wall-clock time and gives its voice back.
+TEST(AudioDeviceOutput, SourcesPlayOutWhileTheDevicesThreadMixes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EngineConfig cfg;
+    static const enginetest::TempFolder data("audio-device-tests");
+    cfg.dataDir = data.str();
+    Engine::Init(cfg);
+    if (!AudioSystem::UseOutput(AudioOutput::Device) ||
+        AudioSystem::output() != AudioOutput::Device) {
+        Engine::Shutdown();
+        GTEST_SKIP() << "no SDL audio driver here";
+    }
+    AudioSource* s = MakeSource(Tone("blip", 0.2f));
+    s->spatialBlend = 1.0f;
+    s->Play();
+    ASSERT_TRUE(s->isPlaying());
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    while (s->isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        s->pitch = 1.0f + 0.01f * float(frames % 5);
+        s->transform()->setPosition({float(frames % 7), 0, 2});
+        Engine::Frame(kDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++frames;
+    }
+    EXPECT_FALSE(s->isPlaying()) << "a 0.2 s clip still playing after 5 s of wall-clock time";
+    Destroy(s->gameObject());
+    Engine::Frame(kDt);
+    EXPECT_EQ(AudioDevice::liveSources(), 0);
+    Engine::Shutdown();
+    unsetenv("SDL_AUDIODRIVER");
 }

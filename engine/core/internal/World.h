@@ -51,6 +51,8 @@ class World {
     SceneEntry requestedEntry;
     int requestedIndex = -1;
     std::string lastLoadError;
+    SceneLoadTiming loadTiming;
+    bool firstFramePending = false; // the frame after a load is timed as its first frame
     std::map<int, SceneManager::SceneListener> loadedListeners, unloadedListeners;
     int nextListenerId = 1;
     std::vector<std::pair<std::string, SceneManager::SceneSource>> sources;

@@ -147,6 +147,25 @@ TEST_F(Scenes, MalformedContentFailsWithOneMessageAndKeepsTheScene) {
     EXPECT_NE(SceneManager::lastError().find("not in the build list"), std::string::npos);
 }
 
+TEST_F(Scenes, LoadTimingCoversTheLoadAndThenItsFirstFrame) {
+    SceneManager::LoadScene("CoreA");
+    Engine::Frame(0.016);
+    const SceneLoadTiming& t = SceneManager::lastLoadTiming();
+    EXPECT_EQ(t.scene, "CoreA");
+    EXPECT_GT(t.load, 0.0);
+    EXPECT_NEAR(t.load, t.build + t.unload + t.wake + t.tidy, 1e-6);
+    EXPECT_EQ(t.firstFrame, 0.0) << "the first frame has not run yet";
+    Engine::Frame(0.016);
+    EXPECT_GT(t.firstFrame, 0.0);
+    const double first = t.firstFrame;
+    Engine::Frame(0.016);
+    EXPECT_EQ(t.firstFrame, first) << "only the frame after the load is counted";
+
+    SceneManager::LoadScene("Broken");
+    Engine::Frame(0.016);
+    EXPECT_EQ(t.scene, "CoreA") << "a failed load leaves the last good load's timings";
+}
+
 namespace {
 /// An asset type whose loader counts what it makes.
 class TestPicture : public Asset {};

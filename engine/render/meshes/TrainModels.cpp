@@ -98,14 +98,19 @@ void Train2Engine(MeshBuilder& b) {
     Windows(b, kHalfW, 2.3f, 3.2f, -9.5f, 4.8f, 7, kGlass, 0.2f);
     Doors(b, kHalfW, {6.2f, -10.2f}, l.door);
     b.SetSurface(Surface::Plain).SetColor(l.roof).Box({0, 3.9f, -1.7f}, {2.7f, 0.2f, 18.5f});
-    // Pantograph: a diamond frame on insulators.
+    // Pantograph on insulators: a lower arm rising forward from its base to the knee, an
+    // upper arm rising back from the knee to the collector head across the top.
     b.SetSurface(Surface::Plain).SetColor(Rgb(60, 60, 64));
     for (float z : {-3.5f, -1.5f})
         b.Box({0, 4.1f, z}, {0.5f, 0.2f, 0.3f});
-    b.Push({0, 4.2f, -2.5f}, {0, 0, 0});
-    b.Box({0, 0.45f, -0.45f}, {1.4f, 0.06f, 1.2f});
-    b.Box({0, 0.9f, 0}, {1.8f, 0.08f, 0.12f});
+    b.Box({0, 4.22f, -3.2f}, {0.9f, 0.1f, 0.3f}); // base frame
+    b.Push({0, 4.5f, -2.7f}, {-28.8f, 0, 0});
+    b.Box({0, 0, 0}, {0.7f, 0.06f, 1.14f});
     b.Pop();
+    b.Push({0, 4.97f, -2.6f}, {26.6f, 0, 0});
+    b.Box({0, 0, 0}, {0.08f, 0.06f, 0.9f});
+    b.Pop();
+    b.Box({0, 5.18f, -3.0f}, {1.8f, 0.08f, 0.12f}); // collector head
     b.SetSurface(Surface::Plain, true).SetColor(Rgb(255, 250, 220));
     for (float x : {-0.8f, 0.8f})
         b.Box({x, 1.6f, 10.75f}, {0.3f, 0.18f, 0.1f});

@@ -164,14 +164,12 @@ const bool kRegistered = [] {
         b.Pop();
         b.SetSurface(Surface::Wood).SetColor(Rgb(214, 206, 180));
         b.Box({1.72f, 3.95f, 0}, {0.05f, 0.4f, 41});
-        // Hanging name signs and a clock.
+        // Hanging name signs (the level puts the station's name on them) and a clock.
         for (float z : {-12.0f, 12.0f}) {
             b.SetSurface(Surface::Plain).SetColor(Rgb(40, 40, 44));
             for (float dz : {-0.8f, 0.8f})
                 b.Box({3.3f, 3.8f, z + dz}, {0.04f, 0.4f, 0.04f});
             b.SetColor(Rgb(28, 64, 136)).Box({3.3f, 3.35f, z}, {0.08f, 0.55f, 2.2f});
-            b.SetSurface(Surface::Plain, true).SetColor(Rgb(238, 238, 232));
-            b.Box({3.3f, 3.35f, z}, {0.1f, 0.2f, 1.8f});
         }
         b.SetSurface(Surface::Plain)
             .SetColor(Rgb(240, 240, 236))

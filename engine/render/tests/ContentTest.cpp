@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -240,3 +241,38 @@ TEST(Renderer, WritingAPngToAMissingFolderSaysSo) {
 }
 
 } // namespace
+
+// A text that first needs the fallback face grows its font's atlas in the middle of a frame:
+// texts of that font queued before it must follow the move, or they draw rows that now hold
+// other glyphs for that frame.
+TEST_F(RenderContent, TextsQueuedBeforeTheAtlasGrewFollowIt) {
+    std::string bytes, error;
+    ASSERT_TRUE(
+        engine::Paths::ReadFile(engine::Paths::ContentFile("fonts/DejaVuSans-Bold.ttf"), bytes));
+    Font font;
+    ASSERT_TRUE(font.Load(bytes, error)) << error;
+    auto fallback = Font::SystemFallback();
+    ASSERT_TRUE(fallback) << "scripts/deps.sh installs fonts-droid-fallback";
+    auto uvs = [] {
+        std::vector<float> v;
+        for (const engine::Vertex2D& x : engine::Draw2D::vertices())
+            v.push_back(x.uv.y);
+        return v;
+    };
+    const engine::Rect box{0, 0, 200, 40};
+    engine::Draw2D::Clear();
+    engine::Draw2D::Text("BRAKE", box, 18, engine::Color::white(), engine::TextAlign::UpperLeft,
+                         &font);
+    ASSERT_TRUE(font.SetFallback(fallback, error)) << error; // as the next text's ideograph does
+    engine::Draw2D::FollowGrownAtlases();
+    const auto followed = uvs();
+    engine::Draw2D::Clear();
+    engine::Draw2D::Text("BRAKE", box, 18, engine::Color::white(), engine::TextAlign::UpperLeft,
+                         &font);
+    const auto fresh = uvs();
+    engine::Draw2D::Clear();
+    ASSERT_EQ(followed.size(), fresh.size());
+    ASSERT_FALSE(fresh.empty());
+    for (size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_NEAR(followed[i], fresh[i], 1e-6f) << "vertex " << i;
+}

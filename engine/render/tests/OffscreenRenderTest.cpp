@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/RenderScale.h"
 
 using namespace rendertest;
 
@@ -22,6 +23,18 @@ TEST_F(OffscreenRender, LitBoxesOnGroundWithFogAndText) {
     EXPECT_EQ(Log::CountSinceMark("Mesh 'broken': an index points past its 3 vertices"), 1);
     Renderer::RemoveOverlay(id);
     EXPECT_GE(Renderer::stats().drawCalls, 4);
+}
+
+/// Back at full render scale after a reduced one (whose framebuffer is then let go), the
+/// picture is the full-resolution one again.
+TEST_F(OffscreenRender, FullRenderScaleAfterAReducedOne) {
+    const int id = BuildLitBoxesScene();
+    RenderScale::SetSetting(50);
+    Engine::Frame(1.0 / 60.0);
+    RenderScale::SetSetting(100);
+    ExpectMatchesGolden("lit_boxes");
+    RenderScale::Reset();
+    Renderer::RemoveOverlay(id);
 }
 
 /// Offscreen pictures follow the screen size even when it changes after the output opened.

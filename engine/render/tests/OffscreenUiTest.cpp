@@ -1,12 +1,16 @@
 // The UI toolkit's output drawn over a scene, compared with a golden image.
 #include "RenderTestFixture.h"
 
+#include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
+
+#include <array>
+#include <vector>
 
 using namespace rendertest;
 
@@ -70,4 +74,104 @@ TEST_F(OffscreenRender, RetainedAndImmediateUiOverTheScene) {
     ExpectMatchesGolden("ui_overlay");
 }
 
+/// A font's atlas is kept only on the GPU once drawn. A new GL context bakes it again from the
+/// font file, and so does attaching a fallback face, which then changes it: the text reads the
+/// same every time.
+TEST_F(OffscreenRender, AFontAtlasKeptOnlyOnTheGpuIsBakedAgainWhenNeeded) {
+    MakeCamera({0, 2, -6}, {0, 1, 0});
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    auto* tx = UiChild(canvasGo, "Line", {0.5f, 0.5f}, {0, 0}, {600, 120})->AddComponent<Text>();
+    tx->text = "Caf\xC3\xA9 \xD0\x96 86";
+    tx->fontSize = 56;
+    tx->alignment = TextAnchor::MiddleCenter;
+    // A name of its own: the font changes here, and other tests share the usual one.
+    tx->font = "fonts/DejaVuSans-Bold.ttf";
+    auto font = Assets::Load<Font>("fonts/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(font);
+    auto shot = [&](const std::string& name) {
+        Engine::Frame(1.0 / 60.0);
+        std::string out = dataFolder() / name, error;
+        EXPECT_TRUE(backend_->Screenshot(out, error)) << error;
+        int w, h, n;
+        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(out.c_str(), &w, &h, &n, 4),
+                                                           stbi_image_free);
+        return px ? std::vector<unsigned char>(px.get(), px.get() + size_t(w) * h * 4)
+                  : std::vector<unsigned char>();
+    };
+    const auto first = shot("first.png");
+    ASSERT_FALSE(first.empty());
+    size_t inked = 0;
+    for (size_t i = 0; i < first.size(); i += 4)
+        inked += first[i] > 200 && first[i + 1] > 200 && first[i + 2] > 200;
+    EXPECT_GT(inked, 2000u) << "the white text is in the picture";
+    EXPECT_TRUE(font->atlas().pixels.empty()) << "only the GPU copy is kept";
+    backend_.reset();
+    backend_ = Engine::CreateVideoBackend();
+    std::string error;
+    ASSERT_TRUE(backend_->Open(width_, height_, true, error)) << error;
+    EXPECT_EQ(shot("again.png"), first);
+    EXPECT_TRUE(font->atlas().pixels.empty()) << "let go again after the new upload";
+    auto fallback = Font::SystemFallback();
+    ASSERT_TRUE(fallback) << "scripts/deps.sh installs fonts-droid-fallback";
+    ASSERT_TRUE(font->SetFallback(fallback, error)) << error;
+    EXPECT_EQ(font->atlas().pixels.size(), size_t(font->atlas().width) * font->atlas().height);
+    EXPECT_EQ(shot("grown.png"), first);
+    EXPECT_FALSE(font->atlas().pixels.empty()) << "a changing atlas keeps its pixels";
+}
 } // namespace
+
+/// A picture the game downloads while it runs (a promotion icon) is drawn from its file: a file
+/// that was missing shows once it is written, and one written over it, whether renamed over
+/// the old one or rewritten in place, shows at the next frame.
+TEST_F(OffscreenRender, PictureFileReplacedUnderTheSameNameShowsTheNewPicture) {
+    MakeCamera({0, 2, -6}, {0, 1, 0});
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    const std::string file = dataFolder() / "AD0_I.png";
+    GameObject* icon = UiChild(canvasGo, "Icon", {0.5f, 0.5f}, {0, 0}, {200, 120});
+    icon->AddComponent<Image>()->sprite = file;
+
+    auto write = [](const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> px(8 * 8 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = r;
+            px[i + 1] = g;
+            px[i + 2] = b;
+            px[i + 3] = 255;
+        }
+        std::string error;
+        ASSERT_TRUE(Renderer::WritePng(path, px, 8, 8, error)) << error;
+    };
+    auto centre = [&]() {
+        Engine::Frame(1.0 / 60.0);
+        const std::string shot = dataFolder() / "shot.png";
+        std::string error;
+        EXPECT_TRUE(backend_->Screenshot(shot, error)) << error;
+        int w, h, n;
+        std::unique_ptr<unsigned char, void (*)(void*)> img(stbi_load(shot.c_str(), &w, &h, &n, 4),
+                                                            stbi_image_free);
+        if (!img) return std::array<int, 3>{-1, -1, -1};
+        const unsigned char* p = img.get() + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(got[c] - want[c]) > 24) return false;
+        return true;
+    };
+
+    centre(); // drawn while the file does not exist yet: no picture, no crash
+    write(file, 220, 30, 30);
+    EXPECT_TRUE(near(centre(), {220, 30, 30})) << "the downloaded picture shows";
+    EXPECT_TRUE(near(centre(), {220, 30, 30})) << "and stays";
+
+    write(file + ".part", 30, 40, 220);
+    std::filesystem::rename(file + ".part", file);
+    EXPECT_TRUE(near(centre(), {30, 40, 220})) << "a picture renamed over it shows";
+
+    write(file, 30, 200, 40);
+    EXPECT_TRUE(near(centre(), {30, 200, 40})) << "a picture written in place shows";
+}

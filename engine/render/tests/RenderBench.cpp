@@ -7,10 +7,19 @@
 // docs/performance.md.
 //
 // TRAINSIM_BENCH_SCENES="Level1,Level7,..." measures several scenes, one benchmark each.
-// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100). Counters: the
+// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100).
+// TRAINSIM_BENCH_FRAMES=N measures N frames in a single run (the figure for peak memory).
+// Counters: the
 // frame rate, draw calls, triangles, the main thread's split of the frame in milliseconds
 // (update, physics, submit, raster, present; the rasteriser wait is measured by waiting for it
 // after each frame's submit), the scene's load time and the process's peak resident memory.
+//
+// Load: `load_ms` runs from the load of the level to its first picture on screen: `scene_ms`
+// (the level built, the previous scene destroyed, the new objects woken) plus `first_frame_ms`
+// (the level's first frame: starts, draws, the rasteriser's work and the present). Before it the
+// benchmark shows the scenes of TRAINSIM_BENCH_FROM (default "Menu,LevelSelection", the way a
+// player comes to a level; "none" opens the level directly, paying the sound device and every
+// shader the front end would have prepared).
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
@@ -84,12 +93,33 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     }
     int percent = std::atoi(Env("TRAINSIM_BENCH_SCALE", "100").c_str());
     RenderScale::SetSetting(percent >= 50 && percent < 100 ? percent : 100);
-    auto t0 = std::chrono::steady_clock::now();
+    // The level as a player reaches it: the menu (which opens the sound device) and the level
+    // map have been shown, so their one-time costs are not the level's.
+    std::stringstream from(Env("TRAINSIM_BENCH_FROM", "Menu,LevelSelection"));
+    for (std::string before; std::getline(from, before, ',');) {
+        if (before.empty() || before == "none") continue;
+        SceneManager::LoadScene(before);
+        for (int i = 0; i < 30; ++i) {
+            video->PumpEvents();
+            Engine::Frame(1.0 / 60.0);
+            video->Present();
+        }
+    }
+    // The load runs at the end of the frame that asks for it; the next frame is the level's
+    // first, waited for until its picture is drawn and shown.
+    FrameTiming::detailed = true;
     SceneManager::LoadScene(scene);
     video->PumpEvents();
-    Engine::Frame(1.0 / 60.0); // the load completes in the first frame
-    double loadMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    Engine::Frame(1.0 / 60.0);
+    const auto shown0 = std::chrono::steady_clock::now();
+    video->PumpEvents();
+    Engine::Frame(1.0 / 60.0);
+    video->Present();
+    const double firstFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown0)
+            .count();
+    FrameTiming::detailed = false;
+    const double sceneMs = SceneManager::lastLoadTiming().load;
     std::string message = Env("TRAINSIM_BENCH_MESSAGE", "GameManager FinishAction");
     for (int i = 0; i < 240; ++i) { // load and let the view settle
         if (i == 2 && message != "none") {
@@ -128,7 +158,9 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     state.counters["raster_ms"] = sum.raster / n;
     state.counters["present_ms"] = sum.present / n;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
-    state.counters["load_ms"] = loadMs;
+    state.counters["load_ms"] = sceneMs + firstFrameMs;
+    state.counters["scene_ms"] = sceneMs;
+    state.counters["first_frame_ms"] = firstFrameMs;
     state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" +
                    std::to_string(h));
@@ -141,12 +173,21 @@ int main(int argc, char** argv) {
     std::string list = Env("TRAINSIM_BENCH_SCENES", Env("TRAINSIM_BENCH_SCENE", "Level1").c_str());
     std::stringstream in(list);
     std::string scene;
+    // A fixed frame count runs each level once: the library otherwise runs it a first time to
+    // size the measured run, and the second window of the process starts with what the first
+    // left in the drivers' heaps (a few MB on the peak that the game, with one window, has not).
+    const int frames = std::atoi(Env("TRAINSIM_BENCH_FRAMES", "0").c_str());
     while (std::getline(in, scene, ','))
-        if (!scene.empty())
-            benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(), BM_LevelFrame, scene)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(5.0)
-                ->UseRealTime();
+        if (!scene.empty()) {
+            auto* b = benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(),
+                                                   BM_LevelFrame, scene)
+                          ->Unit(benchmark::kMillisecond)
+                          ->UseRealTime();
+            if (frames > 0)
+                b->Iterations(frames);
+            else
+                b->MinTime(5.0);
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

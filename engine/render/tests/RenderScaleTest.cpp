@@ -1,5 +1,6 @@
 // The automatic render scale's steps and the picture box filter.
 #include "engine/render/RenderScale.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,32 @@ TEST(RenderScale, OffscreenAndFixedSettingsDoNotMove) {
         EXPECT_EQ(RenderScale::setting(), c.stored) << c.asked;
     }
     RenderScale::SetSetting(0);
+    RenderScale::Reset();
+}
+
+// The store is the setting: a value written there by anyone (a script, a cleared store) is the
+// scale of the next frame, clamped the same way, and a fixed scale stops the automatic one.
+TEST(RenderScale, FollowsTheStoredSetting) {
+    RenderScale::Reset();
+    RenderScale::SetSetting(0);
+    RenderScale::SetAutoAllowed(true);
+    Frames(1.1, 30);
+    ASSERT_FLOAT_EQ(RenderScale::current(), 0.875f);
+    struct Case {
+        int stored;
+        float scale;
+    } cases[] = {{60, 0.6f}, {30, 0.5f}, {250, 1.0f}, {75, 0.75f}};
+    for (const Case& c : cases) {
+        Prefs::SetInt("RenderScale", c.stored);
+        EXPECT_FLOAT_EQ(RenderScale::current(), c.scale) << c.stored;
+        EXPECT_FALSE(RenderScale::autoActive()) << c.stored;
+    }
+    Frames(5, 40);
+    EXPECT_FLOAT_EQ(RenderScale::current(), 0.75f);
+    Prefs::DeleteKey("RenderScale"); // absent: automatic again, where it had got to
+    EXPECT_EQ(RenderScale::setting(), 0);
+    EXPECT_TRUE(RenderScale::autoActive());
+    EXPECT_FLOAT_EQ(RenderScale::current(), 0.875f);
     RenderScale::Reset();
 }
 
