@@ -1258,6 +1258,10 @@ void Renderer::RenderFrame() {
     }
 }
 
+void Renderer::Finish() {
+    if (S().open) glFinish();
+}
+
 void Renderer::SetOverlaysShown(bool shown) {
     S().overlaysShown = shown;
 }
