@@ -11,6 +11,7 @@
 #include "levelrun/LevelSetting.h"
 #include "levelrun/LevelTraffic.h"
 #include "levelrun/ObjectivesTable.h"
+#include "levelrun/RouteJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,7 @@ bool MeshExists(const std::string& name) {
 }
 
 json Vec(const Vector3& v) {
-    return json::array({v.x, v.y, v.z});
+    return route::Vec(v);
 }
 
 struct Context {
@@ -166,11 +167,22 @@ bool BuildLineFrom(const json& route, Context& cx, LevelBuilder::Line& line) {
 json PlacedObject(const std::string& name, const LevelBuilder::Pose& p, const Vector3& offset) {
     const Vector3 pos =
         p.position + p.right() * offset.x + Vector3(0, offset.y, 0) + p.forward() * offset.z;
-    return json{{"name", name}, {"position", Vec(pos)}, {"euler", json::array({0, p.heading, 0})}};
+    json o(json::value_t::object);
+    auto& m = o.get_ref<json::object_t&>();
+    m.emplace("name", name);
+    m.emplace("position", Vec(pos));
+    m.emplace("euler", route::Vec3(0, p.heading, 0));
+    return o;
 }
 
 json Renderer(const std::string& model) {
-    return json{{"type", "MeshRenderer"}, {"fields", {{"mesh", model}}}};
+    json fields(json::value_t::object);
+    fields.get_ref<json::object_t&>().emplace("mesh", model);
+    json r(json::value_t::object);
+    auto& m = r.get_ref<json::object_t&>();
+    m.emplace("type", "MeshRenderer");
+    m.emplace("fields", std::move(fields));
+    return r;
 }
 
 // Track pieces: one object per route piece sample run, with the centre line in local space.
@@ -202,6 +214,7 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
             {"children", json::array()}};
         const engine::Quaternion inv = engine::Quaternion::Inverse(o.rotation());
         json points = json::array();
+        points.get_ref<json::array_t&>().reserve(b - a + 1);
         for (size_t k = a; k <= b; ++k)
             points.push_back(Vec(inv * (line.samples[k].position - o.position)));
         ++index;
@@ -221,12 +234,14 @@ json TrackObjects(const LevelBuilder::Line& line, const std::vector<LevelJunctio
                 const float flat = std::sqrt(d.x * d.x + d.z * d.z);
                 const float yaw = std::atan2(d.x, d.z) / kDeg - o.heading;
                 const float pitch = -std::atan2(d.y, flat) / kDeg;
-                piece["children"].push_back(
-                    json{{"name", "Rails"},
-                         {"position", Vec(inv * (p.position - o.position))},
-                         {"euler", json::array({pitch, yaw, 0})},
-                         {"scale", json::array({1, 1, d.magnitude() / 10.0f})},
-                         {"components", rail}});
+                json r(json::value_t::object);
+                auto& m = r.get_ref<json::object_t&>();
+                m.emplace("name", "Rails");
+                m.emplace("position", Vec(inv * (p.position - o.position)));
+                m.emplace("euler", route::Vec3(pitch, yaw, 0));
+                m.emplace("scale", route::Vec3(1, 1, d.magnitude() / 10.0f));
+                m.emplace("components", rail);
+                piece["children"].push_back(std::move(r));
             }
         track["children"].push_back(std::move(piece));
     }
@@ -244,10 +259,8 @@ json GroundObjects(const LevelBuilder::Line& line) {
     json ground = json{{"name", "Ground"}, {"children", json::array()}};
     if (!MeshExists("models/terrain_tile")) return ground;
     int i = 0;
-    for (float s = 0; s <= line.length() + 125; s += 250, ++i) {
-        const LevelBuilder::Pose p = line.At(s);
-        json tile = PlacedObject("Tile" + std::to_string(i), p, {0, -0.45f, 0});
-        tile["scale"] = json::array({5, 1, 3});
+    for (const LevelBuilder::Line::GroundSpan& g : line.GroundSpans(250, 50, 150)) {
+        json tile = route::GroundTile("Tile" + std::to_string(i++), line, g);
         tile["components"] = json::array({Renderer("models/terrain_tile")});
         ground["children"].push_back(std::move(tile));
     }
@@ -1076,6 +1089,45 @@ LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
     p.heading = samples[lo].heading + (samples[hi].heading - samples[lo].heading) * t;
     p.grade = samples[hi].grade;
     return p;
+}
+
+std::vector<LevelBuilder::Line::GroundSpan>
+LevelBuilder::Line::GroundSpans(float every, float overlap, float beyond) const {
+    std::vector<GroundSpan> spans;
+    if (samples.empty() || every <= 0) return spans;
+    // Stretches of one grade: a sample's grade is that of the line leading up to it.
+    std::vector<std::pair<float, float>> stretches; // start distance, grade
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (stretches.empty() || samples[i].grade != stretches.back().second)
+            stretches.push_back({distance[i - 1], samples[i].grade});
+    if (stretches.empty()) stretches.push_back({0.0f, 0.0f});
+    // Where the grade changes, the two tiles overlap too, but where the line tips down over a
+    // crest (grade falling) both would rise towards the rails beyond it, so there they overlap
+    // no more than lifts them 5 cm (tiles lie 0.45 m below the rails, under the ballast). Both
+    // tiles at a change of grade face along the line there, so their ends meet edge to edge
+    // whatever the curve.
+    auto halfOverlapAt = [&](size_t k) { // at the start of stretch k >= 1
+        const float fall = stretches[k - 1].second - stretches[k].second;
+        return fall > 0 ? std::min(overlap * 0.5f, 0.05f / fall) : overlap * 0.5f;
+    };
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        const float a = k == 0 ? -beyond : stretches[k].first;
+        const float b = k + 1 < stretches.size() ? stretches[k + 1].first : length() + beyond;
+        const float back = k == 0 ? 0 : halfOverlapAt(k);
+        const float ahead = k + 1 < stretches.size() ? halfOverlapAt(k + 1) : 0;
+        const int n = std::max(1, static_cast<int>(std::ceil((b - a) / every)));
+        const float piece = (b - a) / static_cast<float>(n);
+        for (int j = 0; j < n; ++j) {
+            const float from = a + piece * static_cast<float>(j) - (j > 0 ? overlap * 0.5f : back);
+            const float to =
+                a + piece * static_cast<float>(j + 1) + (j + 1 < n ? overlap * 0.5f : ahead);
+            const float facing = j == 0 && k > 0                          ? a
+                                 : j + 1 == n && k + 1 < stretches.size() ? b
+                                                                          : (from + to) * 0.5f;
+            spans.push_back({(from + to) * 0.5f, to - from, stretches[k].second, facing});
+        }
+    }
+    return spans;
 }
 
 // ---- building -----------------------------------------------------------------------------

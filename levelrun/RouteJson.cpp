@@ -20,17 +20,36 @@ json Placed(const std::string& name, const LevelBuilder::Pose& p, const engine::
             float turn) {
     const engine::Vector3 pos = p.position + p.right() * offset.x +
                                 engine::Vector3(0, offset.y, 0) + p.forward() * offset.z;
-    return json{{"name", name},
-                {"position", Vec(pos)},
-                {"euler", json::array({0, p.heading + turn, 0})},
-                {"components", json::array()},
-                {"children", json::array()}};
+    json o(json::value_t::object);
+    auto& m = o.get_ref<json::object_t&>();
+    m.emplace("name", name);
+    m.emplace("position", Vec(pos));
+    m.emplace("euler", Vec3(0, p.heading + turn, 0));
+    m.emplace("components", json::array());
+    m.emplace("children", json::array());
+    return o;
+}
+
+json GroundTile(const std::string& name, const LevelBuilder::Line& line,
+                const LevelBuilder::Line::GroundSpan& g) {
+    LevelBuilder::Pose p = line.At(g.s);
+    p.heading = line.At(g.facing).heading;
+    json tile = Placed(name, p, {0, -0.45f, 0});
+    // Nose up on a rising grade (a positive turn about x points +z down).
+    tile["euler"][0] = -std::atan(g.grade) / kDeg;
+    tile["scale"] = json::array({5, 1, g.length / 100.0f});
+    return tile;
 }
 
 json Renderer(const std::string& model, const std::string& material) {
     if (!ModelExists(model)) return json();
-    json r = json{{"type", "MeshRenderer"}, {"fields", {{"mesh", model}}}};
-    if (!material.empty()) r["fields"]["material"] = material;
+    json fields(json::value_t::object);
+    fields.get_ref<json::object_t&>().emplace("mesh", model);
+    if (!material.empty()) fields.get_ref<json::object_t&>().emplace("material", material);
+    json r(json::value_t::object);
+    auto& m = r.get_ref<json::object_t&>();
+    m.emplace("type", "MeshRenderer");
+    m.emplace("fields", std::move(fields));
     return r;
 }
 

@@ -11,8 +11,22 @@ namespace route {
 
 using json = nlohmann::json;
 
+// Levels hold thousands of these small values: they are made directly, without the
+// initializer-list form, which builds a pair array for every key before it makes the object.
+
+/// [x, y, z], each element keeping its own number type (0 stays an integer).
+template <typename X, typename Y, typename Z> json Vec3(X x, Y y, Z z) {
+    json a(json::value_t::array);
+    auto& v = a.get_ref<json::array_t&>();
+    v.reserve(3);
+    v.emplace_back(x);
+    v.emplace_back(y);
+    v.emplace_back(z);
+    return a;
+}
+
 inline json Vec(const engine::Vector3& v) {
-    return json::array({v.x, v.y, v.z});
+    return Vec3(v.x, v.y, v.z);
 }
 
 /// A model is drawn only when the content has it; a missing one is left out.
@@ -21,6 +35,11 @@ bool ModelExists(const std::string& name);
 /// An object at pose `p` facing along the line, moved by `offset` (x right, y up, z ahead).
 json Placed(const std::string& name, const LevelBuilder::Pose& p, const engine::Vector3& offset,
             float turn = 0);
+
+/// A ground tile (a 100 m square model) laid under the line over span `g`, 500 m wide, a little
+/// below the rails and sloping with the track there; the caller adds its renderer.
+json GroundTile(const std::string& name, const LevelBuilder::Line& line,
+                const LevelBuilder::Line::GroundSpan& g);
 
 /// A MeshRenderer of `model` (with `material` unless empty); null json when the model is
 /// missing.

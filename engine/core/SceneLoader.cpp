@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <map>
 
 namespace engine {
@@ -41,7 +42,7 @@ struct PendingField {
     const FieldInfo* field;
     const json* value;
     Scope* scope;
-    std::string where; // "object 'X': component 'Y'"
+    const std::string* where; // "object 'X': component 'Y'", kept by the builder
 };
 
 struct Builder {
@@ -49,6 +50,8 @@ struct Builder {
     std::string error;
     std::vector<std::unique_ptr<Scope>> scopes;
     std::vector<PendingField> pending;
+    // What pending fields are named by in messages; a deque keeps the strings where they are.
+    std::deque<std::string> labels;
     std::map<std::string, std::unique_ptr<json>> prefabCache;
     int prefabDepth = 0;
     // Objects open inside each other (prefab instances included). The JSON nesting limit
@@ -114,33 +117,36 @@ struct Builder {
         for (const json& c : comps) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                 return Fail(where + ": a component needs a string field 'type'");
-            const std::string typeName = c["type"].get<std::string>();
+            const std::string& typeName = c["type"].get_ref<const std::string&>();
             const TypeInfo* t = TypeRegistry::Find(typeName);
-            const std::string cw = where + ": component '" + typeName + "'";
+            // Made only for a message or for fields set later: most components need neither.
+            const auto cw = [&] { return where + ": component '" + typeName + "'"; };
             if (!t || !t->isComponent)
-                return Fail(cw + ": unknown component type (not registered)");
+                return Fail(cw() + ": unknown component type (not registered)");
             Component* comp = nullptr;
             if (typeName == "Transform")
                 comp = go->transform();
             else {
-                if (!t->create) return Fail(cw + ": the type is abstract and cannot be added");
+                if (!t->create) return Fail(cw() + ": the type is abstract and cannot be added");
                 comp = go->AddComponent(*t);
             }
-            if (!comp) return Fail(cw + ": could not be added");
+            if (!comp) return Fail(cw() + ": could not be added");
             if (c.contains("enabled")) {
                 if (!c["enabled"].is_boolean())
-                    return Fail(cw + ": field 'enabled': expected true or false");
+                    return Fail(cw() + ": field 'enabled': expected true or false");
                 if (auto* b = dynamic_cast<Behaviour*>(comp))
                     b->setEnabled(c["enabled"].get<bool>());
             }
             if (c.contains("fields")) {
                 const json& fields = c["fields"];
-                if (!fields.is_object()) return Fail(cw + ": 'fields' must be an object");
+                if (!fields.is_object()) return Fail(cw() + ": 'fields' must be an object");
+                const std::string* label = nullptr;
                 for (auto it = fields.begin(); it != fields.end(); ++it) {
                     const FieldInfo* f = t->FindField(it.key());
                     if (!f || f->isStatic || !f->set)
-                        return Fail(cw + ": field '" + it.key() + "': no such settable field");
-                    pending.push_back({comp, f, &it.value(), scope, cw});
+                        return Fail(cw() + ": field '" + it.key() + "': no such settable field");
+                    if (!label) label = &labels.emplace_back(cw());
+                    pending.push_back({comp, f, &it.value(), scope, label});
                 }
             }
         }
@@ -155,13 +161,15 @@ struct Builder {
     /// `parentPath` is the path of names of the parent, for messages.
     GameObject* BuildObject(const json& o, Scene& scene, Transform* parent, Scope* scope,
                             const std::string& parentPath) {
-        const std::string pre = parentPath.empty() ? std::string() : Where(parentPath) + ": ";
+        const auto pre = [&] {
+            return parentPath.empty() ? std::string() : Where(parentPath) + ": ";
+        };
         if (!o.is_object()) {
-            Fail(pre + "an object entry must be a JSON object");
+            Fail(pre() + "an object entry must be a JSON object");
             return nullptr;
         }
         if (objectDepth >= kObjectDepthLimit) {
-            Fail(pre + "field 'children': objects nest deeper than " +
+            Fail(pre() + "field 'children': objects nest deeper than " +
                  std::to_string(kObjectDepthLimit) + " levels; flatten the hierarchy");
             return nullptr;
         }
@@ -172,10 +180,10 @@ struct Builder {
         } guard(objectDepth);
         if (o.contains("prefab")) return BuildPrefabInstance(o, scene, parent, scope, parentPath);
         if (!o.contains("name") || !o["name"].is_string()) {
-            Fail(pre + "an object needs a string field 'name'");
+            Fail(pre() + "an object needs a string field 'name'");
             return nullptr;
         }
-        const std::string name = o["name"].get<std::string>();
+        const std::string& name = o["name"].get_ref<const std::string&>();
         const std::string path = Join(parentPath, name);
         const std::string where = Where(path);
         GameObject* go = GameObject::Create(name, &scene);
@@ -312,8 +320,8 @@ struct Builder {
                     return nullptr;
                 }
                 // Overrides resolve references in the file that uses the prefab.
-                pending.push_back(
-                    {comp, f, &s["value"], scope, ow + ": component '" + typeName + "'"});
+                pending.push_back({comp, f, &s["value"], scope,
+                                   &labels.emplace_back(ow + ": component '" + typeName + "'")});
             }
         }
         return root;
@@ -574,10 +582,10 @@ struct Builder {
         for (const PendingField& p : pending) {
             Value v;
             std::string why;
-            const std::string w = p.where + ": field '" + p.field->name + "'";
-            if (!Convert(*p.value, p.field->type, v, *p.scope, why)) return Fail(w + ": " + why);
+            const auto w = [&] { return *p.where + ": field '" + p.field->name + "'"; };
+            if (!Convert(*p.value, p.field->type, v, *p.scope, why)) return Fail(w() + ": " + why);
             if (!p.field->set(p.comp, v))
-                return Fail(w + ": value " + p.value->dump() + " does not fit a " +
+                return Fail(w() + ": value " + p.value->dump() + " does not fit a " +
                             p.field->type.describe());
         }
         return true;

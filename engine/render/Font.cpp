@@ -46,7 +46,38 @@ struct Font::Fallback {
 };
 
 Font::Font() = default;
-Font::~Font() = default;
+Font::~Font() {
+    if (atlas_) atlas_->remakePixels = nullptr; // it may outlive the font
+}
+
+void Font::KeepAtlasOnlyOnTheGpu(const std::string& contentFile) {
+    if (!atlas_ || fallback_) return;
+    atlasSource_ = contentFile;
+    atlas_->remakePixels = [this](Texture&) { RestoreAtlasPixels(); };
+}
+
+bool Font::RestoreAtlasPixels() const {
+    Texture& t = *atlas_;
+    if (!t.cpuCopyDropped) return true;
+    std::string bytes;
+    stbtt_fontinfo info;
+    const bool read = Paths::ReadFile(Paths::ContentFile(atlasSource_), bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!read || bytes.size() < 12 ||
+        !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        Log::Error("Font '" + name + "': content/" + atlasSource_ +
+                   " can no longer be read to bake its glyphs again; its texts show blank");
+        return false;
+    }
+    std::vector<uint8_t> top(static_cast<size_t>(kAtlasW) * kPackedH, 0);
+    PackBaked(data, top, t.height, nullptr);
+    t.pixels.assign(static_cast<size_t>(kAtlasW) * t.height, 0);
+    for (int y = 0; y < kPackedH; ++y)
+        std::copy_n(&top[static_cast<size_t>(y) * kAtlasW], kAtlasW,
+                    &t.pixels[static_cast<size_t>(t.height - 1 - y) * kAtlasW]);
+    t.cpuCopyDropped = false;
+    return true;
+}
 
 bool Font::SetFallback(std::shared_ptr<const std::string> ttf, std::string& error) {
     return Attach(std::move(ttf), error);
@@ -64,6 +95,11 @@ bool Font::Attach(std::shared_ptr<const std::string> ttf, std::string& error) co
         !stbtt_InitFont(&fb->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
         error = "not a TrueType font";
         return false;
+    }
+    // From now on the atlas changes as fallback characters arrive: it keeps its pixels.
+    if (atlas_) {
+        RestoreAtlasPixels();
+        atlas_->remakePixels = nullptr;
     }
     fallback_ = std::move(fb);
     for (auto& b : bakes_)
@@ -113,6 +149,47 @@ int Font::fallbackGlyphCount() const {
     return fallback_ ? fallback_->baked : 0;
 }
 
+bool Font::PackBaked(const unsigned char* data, std::vector<uint8_t>& top, int atlasH,
+                     std::vector<std::unique_ptr<Bake>>* bakes) {
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, top.data(), kAtlasW, kPackedH, 0, 1, nullptr)) return false;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    bool ok = true;
+    for (float size : kBakeSizes) {
+        auto bake = std::make_unique<Bake>();
+        bake->size = size;
+        for (const Range& r : kRanges) {
+            std::vector<stbtt_packedchar> chars(r.count);
+            if (!stbtt_PackFontRange(&pc, data, 0, size, r.first, r.count, chars.data()))
+                ok = false;
+            if (!bakes) continue;
+            for (int i = 0; i < r.count; ++i) {
+                const stbtt_packedchar& c = chars[i];
+                // The atlas is stored bottom row first; stb packs top row first.
+                Glyph g;
+                g.x0 = c.xoff;
+                g.x1 = c.xoff2;
+                g.y0 = -c.yoff2;
+                g.y1 = -c.yoff;
+                g.u0 = c.x0 / float(kAtlasW);
+                g.u1 = c.x1 / float(kAtlasW);
+                g.v0 = 1.0f - c.y1 / float(atlasH);
+                g.v1 = 1.0f - c.y0 / float(atlasH);
+                g.advance = c.xadvance;
+                bool empty = c.x1 == c.x0 && c.xadvance == 0;
+                if (!empty || r.first + i == 32)
+                    bake->glyphs.emplace_back(static_cast<uint32_t>(r.first + i), g);
+            }
+        }
+        if (!bakes) continue;
+        std::sort(bake->glyphs.begin(), bake->glyphs.end(),
+                  [](auto& a, auto& b) { return a.first < b.first; });
+        bakes->push_back(std::move(bake));
+    }
+    stbtt_PackEnd(&pc);
+    return ok;
+}
+
 bool Font::Load(const std::string& ttf, std::string& error) {
     const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
     stbtt_fontinfo info;
@@ -135,46 +212,15 @@ bool Font::Load(const std::string& ttf, std::string& error) {
     atlas_->pixels.assign(static_cast<size_t>(kAtlasW) * atlasH, 0);
     std::vector<uint8_t> top(static_cast<size_t>(kAtlasW) * kPackedH, 0);
 
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, top.data(), kAtlasW, kPackedH, 0, 1, nullptr)) {
-        error = "cannot start the glyph atlas";
-        return false;
-    }
-    stbtt_PackSetOversampling(&pc, 1, 1);
     bakes_.clear();
     if (fallback_) fallback_->Reset();
-    bool ok = true;
-    for (float size : kBakeSizes) {
-        auto bake = std::make_unique<Bake>();
-        bake->size = size;
-        for (const Range& r : kRanges) {
-            std::vector<stbtt_packedchar> chars(r.count);
-            if (!stbtt_PackFontRange(&pc, data, 0, size, r.first, r.count, chars.data()))
-                ok = false;
-            for (int i = 0; i < r.count; ++i) {
-                const stbtt_packedchar& c = chars[i];
-                // The atlas is stored bottom row first; stb packs top row first.
-                Glyph g;
-                g.x0 = c.xoff;
-                g.x1 = c.xoff2;
-                g.y0 = -c.yoff2;
-                g.y1 = -c.yoff;
-                g.u0 = c.x0 / float(kAtlasW);
-                g.u1 = c.x1 / float(kAtlasW);
-                g.v0 = 1.0f - c.y1 / float(atlasH);
-                g.v1 = 1.0f - c.y0 / float(atlasH);
-                g.advance = c.xadvance;
-                bool empty = c.x1 == c.x0 && c.xadvance == 0;
-                if (!empty || r.first + i == 32)
-                    bake->glyphs.emplace_back(static_cast<uint32_t>(r.first + i), g);
-            }
+    if (!PackBaked(data, top, atlasH, &bakes_)) {
+        if (bakes_.empty()) {
+            error = "cannot start the glyph atlas";
+            return false;
         }
-        std::sort(bake->glyphs.begin(), bake->glyphs.end(),
-                  [](auto& a, auto& b) { return a.first < b.first; });
-        bakes_.push_back(std::move(bake));
+        Log::Warning("font atlas is full; some glyphs are missing");
     }
-    stbtt_PackEnd(&pc);
-    if (!ok) Log::Warning("font atlas is full; some glyphs are missing");
     for (auto& b : bakes_) {
         auto it = std::lower_bound(b->glyphs.begin(), b->glyphs.end(), uint32_t('?'),
                                    [](auto& p, uint32_t c) { return p.first < c; });
@@ -326,6 +372,7 @@ std::shared_ptr<Asset> LoadFont(const std::string& name) {
     }
     // The fallback face (a few MB) is read only once a character needs it.
     f->UseSystemFallbackWhenNeeded();
+    f->KeepAtlasOnlyOnTheGpu(rel);
     return f;
 }
 const bool kLoader = (Assets::RegisterLoader(typeid(Font), LoadFont), true);

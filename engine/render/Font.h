@@ -43,6 +43,11 @@ class Font : public Asset {
     static std::shared_ptr<const std::string> SystemFallback();
     /// Attaches SystemFallback() the first time layout needs a character this face lacks.
     void UseSystemFallbackWhenNeeded() { wantSystemFallback_ = true; }
+    /// The atlas keeps its pixels only on the GPU once the renderer has uploaded them (a
+    /// megabyte less per font); they are baked again from `contentFile` (the .ttf this font was
+    /// loaded from, content-relative) when a new GL context needs them or a fallback face
+    /// changes the atlas. No effect once a fallback face is attached.
+    void KeepAtlasOnlyOnTheGpu(const std::string& contentFile);
     /// A fallback face is attached (a font waiting for the system one has none yet).
     bool hasFallback() const;
     /// Characters baked from the fallback face so far (each bake size counts once).
@@ -85,6 +90,14 @@ class Font : public Asset {
     bool Attach(std::shared_ptr<const std::string> ttfBytes, std::string& error) const;
     bool AttachSystemFallback() const;
     void GrowForFallback() const;
+    /// Packs the baked ranges of the face `data` into `top` (kAtlasW x kPackedH, stb's
+    /// top-first rows); glyph places go to `bakes` when given. False when a range did not fit.
+    static bool PackBaked(const unsigned char* data, std::vector<uint8_t>& top, int atlasH,
+                          std::vector<std::unique_ptr<Bake>>* bakes);
+    /// Gives the atlas its pixels back (baked again from atlasSource_) if only the GPU has
+    /// them, and keeps them from then on; false when the file cannot be read again.
+    bool RestoreAtlasPixels() const;
+    std::string atlasSource_;
     // Mutable: layout through a const font attaches the system face on first need.
     mutable std::unique_ptr<Fallback> fallback_;
     mutable bool wantSystemFallback_ = false;

@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ class Texture : public Asset {
 
     /// Reads an image file; null with `error` set when it cannot.
     static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error);
+
+    /// For big pictures that do not change once made (the font atlases): when set, the renderer
+    /// lets `pixels` go once they are uploaded (cpuCopyDropped), and calls this to fill them
+    /// again before a later upload (a new GL context). Its owner clears it (after making the
+    /// pixels again itself) before changing them.
+    std::function<void(Texture&)> remakePixels;
+    bool cpuCopyDropped = false;
 
     // ---- renderer side ----
     uint32_t revision = 1;

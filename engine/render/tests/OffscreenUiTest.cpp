@@ -1,6 +1,7 @@
 // The UI toolkit's output drawn over a scene, compared with a golden image.
 #include "RenderTestFixture.h"
 
+#include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
@@ -73,6 +74,52 @@ TEST_F(OffscreenRender, RetainedAndImmediateUiOverTheScene) {
     ExpectMatchesGolden("ui_overlay");
 }
 
+/// A font's atlas is kept only on the GPU once drawn. A new GL context bakes it again from the
+/// font file, and so does attaching a fallback face, which then changes it: the text reads the
+/// same every time.
+TEST_F(OffscreenRender, AFontAtlasKeptOnlyOnTheGpuIsBakedAgainWhenNeeded) {
+    MakeCamera({0, 2, -6}, {0, 1, 0});
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    auto* tx = UiChild(canvasGo, "Line", {0.5f, 0.5f}, {0, 0}, {600, 120})->AddComponent<Text>();
+    tx->text = "Caf\xC3\xA9 \xD0\x96 86";
+    tx->fontSize = 56;
+    tx->alignment = TextAnchor::MiddleCenter;
+    // A name of its own: the font changes here, and other tests share the usual one.
+    tx->font = "fonts/DejaVuSans-Bold.ttf";
+    auto font = Assets::Load<Font>("fonts/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(font);
+    auto shot = [&](const std::string& name) {
+        Engine::Frame(1.0 / 60.0);
+        std::string out = dataFolder() / name, error;
+        EXPECT_TRUE(backend_->Screenshot(out, error)) << error;
+        int w, h, n;
+        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(out.c_str(), &w, &h, &n, 4),
+                                                           stbi_image_free);
+        return px ? std::vector<unsigned char>(px.get(), px.get() + size_t(w) * h * 4)
+                  : std::vector<unsigned char>();
+    };
+    const auto first = shot("first.png");
+    ASSERT_FALSE(first.empty());
+    size_t inked = 0;
+    for (size_t i = 0; i < first.size(); i += 4)
+        inked += first[i] > 200 && first[i + 1] > 200 && first[i + 2] > 200;
+    EXPECT_GT(inked, 2000u) << "the white text is in the picture";
+    EXPECT_TRUE(font->atlas().pixels.empty()) << "only the GPU copy is kept";
+    backend_.reset();
+    backend_ = Engine::CreateVideoBackend();
+    std::string error;
+    ASSERT_TRUE(backend_->Open(width_, height_, true, error)) << error;
+    EXPECT_EQ(shot("again.png"), first);
+    EXPECT_TRUE(font->atlas().pixels.empty()) << "let go again after the new upload";
+    auto fallback = Font::SystemFallback();
+    ASSERT_TRUE(fallback) << "scripts/deps.sh installs fonts-droid-fallback";
+    ASSERT_TRUE(font->SetFallback(fallback, error)) << error;
+    EXPECT_EQ(font->atlas().pixels.size(), size_t(font->atlas().width) * font->atlas().height);
+    EXPECT_EQ(shot("grown.png"), first);
+    EXPECT_FALSE(font->atlas().pixels.empty()) << "a changing atlas keeps its pixels";
+}
 } // namespace
 
 /// A picture the game downloads while it runs (a promotion icon) is drawn from its file: a file

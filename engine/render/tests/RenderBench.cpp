@@ -7,7 +7,9 @@
 // docs/performance.md.
 //
 // TRAINSIM_BENCH_SCENES="Level1,Level7,..." measures several scenes, one benchmark each.
-// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100). Counters: the
+// TRAINSIM_BENCH_SCALE=N draws the 3D at N % (the render scale; default 100).
+// TRAINSIM_BENCH_FRAMES=N measures N frames in a single run (the figure for peak memory).
+// Counters: the
 // frame rate, draw calls, triangles, the main thread's split of the frame in milliseconds
 // (update, physics, submit, raster, present; the rasteriser wait is measured by waiting for it
 // after each frame's submit), the scene's load time and the process's peak resident memory.
@@ -105,7 +107,6 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     }
     // The load runs at the end of the frame that asks for it; the next frame is the level's
     // first, waited for until its picture is drawn and shown.
-    FrameTiming::detailed = true;
     SceneManager::LoadScene(scene);
     video->PumpEvents();
     Engine::Frame(1.0 / 60.0);
@@ -113,10 +114,10 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     video->PumpEvents();
     Engine::Frame(1.0 / 60.0);
     video->Present();
+    Renderer::Finish();
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown0)
             .count();
-    FrameTiming::detailed = false;
     const double sceneMs = SceneManager::lastLoadTiming().load;
     std::string message = Env("TRAINSIM_BENCH_MESSAGE", "GameManager FinishAction");
     for (int i = 0; i < 240; ++i) { // load and let the view settle
@@ -130,7 +131,6 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
         video->Present();
     }
     long draws = 0, tris = 0, frames = 0, cams = 0;
-    FrameTiming::detailed = true;
     FramePhases sum;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
@@ -172,12 +172,21 @@ int main(int argc, char** argv) {
     std::string list = Env("TRAINSIM_BENCH_SCENES", Env("TRAINSIM_BENCH_SCENE", "Level1").c_str());
     std::stringstream in(list);
     std::string scene;
+    // A fixed frame count runs each level once: the library otherwise runs it a first time to
+    // size the measured run, and the second window of the process starts with what the first
+    // left in the drivers' heaps (a few MB on the peak that the game, with one window, has not).
+    const int frames = std::atoi(Env("TRAINSIM_BENCH_FRAMES", "0").c_str());
     while (std::getline(in, scene, ','))
-        if (!scene.empty())
-            benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(), BM_LevelFrame, scene)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(5.0)
-                ->UseRealTime();
+        if (!scene.empty()) {
+            auto* b = benchmark::RegisterBenchmark(("BM_LevelFrame/" + scene).c_str(),
+                                                   BM_LevelFrame, scene)
+                          ->Unit(benchmark::kMillisecond)
+                          ->UseRealTime();
+            if (frames > 0)
+                b->Iterations(frames);
+            else
+                b->MinTime(5.0);
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
