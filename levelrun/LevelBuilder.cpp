@@ -259,10 +259,8 @@ json GroundObjects(const LevelBuilder::Line& line) {
     json ground = json{{"name", "Ground"}, {"children", json::array()}};
     if (!MeshExists("models/terrain_tile")) return ground;
     int i = 0;
-    for (float s = 0; s <= line.length() + 125; s += 250, ++i) {
-        const LevelBuilder::Pose p = line.At(s);
-        json tile = PlacedObject("Tile" + std::to_string(i), p, {0, -0.45f, 0});
-        tile["scale"] = json::array({5, 1, 3});
+    for (const LevelBuilder::Line::GroundSpan& g : line.GroundSpans(250, 50, 150)) {
+        json tile = route::GroundTile("Tile" + std::to_string(i++), line, g);
         tile["components"] = json::array({Renderer("models/terrain_tile")});
         ground["children"].push_back(std::move(tile));
     }
@@ -1091,6 +1089,45 @@ LevelBuilder::Pose LevelBuilder::Line::At(float s) const {
     p.heading = samples[lo].heading + (samples[hi].heading - samples[lo].heading) * t;
     p.grade = samples[hi].grade;
     return p;
+}
+
+std::vector<LevelBuilder::Line::GroundSpan>
+LevelBuilder::Line::GroundSpans(float every, float overlap, float beyond) const {
+    std::vector<GroundSpan> spans;
+    if (samples.empty() || every <= 0) return spans;
+    // Stretches of one grade: a sample's grade is that of the line leading up to it.
+    std::vector<std::pair<float, float>> stretches; // start distance, grade
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (stretches.empty() || samples[i].grade != stretches.back().second)
+            stretches.push_back({distance[i - 1], samples[i].grade});
+    if (stretches.empty()) stretches.push_back({0.0f, 0.0f});
+    // Where the grade changes, the two tiles overlap too, but where the line tips down over a
+    // crest (grade falling) both would rise towards the rails beyond it, so there they overlap
+    // no more than lifts them 5 cm (tiles lie 0.45 m below the rails, under the ballast). Both
+    // tiles at a change of grade face along the line there, so their ends meet edge to edge
+    // whatever the curve.
+    auto halfOverlapAt = [&](size_t k) { // at the start of stretch k >= 1
+        const float fall = stretches[k - 1].second - stretches[k].second;
+        return fall > 0 ? std::min(overlap * 0.5f, 0.05f / fall) : overlap * 0.5f;
+    };
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        const float a = k == 0 ? -beyond : stretches[k].first;
+        const float b = k + 1 < stretches.size() ? stretches[k + 1].first : length() + beyond;
+        const float back = k == 0 ? 0 : halfOverlapAt(k);
+        const float ahead = k + 1 < stretches.size() ? halfOverlapAt(k + 1) : 0;
+        const int n = std::max(1, static_cast<int>(std::ceil((b - a) / every)));
+        const float piece = (b - a) / static_cast<float>(n);
+        for (int j = 0; j < n; ++j) {
+            const float from = a + piece * static_cast<float>(j) - (j > 0 ? overlap * 0.5f : back);
+            const float to =
+                a + piece * static_cast<float>(j + 1) + (j + 1 < n ? overlap * 0.5f : ahead);
+            const float facing = j == 0 && k > 0                          ? a
+                                 : j + 1 == n && k + 1 < stretches.size() ? b
+                                                                          : (from + to) * 0.5f;
+            spans.push_back({(from + to) * 0.5f, to - from, stretches[k].second, facing});
+        }
+    }
+    return spans;
 }
 
 // ---- building -----------------------------------------------------------------------------

@@ -34,6 +34,16 @@ class LevelBuilder {
         float length() const { return distance.empty() ? 0.0f : distance.back(); }
         /// The pose at distance `s` (clamped to the line), interpolated between samples.
         Pose At(float s) const;
+        /// A stretch of ground under the line: its middle `s`, its `length` along the line, the
+        /// grade it slopes at, and the distance `facing` whose heading it takes (metres).
+        struct GroundSpan {
+            float s, length, grade, facing;
+        };
+        /// The ground under the whole line (and `beyond` metres past both ends) in spans of at
+        /// most `every` metres that overlap by `overlap`, each sloping with its own stretch of
+        /// one grade (none spans a change of grade); over a crest the overlap shrinks so that
+        /// no span rises to the rails of the next stretch.
+        std::vector<GroundSpan> GroundSpans(float every, float overlap, float beyond) const;
     };
 
     /// Builds scene JSON from route JSON. `label` names the file in messages. On error returns

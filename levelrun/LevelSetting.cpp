@@ -149,15 +149,15 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
     const json* set = Named(settings["scenery"], r["scenery"], "scenery", error);
     if (!set) return false;
 
-    // Ground tiles 500 m across and 300 m along the line every 250 m, a little below the rails.
+    // Ground tiles 500 m across and up to 300 m along the line, a little below the rails and
+    // sloping with it (a flat tile on a grade would cover the track's ballast and sleepers).
     const std::string ground = set->value("ground", std::string("models/terrain_tile"));
     json tiles = json{{"name", "Ground"}, {"children", json::array()}};
     if (route::ModelExists(ground)) {
         const json renderer = route::Renderer(ground);
         int i = 0;
-        for (float s = 0; s <= line.length() + 125; s += 250, ++i) {
-            json tile = route::Placed("Tile" + std::to_string(i), line.At(s), {0, -0.45f, 0});
-            tile["scale"] = json::array({5, 1, 3});
+        for (const LevelBuilder::Line::GroundSpan& g : line.GroundSpans(250, 50, 150)) {
+            json tile = route::GroundTile("Tile" + std::to_string(i++), line, g);
             tile["components"].push_back(renderer);
             tiles["children"].push_back(std::move(tile));
         }
@@ -179,6 +179,8 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
         const float side = e.value("side", 25.0f), spread = e.value("spread", 20.0f);
         const float lift = e.value("lift", 0.0f);
         const bool oneSide = e.value("oneSide", false) || side < 0;
+        // Line-side pieces (poles, fences) stand evenly spaced and square to the line.
+        const bool along = e.value("along", false);
         if (!route::ModelExists(model)) continue;
         const json renderer = route::Renderer(model);
         const std::string night = e.value("night", std::string());
@@ -194,9 +196,9 @@ bool Emit(const json& r, const LevelBuilder::Line& line, const ClearRanges& clea
             // A fixed scatter (the same level looks the same every time).
             const float jitter = std::fmod(static_cast<float>(i * 37 + m * 11) * 0.618f, 1.0f);
             const float x = sign * (std::fabs(side) + spread * jitter);
-            json o = route::Placed(stem + std::to_string(n++),
-                                   line.At(s + (jitter - 0.5f) * every * 0.4f), {x, lift, 0},
-                                   sign > 0 ? 90.0f * jitter : -90.0f * jitter);
+            json o = route::Placed(
+                stem + std::to_string(n++), line.At(along ? s : s + (jitter - 0.5f) * every * 0.4f),
+                {x, lift, 0}, along ? 0.0f : (sign > 0 ? 90.0f * jitter : -90.0f * jitter));
             if (e.contains("scale")) o["scale"] = e["scale"];
             o["components"].push_back(renderer);
             if (!glow.is_null()) o["children"].push_back(glow);

@@ -30,6 +30,17 @@ json Placed(const std::string& name, const LevelBuilder::Pose& p, const engine::
     return o;
 }
 
+json GroundTile(const std::string& name, const LevelBuilder::Line& line,
+                const LevelBuilder::Line::GroundSpan& g) {
+    LevelBuilder::Pose p = line.At(g.s);
+    p.heading = line.At(g.facing).heading;
+    json tile = Placed(name, p, {0, -0.45f, 0});
+    // Nose up on a rising grade (a positive turn about x points +z down).
+    tile["euler"][0] = -std::atan(g.grade) / kDeg;
+    tile["scale"] = json::array({5, 1, g.length / 100.0f});
+    return tile;
+}
+
 json Renderer(const std::string& model, const std::string& material) {
     if (!ModelExists(model)) return json();
     json fields(json::value_t::object);

@@ -36,6 +36,11 @@ bool ModelExists(const std::string& name);
 json Placed(const std::string& name, const LevelBuilder::Pose& p, const engine::Vector3& offset,
             float turn = 0);
 
+/// A ground tile (a 100 m square model) laid under the line over span `g`, 500 m wide, a little
+/// below the rails and sloping with the track there; the caller adds its renderer.
+json GroundTile(const std::string& name, const LevelBuilder::Line& line,
+                const LevelBuilder::Line::GroundSpan& g);
+
 /// A MeshRenderer of `model` (with `material` unless empty); null json when the model is
 /// missing.
 json Renderer(const std::string& model, const std::string& material = "");

@@ -183,6 +183,46 @@ TEST_F(LevelDocuments, PlatformSignsShowTheStationsNameTowardsTheTrack) {
     EXPECT_LT(sizes["EndOfLine"], sizes["Station2"]);
 }
 
+// The ground follows the track up and down: over every metre of the line, crests and sags
+// included and on a curve, the highest ground tile lies under the ballast (the rails stand
+// 0.45 m above a tile on a constant grade) and no more than 0.75 m down, so the track neither
+// sinks into the grass nor floats over it.
+TEST_F(LevelDocuments, GroundTilesStayUnderTheBallastOnEveryGrade) {
+    const char* route = R"({"track":[{"straight":300},{"straight":400,"grade":0.02},
+        {"curve":{"radius":500,"angle":30},"grade":-0.02},{"straight":120},
+        {"straight":260,"grade":-0.015},{"straight":300,"grade":0.01},{"straight":200}],
+        "train":{"at":140}})";
+    engine::SceneManager::RegisterSceneSource(
+        ".grades.test", [route](const std::string&, std::string& out, std::string& err) {
+            return LevelBuilder::Build(route, "grades.test", out, err);
+        });
+    engine::SceneManager::SetBuildList({{"Level2", "grades.grades.test"}});
+    engine::SceneManager::LoadScene("Level2");
+    Frame(1);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level2")
+        << engine::SceneManager::lastError();
+    LevelBuilder::Line line = LineOf(route);
+    engine::GameObject* ground = engine::GameObject::Find("Ground");
+    ASSERT_TRUE(ground && ground->transform()->childCount() > 0);
+    int sunk = 0, floating = 0;
+    std::string where;
+    for (float s = 0; s <= line.length(); s += 1) {
+        const engine::Vector3 rail = line.At(s).position;
+        float depth = 1e9f; // below the rails, to the highest tile under this point
+        for (engine::Transform* tile : ground->transform()->children()) {
+            const engine::Vector3 local = tile->InverseTransformPoint(rail);
+            if (std::fabs(local.x) <= 50 && std::fabs(local.z) <= 50)
+                depth = std::min(depth, local.y);
+        }
+        const bool bad = depth < 0.39f || depth > 0.75f;
+        sunk += depth < 0.39f;
+        floating += depth > 0.75f;
+        if (bad && where.size() < 200) where += " " + std::to_string(static_cast<int>(s));
+    }
+    EXPECT_EQ(sunk, 0) << "metres where the ground covers the ballast:" << where;
+    EXPECT_EQ(floating, 0) << "metres where the track floats or has no ground:" << where;
+}
+
 // Track-rule features without components of their own: the builder gives them their volumes,
 // handlers and children, and every reference between them resolves in the loaded level.
 // The crossing and its approach trigger stand on the curve after 500 m.
