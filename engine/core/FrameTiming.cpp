@@ -16,7 +16,6 @@ TimingState& T() {
 }
 } // namespace
 
-bool FrameTiming::detailed = false;
 
 double FrameTiming::NowMs() {
     using namespace std::chrono;
@@ -81,7 +80,6 @@ const FramePhases& FrameTiming::average() {
 
 void FrameTiming::Reset() {
     T() = TimingState{};
-    detailed = false;
 }
 
 } // namespace engine

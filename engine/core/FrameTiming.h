@@ -3,8 +3,9 @@
 //   update   input, behaviours' updates and late updates, delayed calls, routines, tweens, UI
 //   physics  the fixed steps (game fixed updates and the physics world)
 //   submit   the renderer working out and issuing its draw calls (CPU side)
-//   raster   waiting for the rasteriser to finish those draws (measured only while `detailed`
-//            is on, by waiting for the GPU after submitting; otherwise the wait hides in present)
+//   raster   waiting for the rasteriser: in a window, for this frame's draws (before the swap,
+//            which would wait for them anyway); offscreen, for the frame before's (one frame
+//            stays in flight, rasterised while the next one is updated and submitted)
 //   present  handing the finished frame to the window or surface
 //   idle     the rest of the frame (the frame-rate cap's sleep, event pumping)
 // The engine marks the phases (Engine::Frame, the renderer, the video backend). Last frame and a
@@ -28,9 +29,6 @@ class FrameTiming {
     static const FramePhases& last();
     /// The mean of the frames completed in the last half-second window.
     static const FramePhases& average();
-    /// Wait for the rasteriser after submitting so `raster` is measured on its own (costs a
-    /// little parallelism between the CPU and the rasteriser threads). Off by default.
-    static bool detailed;
     /// Clears everything (engine shutdown, tests).
     static void Reset();
 };

@@ -9,6 +9,15 @@ void Bounds::Encapsulate(const Vector3& p) {
     *this = FromMinMax(mn, mx);
 }
 
+float Bounds::SqrDistance(const Vector3& p) const {
+    float d = 0;
+    for (int a = 0; a < 3; ++a) {
+        float o = std::fabs(p[a] - center[a]) - extents[a];
+        if (o > 0) d += o * o;
+    }
+    return d;
+}
+
 bool Bounds::Contains(const Vector3& p) const {
     Vector3 d = p - center;
     return std::fabs(d.x) <= extents.x && std::fabs(d.y) <= extents.y &&

@@ -18,6 +18,8 @@ struct Bounds {
     /// Grows the box to hold `p`.
     void Encapsulate(const Vector3& p);
     bool Contains(const Vector3& p) const;
+    /// Squared distance from `p` to the nearest point of the box (0 inside it), square metres.
+    float SqrDistance(const Vector3& p) const;
     /// The axis-aligned box around this box after transforming it by `m` (affine).
     Bounds Transformed(const Matrix4x4& m) const;
 };

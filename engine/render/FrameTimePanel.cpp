@@ -1,8 +1,6 @@
 // The frame-time panel, switched with F4: where the main thread's time went over the last half
 // second (update, physics, render submit, rasteriser wait, present, idle), the frame rate, the
-// draw calls and the render scale, in the top-right corner over everything else. While it is
-// shown the renderer waits for the rasteriser after submitting, so that wait is measured on its
-// own (see FrameTiming::detailed).
+// draw calls and the render scale, in the top-right corner over everything else.
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
 #include "engine/core/Input.h"
@@ -43,15 +41,9 @@ class FrameTimeHook : public System {
   public:
     FrameTimeHook() { order = 99; }
     void OnInput() override {
-        if (Input::GetKeyDown(KeyCode::F4)) {
-            gShown = !gShown;
-            FrameTiming::detailed = gShown;
-        }
+        if (Input::GetKeyDown(KeyCode::F4)) gShown = !gShown;
     }
-    void OnShutdown() override {
-        gShown = false;
-        FrameTiming::detailed = false;
-    }
+    void OnShutdown() override { gShown = false; }
 };
 
 const bool kRegistered = [] {

@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -345,7 +346,10 @@ void MeshBuilder::Merge(const Mesh& mesh, const Matrix4x4& m, const Color& tint)
         o.color = Color32::From({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
         mesh_->vertices.push_back(o);
     }
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    // Last triangle first: a built mesh holds its triangles last added first (see Build), and
+    // Build reverses this builder's list again, so the merged model keeps its details first.
+    for (size_t t = mesh.indices.size() / 3; t-- > 0;) {
+        const size_t i = 3 * t;
         uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (mirror) std::swap(b, c);
         mesh_->indices.insert(mesh_->indices.end(), {base + a, base + b, base + c});
@@ -354,6 +358,16 @@ void MeshBuilder::Merge(const Mesh& mesh, const Matrix4x4& m, const Color& tint)
 
 std::shared_ptr<Mesh> MeshBuilder::Build() {
     auto out = mesh_;
+    // Models are built base first, details on it after (a body, then its windows; ballast,
+    // then sleepers and rails). Drawn in that order every detail is shaded over a surface
+    // already shaded under it; drawn details first, the depth test rejects the surface there
+    // before it is shaded. So the triangles come out last added first.
+    std::vector<uint32_t>& ix = out->indices;
+    const size_t tris = ix.size() / 3;
+    for (size_t t = 0; t < tris / 2; ++t)
+        std::swap_ranges(ix.begin() + static_cast<long>(3 * t),
+                         ix.begin() + static_cast<long>(3 * t + 3),
+                         ix.begin() + static_cast<long>(3 * (tris - 1 - t)));
     // The lists grew by doubling; a finished model keeps only what it holds (up to half less).
     out->vertices.shrink_to_fit();
     out->indices.shrink_to_fit();

@@ -67,7 +67,8 @@ class MeshBuilder {
 
     int vertexCount() const { return static_cast<int>(mesh_->vertices.size()); }
     int triangleCount() const { return mesh_->triangleCount(); }
-    /// The finished mesh with bounds; the builder starts over.
+    /// The finished mesh with bounds; the builder starts over. Its triangles are in the reverse
+    /// of the order they were added, so details added onto a surface are drawn before it.
     std::shared_ptr<Mesh> Build();
 
     /// Ear-clipping triangulation of a simple polygon; indices into `poly`, triangles wound

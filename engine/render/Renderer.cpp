@@ -594,16 +594,22 @@ void GatherItems(Camera& cam, const Matrix4x4& vp, const Vector3& eye) {
         if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
         const Material& mat = r->drawMaterial();
         int queue = QueueOf(mat);
-        if (queue != 1 && r->cullable && !fr.Intersects(r->bounds())) {
+        const Bounds bounds = r->bounds();
+        if (queue != 1 && r->cullable && !fr.Intersects(bounds)) {
             ++s.stats.culledRenderers;
             continue;
         }
         ++s.stats.visibleRenderers;
-        float dist = Vector3::Distance(r->bounds().center, eye);
+        const float centreDist = Vector3::Distance(bounds.center, eye);
+        // Opaque meshes go near to far by their box's nearest point: a long train beside the
+        // camera is the nearest thing on screen although its middle may be further away than
+        // the building behind it, and drawn first it hides what is behind before that is shaded.
+        // Transparent ones blend back to front by their middles.
+        float dist = queue == 0 ? std::sqrt(bounds.SqrDistance(eye)) : centreDist;
         uint64_t tex = mat.mainTexture ? mat.mainTexture->instanceId() : 0;
         s.items.push_back({queue, tex, mat.instanceId(), mesh->instanceId(), r->instanceId(), &mat,
                            mesh, dist, r, queue == 0 && IsGround(*r, *mesh)});
-        if (queue == 0 && dist < kBlobDistance && CastsBlob(*r, *mesh, mat) &&
+        if (queue == 0 && centreDist < kBlobDistance && CastsBlob(*r, *mesh, mat) &&
             Upload(*mesh)->count > 0) { // no shadow under a mesh that is refused
             // The footprint of the mesh's own box, on the plane of its lowest point, slightly
             // larger than the object and lifted off the ground against depth fighting.
@@ -836,8 +842,13 @@ void DrawCamera(Camera* cam) {
                 glDepthMask(GL_FALSE);
                 glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
                 glUniform1f(p->Loc("uTime"), Time::time());
-                for (auto& [n, v] : mat.vectors())
+                for (auto& [n, v] : mat.vectors()) {
                     SetVec4(*p, n.c_str(), v);
+                    if (n == "LightDir") {
+                        Vector3 sun = Vector3{v.x, v.y + 1e-5f, v.z}.normalized();
+                        glUniform3f(p->Loc("uSunDir"), sun.x, sun.y, sun.z);
+                    }
+                }
                 for (auto& [n, v] : mat.floats())
                     glUniform1f(p->Loc(n), v);
             } else {
@@ -1178,13 +1189,6 @@ void Renderer::RenderFrame() {
     if (w <= 0 || h <= 0) return;
     s.lastW = w;
     s.lastH = h;
-    const double startMs = FrameTiming::NowMs();
-    if (s.lastFrame) {
-        glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
-        glDeleteSync(s.lastFrame);
-        s.lastFrame = nullptr;
-        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - startMs);
-    }
     const double drawStartMs = FrameTiming::NowMs();
     {
         const FramePhases& last = FrameTiming::last();
@@ -1230,12 +1234,32 @@ void Renderer::RenderFrame() {
     }
     const double submitEndMs = FrameTiming::NowMs();
     FrameTiming::Add(FrameTiming::Submit, submitEndMs - drawStartMs);
-    if (FrameTiming::detailed || RenderScale::autoActive()) {
+    if (!s.offscreenTarget || RenderScale::autoActive()) {
+        // A window's buffer swap waits for the rasteriser anyway: waiting here puts that time
+        // under `raster`, where the automatic render scale reads it, and leaves the present
+        // with only the copy to the window.
         glFinish();
         FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
     } else {
+        // Offscreen nothing waits for the picture, so one frame stays in flight: the
+        // rasteriser threads draw this frame while the main thread updates and submits the
+        // next one. Waiting for the frame before (after this one is queued) keeps it at one: a
+        // software rasteriser otherwise queues frame after frame, each holding its own copy of
+        // the draw data.
+        GLsync previous = s.lastFrame;
         s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (previous) {
+            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
+            glDeleteSync(previous);
+        } else {
+            glFlush();
+        }
+        FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
     }
+}
+
+void Renderer::Finish() {
+    if (S().open) glFinish();
 }
 
 void Renderer::SetOverlaysShown(bool shown) {

@@ -60,6 +60,9 @@ class Renderer {
     /// The same, first asking overlays to refresh state computed earlier in the frame (used
     /// when a screenshot is taken after the frame's end).
     static void RenderFrameRefreshed();
+    /// Waits until the rasteriser has drawn everything submitted so far (offscreen, a frame is
+    /// otherwise still being drawn while the next one is prepared). For timing a frame whole.
+    static void Finish();
     /// True while RenderFrameRefreshed runs its overlays.
     static bool refreshing();
     static const RenderStats& stats();

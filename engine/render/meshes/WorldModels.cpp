@@ -296,11 +296,23 @@ const bool kRegistered = [] {
             return Vector3{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)} *
                    kRadius;
         };
-        b.SetColor(Color::white());
-        for (size_t r = 0; r + 1 < std::size(kRings); ++r)
-            for (int i = 0; i < kAround; ++i)
-                b.Quad(at(kRings[r], i), at(kRings[r + 1], i), at(kRings[r + 1], i + 1),
-                       at(kRings[r], i + 1));
+        // Corners are shared by the four quads around them (the sky needs no face normals), so
+        // the sky's vertex stage runs once per corner instead of four times.
+        Mesh dome;
+        constexpr int kCols = kAround + 1; // the seam's column twice, once at each end
+        for (float elev : kRings)
+            for (int i = 0; i < kCols; ++i) {
+                Vertex v;
+                v.position = at(elev, i);
+                v.color = Color32::From(Color::white());
+                dome.vertices.push_back(v);
+            }
+        for (uint32_t r = 0; r + 1 < std::size(kRings); ++r)
+            for (uint32_t i = 0; i < static_cast<uint32_t>(kAround); ++i) {
+                const uint32_t a = r * kCols + i, b2 = (r + 1) * kCols + i, c = b2 + 1, d = a + 1;
+                dome.indices.insert(dome.indices.end(), {a, b2, c, a, c, d});
+            }
+        b.Merge(dome);
     });
     return true;
 }();

@@ -22,8 +22,7 @@ uniform vec4 uColor;
 out vec3 vDir;
 out vec3 vSky;     // the sky without clouds or the sun's disc, tone-mapped, tinted
 out vec3 vSunDisc; // the same with the sun's disc added
-out vec3 vCloud;   // a cloud's colour, tone-mapped, tinted
-out vec3 vSun;     // towards the sun
+out vec4 vCloud;   // a cloud's colour, tone-mapped, tinted; how much cloud can show (a)
 
 vec3 ToneMap(vec3 c) { return vec3(1.0) - exp(-c * 1.6); }
 
@@ -34,7 +33,6 @@ void main() {
 
     vec3 dir = normalize(vDir);
     vec3 sun = normalize(LightDir.xyz + vec3(0.0, 1e-5, 0.0));
-    vSun = sun;
     float cosT = dot(dir, sun);
     // Optical path grows towards the horizon.
     float zen = max(dir.y, 0.0);
@@ -54,5 +52,7 @@ void main() {
     float below = dir.y < 0.0 ? 1.0 - 0.4 * clamp(-dir.y * 6.0, 0.0, 1.0) : 1.0;
     vSky = ToneMap((c + night) * below) * uColor.rgb;
     vSunDisc = ToneMap((c + g_vSunColor.rgb * 4.0 + night) * below) * uColor.rgb;
-    vCloud = ToneMap((cloudCol + night) * below) * uColor.rgb;
+    // The cloud layers thin out towards the horizon and stop at it.
+    float cover = dir.y <= 0.01 ? 0.0 : clamp(dir.y * 4.0, 0.0, 1.0);
+    vCloud = vec4(ToneMap((cloudCol + night) * below) * uColor.rgb, cover * 0.85);
 }

@@ -132,6 +132,30 @@ TEST(MeshBuilder, MergeAppliesTransformAndTint) {
     EXPECT_NEAR(m->bounds.max().y, 4.0f, 1e-4f);
 }
 
+// What is added onto a surface is drawn before it (the depth test then rejects the surface
+// under it unshaded), merged parts included: the order of parts is the reverse of the calls.
+TEST(MeshBuilder, PartsAddedLaterComeFirstMergedPartsIncluded) {
+    auto colourOfTriangle = [](const Mesh& m, size_t t) {
+        return m.vertices[m.indices[3 * t]].color;
+    };
+    const Color32 base{10, 10, 10, 255}, detail{200, 0, 0, 255}, top{0, 200, 0, 255};
+    MeshBuilder b;
+    b.SetColor(base.ToColor()).Quad({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0});
+    b.SetColor(detail.ToColor()).Quad({0, 0.01f, 0}, {0, 0.01f, 1}, {1, 0.01f, 1}, {1, 0.01f, 0});
+    auto part = b.Build();
+    ASSERT_EQ(part->triangleCount(), 4);
+    EXPECT_EQ(colourOfTriangle(*part, 0), detail);
+    EXPECT_EQ(colourOfTriangle(*part, 3), base);
+
+    b.Merge(*part);
+    b.SetColor(top.ToColor()).Quad({0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0});
+    auto whole = b.Build();
+    ASSERT_EQ(whole->triangleCount(), 6);
+    const Color32 expected[] = {top, top, detail, detail, base, base};
+    for (size_t t = 0; t < 6; ++t)
+        EXPECT_EQ(colourOfTriangle(*whole, t), expected[t]) << "triangle " << t;
+}
+
 TEST(MeshBuilder, TriangulatesConcaveOutlinesInEitherWinding) {
     // An L shape (area 3) and the same reversed; a degenerate line gives nothing.
     std::vector<Vector2> ell = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};

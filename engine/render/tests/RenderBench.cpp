@@ -107,7 +107,6 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     }
     // The load runs at the end of the frame that asks for it; the next frame is the level's
     // first, waited for until its picture is drawn and shown.
-    FrameTiming::detailed = true;
     SceneManager::LoadScene(scene);
     video->PumpEvents();
     Engine::Frame(1.0 / 60.0);
@@ -115,10 +114,10 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     video->PumpEvents();
     Engine::Frame(1.0 / 60.0);
     video->Present();
+    Renderer::Finish();
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown0)
             .count();
-    FrameTiming::detailed = false;
     const double sceneMs = SceneManager::lastLoadTiming().load;
     std::string message = Env("TRAINSIM_BENCH_MESSAGE", "GameManager FinishAction");
     for (int i = 0; i < 240; ++i) { // load and let the view settle
@@ -132,7 +131,6 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
         video->Present();
     }
     long draws = 0, tris = 0, frames = 0, cams = 0;
-    FrameTiming::detailed = true;
     FramePhases sum;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
