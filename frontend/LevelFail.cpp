@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/GameTexts.h"
 #include "engine/ui/Text.h"
 #include "frontend/Loading.h"
 #include "frontend/PluginHub.h"
@@ -22,6 +23,12 @@ namespace {
 const std::string* Entry(const std::vector<std::string>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? &list[i] : nullptr;
 }
+
+// The entries of `list` that have a row in `keys`, in the player's language.
+void Localize(std::vector<std::string>& list, const std::vector<std::string>& keys) {
+    for (size_t i = 0; i < list.size() && i < keys.size(); ++i)
+        if (!keys[i].empty()) list[i] = GameTexts::Get(keys[i], list[i]);
+}
 } // namespace
 
 void LevelFail::Start() {
@@ -34,6 +41,8 @@ void LevelFail::Start() {
     Time::setTimeScale(1.0f);
 
     if (msg || msg2) {
+        Localize(AllMsgs, AllMsgsKeys);
+        Localize(msgs2, msgs2Keys);
         TrainController* run = TrainController::instance.get();
         const int kind = run ? static_cast<int>(run->failTyepe) : -1;
         const std::string* head = Entry(AllMsgs, kind);
@@ -82,6 +91,8 @@ ENGINE_REGISTER_TYPE(LevelFail, engine::Behaviour) {
         .field("msg2", &LevelFail::msg2)
         .field("AllMsgs", &LevelFail::AllMsgs)
         .field("msgs2", &LevelFail::msgs2)
+        .field("AllMsgsKeys", &LevelFail::AllMsgsKeys)
+        .field("msgs2Keys", &LevelFail::msgs2Keys)
         .field("AllButtons", &LevelFail::AllButtons)
         .field("PublisherName", &LevelFail::PublisherName)
         .method("ShowAd", &LevelFail::ShowAd)

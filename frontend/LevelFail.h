@@ -20,6 +20,11 @@ class LevelFail : public engine::Behaviour {
     /// WrongStation).
     std::vector<std::string> AllMsgs;
     std::vector<std::string> msgs2;
+    /// Designer-set: the text-table rows of the `AllMsgs` and `msgs2` entries, same order. On
+    /// start each entry with a row takes that row's text in the player's language (it keeps
+    /// its own text without a table or row), so the screen shows the failure in that language.
+    std::vector<std::string> AllMsgsKeys;
+    std::vector<std::string> msgs2Keys;
     /// Popped in on start.
     std::vector<engine::Ref<engine::GameObject>> AllButtons;
     /// Publisher name for the more-games store search (a release setting).

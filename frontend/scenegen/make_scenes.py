@@ -782,6 +782,9 @@ ALL_MSGS = ["TIME UP!", "CRASHED!", "WRONG STATION!"]
 MSGS2 = ["You ran out of time before the last station.",
          "Your train hit another vehicle or a barricade.",
          "You stopped at a station that was not on your route."]
+# Their rows of the text table, so the failure screen speaks the player's language.
+ALL_MSGS_KEYS = ["FAIL_TIMEOUT", "FAIL_CRASHED", "FAIL_WRONG_STATION"]
+MSGS2_KEYS = ["FAIL_TIMEOUT_LINE", "FAIL_CRASHED_LINE", "FAIL_WRONG_STATION_LINE"]
 
 
 def level_complete_scene():
@@ -863,6 +866,7 @@ def level_fail_scene():
     ])
     manager = obj("FailManager", [comp("LevelFail", msg=ref(C + "/msg"), msg2=ref(C + "/msg2"),
                                        AllMsgs=ALL_MSGS, msgs2=MSGS2,
+                                       AllMsgsKeys=ALL_MSGS_KEYS, msgs2Keys=MSGS2_KEYS,
                                        AllButtons=[ref(C + "/RetryButton"),
                                                    ref(C + "/HomeButton"),
                                                    ref(C + "/MoreGamesButton")])])
