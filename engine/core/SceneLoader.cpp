@@ -71,56 +71,57 @@ struct Builder {
         return true;
     }
 
-    bool ApplyPose(GameObject* go, const json& o, const std::string& where) {
+    bool ApplyPose(GameObject* go, const json& o, const std::string& path) {
         float f[3];
         if (o.contains("position")) {
             if (!ReadVector(o["position"], f, 3))
-                return Fail(where + ": field 'position': expected [x,y,z]");
+                return Fail(Where(path) + ": field 'position': expected [x,y,z]");
             go->transform()->setLocalPosition({f[0], f[1], f[2]});
         }
         if (o.contains("euler")) {
             if (!ReadVector(o["euler"], f, 3))
-                return Fail(where + ": field 'euler': expected [x,y,z] in degrees");
+                return Fail(Where(path) + ": field 'euler': expected [x,y,z] in degrees");
             go->transform()->setLocalEulerAngles({f[0], f[1], f[2]});
         }
         if (o.contains("scale")) {
             if (!ReadVector(o["scale"], f, 3))
-                return Fail(where + ": field 'scale': expected [x,y,z]");
+                return Fail(Where(path) + ": field 'scale': expected [x,y,z]");
             go->transform()->setLocalScale({f[0], f[1], f[2]});
         }
         return true;
     }
 
-    bool ApplyHeader(GameObject* go, const json& o, const std::string& where) {
+    bool ApplyHeader(GameObject* go, const json& o, const std::string& path) {
         if (o.contains("tag")) {
-            if (!o["tag"].is_string()) return Fail(where + ": field 'tag': expected a string");
+            if (!o["tag"].is_string())
+                return Fail(Where(path) + ": field 'tag': expected a string");
             go->tag = o["tag"].get<std::string>();
         }
         if (o.contains("layer")) {
             int layer = -1;
             if (!JsonReader::Int(o["layer"], layer) || layer < 0 || layer > 31)
-                return Fail(where + ": field 'layer': expected an integer 0..31");
+                return Fail(Where(path) + ": field 'layer': expected an integer 0..31");
             go->layer = layer;
         }
         if (o.contains("active")) {
             if (!o["active"].is_boolean())
-                return Fail(where + ": field 'active': expected true or false");
+                return Fail(Where(path) + ": field 'active': expected true or false");
             go->SetActive(o["active"].get<bool>());
         }
-        return ApplyPose(go, o, where);
+        return ApplyPose(go, o, path);
     }
 
-    bool BuildComponents(GameObject* go, const json& o, Scope* scope, const std::string& where) {
+    bool BuildComponents(GameObject* go, const json& o, Scope* scope, const std::string& path) {
         if (!o.contains("components")) return true;
         const json& comps = o["components"];
-        if (!comps.is_array()) return Fail(where + ": field 'components': expected an array");
+        if (!comps.is_array()) return Fail(Where(path) + ": field 'components': expected an array");
         for (const json& c : comps) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                return Fail(where + ": a component needs a string field 'type'");
+                return Fail(Where(path) + ": a component needs a string field 'type'");
             const std::string& typeName = c["type"].get_ref<const std::string&>();
             const TypeInfo* t = TypeRegistry::Find(typeName);
             // Made only for a message or for fields set later: most components need neither.
-            const auto cw = [&] { return where + ": component '" + typeName + "'"; };
+            const auto cw = [&] { return Where(path) + ": component '" + typeName + "'"; };
             if (!t || !t->isComponent)
                 return Fail(cw() + ": unknown component type (not registered)");
             Component* comp = nullptr;
@@ -185,11 +186,10 @@ struct Builder {
         }
         const std::string& name = o["name"].get_ref<const std::string&>();
         const std::string path = Join(parentPath, name);
-        const std::string where = Where(path);
         GameObject* go = GameObject::Create(name, &scene);
         if (parent) go->transform()->SetParent(parent, false);
-        if (!ApplyHeader(go, o, where)) return nullptr;
-        if (!BuildComponents(go, o, scope, where)) return nullptr;
+        if (!ApplyHeader(go, o, path)) return nullptr;
+        if (!BuildComponents(go, o, scope, path)) return nullptr;
         if (!BuildChildren(go, o, scene, scope, path)) return nullptr;
         return go;
     }
@@ -273,8 +273,8 @@ struct Builder {
             }
             root->name = o["name"].get<std::string>();
         }
-        if (!ApplyHeader(root, o, where)) return nullptr;
-        if (!BuildComponents(root, o, scope, where)) return nullptr;
+        if (!ApplyHeader(root, o, path)) return nullptr;
+        if (!BuildComponents(root, o, scope, path)) return nullptr;
         if (!BuildChildren(root, o, scene, scope, path)) return nullptr;
         if (o.contains("set")) {
             if (!o["set"].is_array()) {
