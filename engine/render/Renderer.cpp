@@ -1057,6 +1057,9 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
         !Compile(s.world, kWorldVS, kWorldFS, "world", error) ||
         !Compile(s.blob, kBlobVS, kBlobFS, "blob", error))
         return false;
+    // Every program is made: the driver may let go of the compiler's own state (Mesa keeps the
+    // built-in function library of the shading language, megabytes, until told so).
+    glReleaseShaderCompiler();
     {
         // The shadow quad, -1..1, with the per-instance matrix from the instance buffer.
         const float quad[12] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
