@@ -105,6 +105,9 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
             video->Present();
         }
     }
+    // Offscreen one frame stays in flight; a window waits for every frame, so nothing of the
+    // front end is still being drawn when the level loads.
+    Renderer::Finish();
     // The load runs at the end of the frame that asks for it; the next frame is the level's
     // first, waited for until its picture is drawn and shown.
     SceneManager::LoadScene(scene);
