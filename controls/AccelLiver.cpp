@@ -96,7 +96,8 @@ void AccelLiver::Update() {
         FollowSlider(*tc);
         return;
     }
-    if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
+    // Looked for only while the pointer is down (see Break3D::Update).
+    if (!Cam && Input::GetMouseButton(0)) Cam = Ref<Camera>(ControlLinks::DriverCamera());
     if (!dragging && !tc->Breaking && max != min) {
         // Untouched, the lever stands at the throttle, which the slider may have moved (it
         // stays on screen in a station's approach), so a grab starts from the throttle in force.

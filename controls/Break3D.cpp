@@ -22,10 +22,14 @@ void Break3D::Update() {
     if (!Controller) Controller = Ref<TrainController>(ControlLinks::GameManagerController());
     TrainController* tc = Controller.live();
     if (!tc) return;
-    if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
-    if (Input::GetMouseButtonDown(0) &&
-        ControlLinks::PointerHits(ControlLinks::CabPressCamera(Cam.live(), tc), gameObject()->name))
-        Press();
+    if (Input::GetMouseButtonDown(0)) {
+        // Looked for only when a press needs it: while the cab camera is switched off the
+        // search would walk the whole scene every frame and find nothing.
+        if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
+        if (ControlLinks::PointerHits(ControlLinks::CabPressCamera(Cam.live(), tc),
+                                      gameObject()->name))
+            Press();
+    }
     if (Input::GetMouseButtonUp(0)) {
         TrainController::mouseOverUI = false;
         tc->Breaking = false;

@@ -35,7 +35,8 @@ void TurnLiver::Update() {
         tc = Controller.live();
         if (!tc) return;
     }
-    if (!Cam) Cam = Ref<Camera>(ControlLinks::DriverCamera());
+    // Looked for only while the pointer is down (see Break3D::Update).
+    if (!Cam && Input::GetMouseButton(0)) Cam = Ref<Camera>(ControlLinks::DriverCamera());
     FollowFinger(ControlLinks::CabPressCamera(Cam.live(), tc), gameObject()->name,
                  Axis::Horizontal);
     if (direction > 0.01f)

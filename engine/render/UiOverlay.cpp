@@ -7,6 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UIDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -324,6 +326,8 @@ void DrawRetained() {
 /// 3D texts as glyph quads in the plane of their object (x along its right, y along its up),
 /// drawn by each camera whose culling mask has the object's layer.
 void DrawTextMeshes(Camera& cam) {
+    // Signs and labels stand all along a level; only those in view are laid out.
+    const Frustum view = Frustum::FromMatrix(cam.projectionMatrix() * cam.worldToCameraMatrix());
     for (TextMesh* tm : TextMesh::All()) {
         if (tm->text.empty() || tm->color.a <= 0) continue;
         GameObject* go = tm->gameObject();
@@ -343,6 +347,14 @@ void DrawTextMeshes(Camera& cam) {
         float top = block.y * (1.0f - AnchorY(tm->anchor));
         Matrix4x4 m = tm->transform()->localToWorldMatrix();
         Vector3 push = tm->transform()->forward() * (-tm->offsetZ);
+        {
+            // A box around every anchor the block can have: the block's size from the anchor
+            // point, through the transform's largest scale, plus the push off the anchor.
+            const Vector3 sc = tm->transform()->lossyScale();
+            const float scale = std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)});
+            const float reach = (block.x + block.y) * unit * scale + std::fabs(tm->offsetZ);
+            if (!view.Intersects({m.MultiplyPoint3x4({0, 0, 0}), {reach, reach, reach}})) continue;
+        }
         Color32 c = Color32::From(tm->color);
         const Texture* atlas = &font->atlas();
         std::string_view text = tm->text;

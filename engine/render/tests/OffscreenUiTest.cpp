@@ -74,6 +74,33 @@ TEST_F(OffscreenRender, RetainedAndImmediateUiOverTheScene) {
     ExpectMatchesGolden("ui_overlay");
 }
 
+/// 3D texts out of the camera's view are not laid out or drawn; a long sign beside the view
+/// still is while any part of it can show.
+TEST_F(OffscreenRender, TextMeshesOutOfViewAreSkipped) {
+    MakeCamera({0, 2, -6}, {0, 1, 0});
+    GameObject* label = GameObject::Create("Sign");
+    auto* tm = label->AddComponent<TextMesh>();
+    tm->text = "Station 1";
+    tm->anchor = TextAnchor::MiddleLeft;
+    tm->characterSize = 0.5f;
+    auto drawsWithLabelAt = [&](const Vector3& at) {
+        label->transform()->setPosition(at);
+        Engine::Frame(1.0 / 60.0);
+        return Renderer::stats().drawCalls;
+    };
+    const int none = [&] {
+        tm->color.a = 0; // an invisible text is never drawn
+        int n = drawsWithLabelAt({0, 1, 0});
+        tm->color.a = 1;
+        return n;
+    }();
+    EXPECT_EQ(drawsWithLabelAt({0, 1, 0}), none + 1) << "in front of the camera";
+    EXPECT_EQ(drawsWithLabelAt({0, 1, -20}), none) << "behind the camera";
+    EXPECT_EQ(drawsWithLabelAt({60, 1, 0}), none) << "far to the side";
+    // Anchored at its left end just outside the view's left edge, the text runs into the view.
+    EXPECT_EQ(drawsWithLabelAt({-6.5f, 1, 0}), none + 1) << "starting outside, reaching in";
+}
+
 /// A font's atlas is kept only on the GPU once drawn. A new GL context bakes it again from the
 /// font file, and so does attaching a fallback face, which then changes it: the text reads the
 /// same every time.
