@@ -17,9 +17,9 @@
 // Load: `load_ms` runs from the load of the level to its first picture on screen: `scene_ms`
 // (the level built, the previous scene destroyed, the new objects woken) plus `first_frame_ms`
 // (the level's first frame: starts, draws, the rasteriser's work and the present). Before it the
-// benchmark shows the scenes of TRAINSIM_BENCH_FROM (default "Menu,LevelSelection", the way a
-// player comes to a level; "none" opens the level directly, paying the sound device and every
-// shader the front end would have prepared).
+// benchmark shows the scenes of TRAINSIM_BENCH_FROM (default "Menu,TrainSelection,LevelSelection",
+// the way a player comes to a level; "none" opens the level directly, paying the sound device,
+// the font and every shader variant the front end would have prepared).
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
@@ -93,9 +93,9 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     }
     int percent = std::atoi(Env("TRAINSIM_BENCH_SCALE", "100").c_str());
     RenderScale::SetSetting(percent >= 50 && percent < 100 ? percent : 100);
-    // The level as a player reaches it: the menu (which opens the sound device) and the level
-    // map have been shown, so their one-time costs are not the level's.
-    std::stringstream from(Env("TRAINSIM_BENCH_FROM", "Menu,LevelSelection"));
+    // The level as a player reaches it: the menu (which opens the sound device), the garage and
+    // the level map have been shown, so their one-time costs are not the level's.
+    std::stringstream from(Env("TRAINSIM_BENCH_FROM", "Menu,TrainSelection,LevelSelection"));
     for (std::string before; std::getline(from, before, ',');) {
         if (before.empty() || before == "none") continue;
         SceneManager::LoadScene(before);
@@ -105,6 +105,9 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
             video->Present();
         }
     }
+    // Offscreen one frame stays in flight; a window waits for every frame, so nothing of the
+    // front end is still being drawn when the level loads.
+    Renderer::Finish();
     // The load runs at the end of the frame that asks for it; the next frame is the level's
     // first, waited for until its picture is drawn and shown.
     SceneManager::LoadScene(scene);
