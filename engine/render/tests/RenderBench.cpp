@@ -11,8 +11,9 @@
 // TRAINSIM_BENCH_FRAMES=N measures N frames in a single run (the figure for peak memory).
 // Counters: the
 // frame rate, draw calls, triangles, the main thread's split of the frame in milliseconds
-// (update, physics, submit, raster, present; the rasteriser wait is measured by waiting for it
-// after each frame's submit), the scene's load time and the process's peak resident memory.
+// (update, physics, submit, raster, present; raster is the main thread's wait for the
+// rasteriser: in a window for the frame itself, offscreen for the frame before, one frame
+// staying in flight), the scene's load time and the process's peak resident memory.
 //
 // Load: `load_ms` runs from the load of the level to its first picture on screen: `scene_ms`
 // (the level built, the previous scene destroyed, the new objects woken) plus `first_frame_ms`
