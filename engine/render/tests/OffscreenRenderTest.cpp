@@ -169,24 +169,14 @@ TEST_F(OffscreenRender, AGeneratedModelDrawnInANewContextIsMadeAgain) {
     GameObject* coach = Place("models/coach1", {0, 0, 0});
     const Mesh* mesh = coach->GetComponent<MeshRenderer>()->mesh.get();
     const Bounds bounds = mesh->bounds;
-    auto shot = [&](const std::string& name) {
-        Engine::Frame(1.0 / 60.0);
-        std::string out = dataFolder() / name, error;
-        EXPECT_TRUE(backend_->Screenshot(out, error)) << error;
-        int w, h, n;
-        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(out.c_str(), &w, &h, &n, 4),
-                                                           stbi_image_free);
-        return px ? std::vector<unsigned char>(px.get(), px.get() + size_t(w) * h * 4)
-                  : std::vector<unsigned char>();
-    };
-    const auto first = shot("first.png");
+    const auto first = FramePixels("first.png");
     EXPECT_TRUE(mesh->vertices.empty() && mesh->indices.empty()) << "only the GPU copy is kept";
     EXPECT_EQ(mesh->bounds.center, bounds.center) << "culling still has the bounds";
     backend_.reset();
     backend_ = Engine::CreateVideoBackend();
     std::string error;
     ASSERT_TRUE(backend_->Open(width_, height_, true, error)) << error;
-    const auto again = shot("again.png");
+    const auto again = FramePixels("again.png");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(again, first);
     size_t lit = 0;

@@ -117,17 +117,7 @@ TEST_F(OffscreenRender, AFontAtlasKeptOnlyOnTheGpuIsBakedAgainWhenNeeded) {
     tx->font = "fonts/DejaVuSans-Bold.ttf";
     auto font = Assets::Load<Font>("fonts/DejaVuSans-Bold.ttf");
     ASSERT_TRUE(font);
-    auto shot = [&](const std::string& name) {
-        Engine::Frame(1.0 / 60.0);
-        std::string out = dataFolder() / name, error;
-        EXPECT_TRUE(backend_->Screenshot(out, error)) << error;
-        int w, h, n;
-        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(out.c_str(), &w, &h, &n, 4),
-                                                           stbi_image_free);
-        return px ? std::vector<unsigned char>(px.get(), px.get() + size_t(w) * h * 4)
-                  : std::vector<unsigned char>();
-    };
-    const auto first = shot("first.png");
+    const auto first = FramePixels("first.png");
     ASSERT_FALSE(first.empty());
     size_t inked = 0;
     for (size_t i = 0; i < first.size(); i += 4)
@@ -138,13 +128,13 @@ TEST_F(OffscreenRender, AFontAtlasKeptOnlyOnTheGpuIsBakedAgainWhenNeeded) {
     backend_ = Engine::CreateVideoBackend();
     std::string error;
     ASSERT_TRUE(backend_->Open(width_, height_, true, error)) << error;
-    EXPECT_EQ(shot("again.png"), first);
+    EXPECT_EQ(FramePixels("again.png"), first);
     EXPECT_TRUE(font->atlas().pixels.empty()) << "let go again after the new upload";
     auto fallback = Font::SystemFallback();
     ASSERT_TRUE(fallback) << "scripts/deps.sh installs fonts-droid-fallback";
     ASSERT_TRUE(font->SetFallback(fallback, error)) << error;
     EXPECT_EQ(font->atlas().pixels.size(), size_t(font->atlas().width) * font->atlas().height);
-    EXPECT_EQ(shot("grown.png"), first);
+    EXPECT_EQ(FramePixels("grown.png"), first);
     EXPECT_FALSE(font->atlas().pixels.empty()) << "a changing atlas keeps its pixels";
 }
 } // namespace

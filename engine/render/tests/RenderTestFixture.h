@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace rendertest {
 
@@ -95,6 +96,19 @@ class OffscreenRender : public enginetest::EngineFixture {
         std::filesystem::copy_file(out, kept, std::filesystem::copy_options::overwrite_existing);
         ADD_FAILURE() << name << ": " << bad << " pixels differ by more than " << tolerance
                       << " from " << golden << " (see " << kept << ")";
+    }
+
+    /// Renders a frame, writes it as NAME in the test's data folder and returns its RGBA
+    /// pixels, top row first (empty when the picture could not be written or read).
+    std::vector<unsigned char> FramePixels(const std::string& name) {
+        Engine::Frame(1.0 / 60.0);
+        std::string out = dataFolder() / name, error;
+        EXPECT_TRUE(backend_->Screenshot(out, error)) << error;
+        int w, h, n;
+        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(out.c_str(), &w, &h, &n, 4),
+                                                           stbi_image_free);
+        return px ? std::vector<unsigned char>(px.get(), px.get() + size_t(w) * h * 4)
+                  : std::vector<unsigned char>();
     }
 
     std::unique_ptr<VideoBackend> backend_;
