@@ -3,23 +3,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/GameTexts.h"
 #include "engine/ui/Text.h"
 #include "levelrun/TrainController.h"
 
 using namespace engine;
 
-const char* ViewCaption::ViewName(CamView view) {
+std::string ViewCaption::ViewName(CamView view) {
     switch (view) {
     case CamView::EndCam:
-        return "Rear view";
+        return GameTexts::Get("VIEW_REAR", "Rear view");
     case CamView::cabinView:
-        return "Cab view";
+        return GameTexts::Get("VIEW_CAB", "Cab view");
     case CamView::TrackView:
-        return "Front view";
+        return GameTexts::Get("VIEW_FRONT", "Front view");
     case CamView::DriveView:
-        return "Driver's seat";
+        return GameTexts::Get("VIEW_DRIVER", "Driver's seat");
     case CamView::FreeOrbit:
-        return "Orbit view";
+        return GameTexts::Get("VIEW_ORBIT", "Orbit view");
     }
     return "";
 }

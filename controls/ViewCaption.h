@@ -17,8 +17,9 @@ class ViewCaption : public engine::Behaviour {
     engine::Ref<engine::Text> NextText; ///< under the camera button: the next view
     float ShowSeconds = 1.6f;
 
-    /// The name players read for a view.
-    static const char* ViewName(CamView view);
+    /// The name players read for a view, in the player's language (looked up on each call:
+    /// called when the view changes).
+    static std::string ViewName(CamView view);
 
     void Update() override;
 

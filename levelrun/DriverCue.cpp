@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GameTexts.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "levelrun/TrainController.h"
@@ -21,6 +22,16 @@ const Color kHintBrake{1, 0.25f, 0.2f, 1};
 const Color kHintCalm{1, 0.92f, 0.2f, 1};
 
 // Metres rounded as a driver reads them: to 10 m far out, to the metre close in.
+// The braking hints, each with its row in the text table.
+const DriverCue::HintWords kHintStopNow{"CUE_HINT_STOP_NOW", "BRAKE! Stop in the platform"};
+const DriverCue::HintWords kHintBrakeNow{"CUE_HINT_BRAKE_NOW", "BRAKE NOW! Hold Space"};
+const DriverCue::HintWords kHintLetGo{"CUE_HINT_LET_GO",
+                                      "Let go of the brake: roll on into the platform"};
+const DriverCue::HintWords kHintRollOn{"CUE_HINT_ROLL_ON", "Roll on slowly into the platform"};
+const DriverCue::HintWords kHintStoppedShort{"CUE_HINT_STOPPED_SHORT",
+                                             "Stopped short: a little throttle (W) to roll on"};
+const DriverCue::HintWords kHintGetReady{"CUE_HINT_GET_READY", "Station ahead: get ready to brake"};
+
 int Round(float m) {
     if (m > 200) return static_cast<int>(std::lround(m / 10)) * 10;
     return static_cast<int>(std::lround(m));
@@ -134,7 +145,9 @@ void DriverCue::LateUpdate() {
         const int key = -2 - atStop_;
         if (key != shownStopKey_) {
             shownStopKey_ = key;
-            SetText(StopText.get(), "At " + StopNames[static_cast<size_t>(atStop_)] + "   0 m",
+            SetText(StopText.get(),
+                    GameTexts::Format("CUE_AT_STOP", "At {}   0 m",
+                                      {StopNames[static_cast<size_t>(atStop_)]}),
                     shownStop_);
         }
         next = -1;
@@ -148,8 +161,9 @@ void DriverCue::LateUpdate() {
             shownStopKey_ = stopKey;
             SetText(StopText.get(),
                     next < 0 ? std::string()
-                             : "Next stop: " + StopNames[static_cast<size_t>(next)] + "   " +
-                                   std::to_string(Round(NextStopMetres)) + " m",
+                             : GameTexts::Format("CUE_NEXT_STOP", "Next stop: {}   {} m",
+                                                 {StopNames[static_cast<size_t>(next)],
+                                                  std::to_string(Round(NextStopMetres))}),
                     shownStop_);
         }
     }
@@ -166,14 +180,16 @@ void DriverCue::LateUpdate() {
     if (limitKey != shownLimitKey_) {
         shownLimitKey_ = limitKey;
         SetText(LimitText.get(),
-                limit < 0 ? "Limit " + std::to_string(tc->curSpeedLimit) + " to the end of the line"
-                          : "Next limit: " + std::to_string(NextLimit) + " in " +
-                                std::to_string(Round(NextLimitMetres)) + " m",
+                limit < 0 ? GameTexts::Format("CUE_LIMIT_TO_END", "Limit {} to the end of the line",
+                                              {std::to_string(tc->curSpeedLimit)})
+                          : GameTexts::Format("CUE_NEXT_LIMIT", "Next limit: {} in {} m",
+                                              {std::to_string(NextLimit),
+                                               std::to_string(Round(NextLimitMetres))}),
                 shownLimit_);
     }
 
     // The braking hint of the first levels.
-    const char* hint = "";
+    const HintWords* hint = nullptr;
     bool urgent = false;
     TrainSelfControll* scon = tc->Scon.live();
     if (tc->CurLevel <= HintLevels && next >= 0 && scon && !tc->inAction && !Overshot &&
@@ -181,18 +197,21 @@ void DriverCue::LateUpdate() {
         const float v = scon->CurSpeed;
         const float need = BrakingDistance(v, TrainSelfControll::SpeedFactor(), scon->BrakeTime);
         if (v >= kHaltSpeed && NextStopMetres <= need) {
-            hint = NextStopMetres <= 0 ? "BRAKE! Stop in the platform" : "BRAKE NOW! Hold Space";
+            hint = NextStopMetres <= 0 ? &kHintStopNow : &kHintBrakeNow;
             urgent = true;
         } else if (v < kHaltSpeed && v > 0.5f && NextStopMetres > 0 && NextStopMetres < 120) {
-            hint = tc->Breaking ? "Let go of the brake: roll on into the platform"
-                                : "Roll on slowly into the platform";
+            hint = tc->Breaking ? &kHintLetGo : &kHintRollOn;
         } else if (v <= 0.5f && NextStopMetres > 0 && NextStopMetres < 120 && tc->TrainStarted) {
-            hint = "Stopped short: a little throttle (W) to roll on";
+            hint = &kHintStoppedShort;
         } else if (NextStopMetres > 0 && NextStopMetres < need + 60 && v >= kHaltSpeed) {
-            hint = "Station ahead: get ready to brake";
+            hint = &kHintGetReady;
         }
     }
-    Hint = hint;
+    if (hint != shownHintWords_) {
+        // Looked up when the hint changes only: the words of one hint stay for the level.
+        shownHintWords_ = hint;
+        Hint = hint ? GameTexts::Get(hint->key, hint->english) : std::string();
+    }
     if (HintText) {
         SetText(HintText.get(), Hint, shownHint_);
         HintText->color = urgent ? kHintBrake : kHintCalm;
@@ -206,14 +225,18 @@ void DriverCue::ShowOvershoot(TrainController& tc, const std::string& stop) {
     GameObject* panel = tc.SavePannel.live();
     if (!panel) {
         // Without the panel the message alone says it; the player can still restart from pause.
-        tc.ShowMsg("You overshot " + stop + "!", true);
+        tc.ShowMsg(GameTexts::Format("CUE_OVERSHOT", "You overshot {}!", {stop}), true);
         return;
     }
     // The panel also offers restarts after a crash: its own words come back when it closes.
-    Relabel(panel, "Text", "You overshot " + stop + "!\nTrains cannot reverse: try the stop again?",
-            panelText_);
-    Relabel(panel, "StartButton/Label", "Try the stop again (Enter)", startLabel_);
+    // Shown first: its texts take their own words from the table as they are enabled.
     panel->SetActive(true);
+    Relabel(panel, "Text",
+            GameTexts::Format("CUE_OVERSHOT", "You overshot {}!", {stop}) + "\n" +
+                GameTexts::Get("CUE_CANNOT_REVERSE", "Trains cannot reverse: try the stop again?"),
+            panelText_);
+    Relabel(panel, "StartButton/Label",
+            GameTexts::Get("CUE_TRY_AGAIN", "Try the stop again (Enter)"), startLabel_);
     Time::setTimeScale(0);
 }
 

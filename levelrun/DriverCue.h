@@ -64,6 +64,12 @@ class DriverCue : public engine::Behaviour {
     /// The line's length, metres (0 without a line).
     float LineLength();
 
+    /// One braking hint: its row in the text table and its English words.
+    struct HintWords {
+        std::string key;
+        std::string_view english;
+    };
+
   private:
     void Measure();
     void ShowOvershoot(TrainController& tc, const std::string& stop);
@@ -77,5 +83,6 @@ class DriverCue : public engine::Behaviour {
     int atStop_ = -1; // the stop the cue pointed at last: where a halt is reported
     engine::Ref<engine::GameObject> train_, nose_;
     std::string shownStop_, shownLimit_, shownHint_;
+    const HintWords* shownHintWords_ = nullptr; // the hint whose words `Hint` holds
     int shownStopKey_ = -2, shownLimitKey_ = -2;
 };

@@ -1201,6 +1201,13 @@ bool LevelBuilder::BuildRouteDocument(const std::string& text, const std::string
         return false;
     }
     json objects = json::array();
+    // The level's texts follow the player's language, also when a level is opened directly:
+    // the text table (the first copy of the run survives scene loads; a later one goes) and
+    // the language service come first, before any text asks for its words.
+    objects.push_back(
+        json{{"name", "TextReader"}, {"components", json::array({json{{"type", "TextReader"}}})}});
+    objects.push_back(json{{"name", "LanguageHandler"},
+                           {"components", json::array({json{{"type", "LanguageHandler"}}})}});
 
     // The trains' roots stand `train.at` metres along the line; by default the longest
     // train just fits behind that point.

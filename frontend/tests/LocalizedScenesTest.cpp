@@ -1,4 +1,4 @@
-// Every localized text of the shipped scenes: its key is in the table, and the first column's
+// Every localized text of the shipped scenes and prefabs: its key is in the table, and the first column's
 // text is the text the scene was laid out with, so the first language looks exactly as drawn.
 #include "controls/InputBindings.h"
 #include "engine/core/Log.h"
@@ -69,7 +69,7 @@ TEST(LocalizedScenes, KeysExistAndFirstColumnMatchesTheLayout) {
     int seen = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(kContent)) {
         const std::string path = e.path().string();
-        if (!path.ends_with(".scene.json")) continue;
+        if (!path.ends_with(".scene.json") && !path.ends_with(".prefab.json")) continue;
         std::ifstream f(path);
         const auto doc = nlohmann::json::parse(f, nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << path;
