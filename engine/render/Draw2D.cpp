@@ -19,6 +19,10 @@ Queue& Q() {
 }
 
 void Push(const Vertex2D (&c)[4], const Texture* tex) {
+    // Fully transparent corners blend to nothing, but a software rasteriser still reads and
+    // writes every pixel under them: a see-through panel over the whole screen (a fader at
+    // rest, a backdrop that only catches clicks) would cost as much as a second HUD.
+    if (c[0].color.a == 0 && c[1].color.a == 0 && c[2].color.a == 0 && c[3].color.a == 0) return;
     Queue& q = Q();
     const int height = tex ? tex->height : 0;
     if (q.batches.empty() || q.batches.back().texture != tex || q.batches.back().clip != q.clip ||

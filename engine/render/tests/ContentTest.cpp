@@ -276,3 +276,28 @@ TEST_F(RenderContent, TextsQueuedBeforeTheAtlasGrewFollowIt) {
     for (size_t i = 0; i < fresh.size(); ++i)
         EXPECT_NEAR(followed[i], fresh[i], 1e-6f) << "vertex " << i;
 }
+
+// A panel that is see-through at every corner blends to nothing, yet a software rasteriser
+// would still blend every pixel under it (a resting full-screen fader cost a tenth of a level's
+// frame): it is not queued. A gradient with one visible corner still draws.
+TEST(Draw2DQueue, QuadsSeeThroughAtEveryCornerAreNotQueued) {
+    struct Case {
+        const char* what;
+        uint8_t alpha[4];
+        size_t vertices;
+    };
+    const Case cases[] = {{"all corners clear", {0, 0, 0, 0}, 0},
+                          {"one corner visible", {0, 0, 0, 1}, 6},
+                          {"opaque", {255, 255, 255, 255}, 6}};
+    for (const Case& c : cases) {
+        engine::Draw2D::Clear();
+        engine::Vertex2D v[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = {i == 2 || i == 3 ? 1280.0f : 0.0f, i == 1 || i == 2 ? 720.0f : 0.0f};
+            v[i].color = {0, 0, 0, c.alpha[i]};
+        }
+        engine::Draw2D::Quad(v, nullptr);
+        EXPECT_EQ(engine::Draw2D::vertices().size(), c.vertices) << c.what;
+    }
+    engine::Draw2D::Clear();
+}
