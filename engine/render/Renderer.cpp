@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/CloudNoise.h"
@@ -184,6 +185,12 @@ struct State {
     int sceneW = 0, sceneH = 0;
     int passW = 0, passH = 0; // the size of the framebuffer the cameras draw into
     int shotW = 0, shotH = 0;
+    // The shader warm-up (WarmUpSome): the next of its draws, kWarmUpDone when none is left.
+    int warmNext = 0;
+    bool warmMade = false;
+    std::unique_ptr<Mesh> warmMesh; // one triangle, uploaded like every mesh (same layout)
+    GLuint warmInstanceVbo = 0, warmVbos[3] = {}, warmBlobVao = 0, warmWorldVao = 0, warmUiVao = 0;
+    std::vector<GLuint> warmTextures;
 };
 State& S() {
     // Never destroyed: GPU copies held by assets may be released during static destruction,
@@ -972,6 +979,271 @@ void Flush2D(int w, int h) {
 
 } // namespace
 
+// ---- Shader warm-up ----
+// A software rasteriser builds the machine code of a shader the first time it is drawn with a
+// new combination of program, blend, depth and cull state, bound texture kinds (format, power-of-
+// two sides, filters, wrap) and vertex layout, inside that draw call, on the main thread: tens of
+// milliseconds each when its on-disk cache is cold, a few when it is warm. A level would pay for
+// every combination its passes meet and the front end never drew (the sky dome, the HUD's
+// pictures) in its first frame. The warm-up draws each combination the camera passes and the
+// overlays make with the game's content once, into the framebuffer the cameras draw into, over the
+// front end's frames; the level's first frame then finds them built. Each draw is a triangle in
+// the bottom-left pixel where the depth was cleared to the nearest value first: depth-tested
+// draws fail the test there, and the overlays' (not depth-tested) draw with zero alpha, so no
+// pixel changes. Keep the table in step with the state the passes set.
+namespace {
+
+constexpr int kWarmUpDone = 1 << 20;
+
+/// What a warm-up draw stands for.
+enum class WarmPass {
+    Lit,         // an opaque one-sided lit mesh, instanced
+    Sky,         // the sky dome (not instanced, clouds on unit 2)
+    Blob,        // the soft shadows: blended, polygon offset, instanced quads
+    World,       // 3D texts: blended, depth-tested, not depth-written
+    Overlay,     // the 2D overlays: blended, no depth test
+    OverlayClip, // the same inside a clipping rectangle (scrolled lists, masks)
+};
+
+/// The kinds of texture the passes bind, as a texture of that kind made for the warm-up.
+enum class WarmTexture { None, White, Coverage, Rgba, RgbaWideOdd, RgbaOdd };
+
+struct WarmDraw {
+    WarmPass pass;
+    WarmTexture texture;
+};
+
+// The combinations the game's levels and screens use, cheapest-to-miss first. Coverage is a font
+// atlas (one channel read as white with that alpha, clamped); Rgba pictures (repeating) have
+// power-of-two sides, RgbaWideOdd only a power-of-two height (HUD icons), RgbaOdd neither (map
+// and menu pictures).
+constexpr WarmDraw kWarmDraws[] = {
+    {WarmPass::Sky, WarmTexture::None},         {WarmPass::Overlay, WarmTexture::RgbaWideOdd},
+    {WarmPass::Lit, WarmTexture::None},         {WarmPass::Blob, WarmTexture::None},
+    {WarmPass::World, WarmTexture::Coverage},   {WarmPass::Overlay, WarmTexture::White},
+    {WarmPass::Overlay, WarmTexture::Coverage}, {WarmPass::OverlayClip, WarmTexture::Coverage},
+    {WarmPass::Overlay, WarmTexture::Rgba},     {WarmPass::Overlay, WarmTexture::RgbaOdd},
+};
+constexpr int kWarmDrawCount = static_cast<int>(sizeof kWarmDraws / sizeof kWarmDraws[0]);
+/// Milliseconds of warm-up per frame: past it the rest waits for the next frame.
+constexpr double kWarmUpBudgetMs = 4.0;
+
+void MakeWarmUpResources(State& s) {
+    s.warmMade = true;
+    // The triangle covers the bottom-left pixel of a 1 x 1 viewport, clockwise (front facing).
+    s.warmMesh = std::make_unique<Mesh>();
+    s.warmMesh->name = "warm-up triangle";
+    s.warmMesh->vertices.resize(3);
+    const Vector3 corners[3] = {{-1, -1, 0.5f}, {-1, 3, 0.5f}, {3, -1, 0.5f}};
+    for (int i = 0; i < 3; ++i)
+        s.warmMesh->vertices[i].position = corners[i];
+    s.warmMesh->indices = {0, 1, 2};
+    GpuMesh* g = Upload(*s.warmMesh);
+    // Its own instance buffer: one identity model and normal matrix.
+    InstanceData one{};
+    for (int i = 0; i < 4; ++i)
+        one.model[i * 5] = 1;
+    for (int i = 0; i < 3; ++i)
+        one.normal[i * 4] = 1;
+    glGenBuffers(1, &s.warmInstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.warmInstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+    glBindVertexArray(g->vao);
+    PointInstances(0);
+    // The blob quad, 3D-text and overlay layouts as Open makes them, each over three corners of
+    // its own (zero alpha in the vertex colours: blended draws would leave the pixel as it was).
+    glGenBuffers(3, s.warmVbos);
+    const float blob[6] = {-1, -1, -1, 3, 3, -1};
+    glGenVertexArrays(1, &s.warmBlobVao);
+    glBindVertexArray(s.warmBlobVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.warmVbos[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof blob, blob, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, s.warmInstanceVbo);
+    for (GLuint a = 4; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>((a - 4) * 16)));
+    }
+    WorldVertex world[3];
+    Vertex2D flat[3];
+    for (int i = 0; i < 3; ++i) {
+        world[i] = {corners[i], {0, 0}, {0, 0, 0, 0}};
+        flat[i] = {{corners[i].x + 1, corners[i].y + 1}, {0, 0}, {0, 0, 0, 0}};
+    }
+    glGenVertexArrays(1, &s.warmWorldVao);
+    glBindVertexArray(s.warmWorldVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.warmVbos[1]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof world, world, GL_STATIC_DRAW);
+    GLsizei ws = sizeof(WorldVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws, (void*)offsetof(WorldVertex, color));
+    glGenVertexArrays(1, &s.warmUiVao);
+    glBindVertexArray(s.warmUiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.warmVbos[2]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof flat, flat, GL_STATIC_DRAW);
+    GLsizei us = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(Vertex2D, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(Vertex2D, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, (void*)offsetof(Vertex2D, color));
+    glBindVertexArray(0);
+    // One small texture per kind, made the way TextureId makes pictures (every level uploaded).
+    const uint8_t px[4 * 6 * 6] = {};
+    s.warmTextures = {
+        s.white,
+        MakeTexture(4, 4, px, true, false, true), // Coverage
+        MakeTexture(4, 4, px, false, true, true), // Rgba
+        MakeTexture(6, 4, px, false, true, true), // RgbaWideOdd
+        MakeTexture(6, 6, px, false, true, true), // RgbaOdd
+    };
+}
+
+void ReleaseWarmUpResources(State& s) {
+    if (!s.warmMade) return;
+    s.warmMesh.reset();
+    glDeleteBuffers(1, &s.warmInstanceVbo);
+    glDeleteBuffers(3, s.warmVbos);
+    glDeleteVertexArrays(1, &s.warmBlobVao);
+    glDeleteVertexArrays(1, &s.warmWorldVao);
+    glDeleteVertexArrays(1, &s.warmUiVao);
+    for (size_t i = 1; i < s.warmTextures.size(); ++i) // [0] is the renderer's white
+        glDeleteTextures(1, &s.warmTextures[i]);
+    s.warmTextures.clear();
+    s.warmInstanceVbo = s.warmBlobVao = s.warmWorldVao = s.warmUiVao = 0;
+    s.warmVbos[0] = s.warmVbos[1] = s.warmVbos[2] = 0;
+    s.warmMade = false;
+}
+
+void WarmDrawOne(State& s, const WarmDraw& d) {
+    static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glActiveTexture(GL_TEXTURE0);
+    if (d.texture != WarmTexture::None)
+        glBindTexture(GL_TEXTURE_2D, s.warmTextures[static_cast<size_t>(d.texture) - 1]);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    const GpuMesh* mesh = static_cast<const GpuMesh*>(s.warmMesh->gpu.get());
+    switch (d.pass) {
+    case WarmPass::Lit:
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(s.lit.id);
+        glUniformMatrix4fv(s.lit.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
+        glUniform1i(s.lit.Loc("uTex"), 0);
+        glUniform1i(s.lit.Loc("uDetail"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, s.detail);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        break;
+    case WarmPass::Sky:
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(s.sky.id);
+        glUniformMatrix4fv(s.sky.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
+        glUniformMatrix4fv(s.sky.Loc("uModel"), 1, GL_FALSE, kIdentity);
+        glUniform3f(s.sky.Loc("uEye"), 0, 0, 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, s.clouds);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(s.sky.Loc("uClouds"), 2);
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        break;
+    case WarmPass::Blob: {
+        // (x, 0, z) of the quad onto the pixel, in front of the cleared depth's far side.
+        static const float kFlat[16] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 1};
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        glUseProgram(s.blob.id);
+        glUniformMatrix4fv(s.blob.Loc("uViewProj"), 1, GL_FALSE, kFlat);
+        glBindVertexArray(s.warmBlobVao);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        break;
+    }
+    case WarmPass::World:
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(s.world.id);
+        glUniformMatrix4fv(s.world.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
+        glUniform1i(s.world.Loc("uTex"), 0);
+        glBindVertexArray(s.warmWorldVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+    case WarmPass::Overlay:
+    case WarmPass::OverlayClip:
+        // Zero alpha from the zeroed vertex colours: blending leaves the pixel as it was.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (d.pass == WarmPass::OverlayClip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
+        glUseProgram(s.ui.id);
+        glUniform2f(s.ui.Loc("uScreen"), 1, 1);
+        glUniform1i(s.ui.Loc("uTex"), 0);
+        glBindVertexArray(s.warmUiVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+    }
+}
+
+/// Runs the next warm-up draws, up to the frame's budget, after the cameras and before the
+/// overlays. Not in the first frame after a scene load: that frame is the one being shortened.
+void WarmUpSome(State& s) {
+    if (s.warmNext >= kWarmDrawCount) return;
+    const SceneLoadTiming& t = SceneManager::lastLoadTiming();
+    if (!t.scene.empty() && t.firstFrame == 0) return;
+    const double start = FrameTiming::NowMs();
+    if (!s.warmMade) MakeWarmUpResources(s);
+    // The bottom-left pixel's depth at the nearest value: the depth-tested draws fail there.
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(0.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1.0f);
+    while (s.warmNext < kWarmDrawCount && FrameTiming::NowMs() - start < kWarmUpBudgetMs)
+        WarmDrawOne(s, kWarmDraws[s.warmNext++]);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glViewport(0, 0, s.passW, s.passH);
+    if (s.warmNext >= kWarmDrawCount) {
+        s.warmNext = kWarmUpDone;
+        ReleaseWarmUpResources(s); // what was built stays with the programs
+    }
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -1174,6 +1446,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     glBindVertexArray(0);
     uint8_t white[4] = {255, 255, 255, 255};
     s.white = MakeTexture(1, 1, white, false, true, false);
+    s.warmNext = 0; // a new context builds its shaders anew
     s.open = true;
     return true;
 }
@@ -1183,6 +1456,7 @@ void Renderer::Close() {
     if (!s.open) return;
     if (s.lastFrame) glDeleteSync(s.lastFrame);
     s.lastFrame = nullptr;
+    ReleaseWarmUpResources(s);
     ReleaseTarget(s);
     ReleaseSceneTarget(s);
     s.offscreenTarget = false;
@@ -1254,6 +1528,7 @@ void Renderer::RenderFrame() {
     Camera::AllEnabled(s.cameras);
     for (Camera* c : s.cameras)
         DrawCamera(c);
+    WarmUpSome(s);
     if (scene) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
@@ -1293,6 +1568,14 @@ void Renderer::RenderFrame() {
         }
         FrameTiming::Add(FrameTiming::Raster, FrameTiming::NowMs() - submitEndMs);
     }
+}
+
+void Renderer::WarmUp() {
+    if (S().warmNext >= kWarmDrawCount) S().warmNext = 0;
+}
+
+bool Renderer::warmingUp() {
+    return S().open && S().warmNext < kWarmDrawCount;
 }
 
 void Renderer::Finish() {

@@ -63,6 +63,13 @@ class Renderer {
     /// Waits until the rasteriser has drawn everything submitted so far (offscreen, a frame is
     /// otherwise still being drawn while the next one is prepared). For timing a frame whole.
     static void Finish();
+    /// Has the shader combinations the camera passes and overlays use built again, over the
+    /// next frames (a few milliseconds of each, after the cameras), so that the first frame of a
+    /// level does not wait for them. Open() asks for it; the first frame after a scene load is
+    /// skipped. Draws nothing visible and counts in no statistics.
+    static void WarmUp();
+    /// True while warm-up draws are left.
+    static bool warmingUp();
     /// True while RenderFrameRefreshed runs its overlays.
     static bool refreshing();
     static const RenderStats& stats();

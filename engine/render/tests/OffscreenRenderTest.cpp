@@ -37,6 +37,55 @@ TEST_F(OffscreenRender, FullRenderScaleAfterAReducedOne) {
     Renderer::RemoveOverlay(id);
 }
 
+/// The shader warm-up draws into the frame the cameras drew, at full and at reduced render
+/// scale, and leaves every pixel (the bottom-left one it uses included, whether the scene or the
+/// empty sky is there, under a translucent overlay) and the frame's counters as they are
+/// without it.
+TEST_F(OffscreenRender, ShaderWarmUpLeavesThePictureAsItIs) {
+    const int id = BuildLitBoxesScene();
+    const int strip = Renderer::AddOverlay([h = height_] {
+        Draw2D::Rect({0, 0, 40, static_cast<float>(h)}, {0.1f, 0.2f, 0.9f, 0.5f});
+    });
+    Transform* eye = GameObject::Find("Main Camera")->transform();
+    auto frame = [] {
+        Engine::Frame(1.0 / 60.0);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Renderer::ReadPixels(px, w, h));
+        return px;
+    };
+    struct Case {
+        const char* name;
+        Vector3 lookAt;
+        int percent;
+    } cases[] = {
+        {"ground in the corner", {0, 0.5f, 0}, 100},
+        {"ground in the corner, reduced scale", {0, 0.5f, 0}, 50},
+        {"sky in the corner", {0, 30, 0}, 100},
+        {"sky in the corner, reduced scale", {0, 30, 0}, 50},
+    };
+    for (const Case& c : cases) {
+        eye->LookAt(c.lookAt);
+        RenderScale::SetSetting(c.percent);
+        for (int i = 0; i < 200 && Renderer::warmingUp(); ++i) // the warm-up asked for by Open
+            frame();
+        ASSERT_FALSE(Renderer::warmingUp());
+        const std::vector<uint8_t> without = frame();
+        const int draws = Renderer::stats().drawCalls;
+        ASSERT_FALSE(without.empty());
+        Renderer::WarmUp();
+        ASSERT_TRUE(Renderer::warmingUp());
+        for (int i = 0; i < 200 && Renderer::warmingUp(); ++i) {
+            EXPECT_TRUE(frame() == without) << c.name << ", frame " << i;
+            EXPECT_EQ(Renderer::stats().drawCalls, draws) << c.name;
+        }
+        EXPECT_FALSE(Renderer::warmingUp()) << c.name;
+    }
+    RenderScale::Reset();
+    Renderer::RemoveOverlay(strip);
+    Renderer::RemoveOverlay(id);
+}
+
 /// Offscreen pictures follow the screen size even when it changes after the output opened.
 TEST_F(OffscreenRender, PicturesFollowScreenSizeChanges) {
     MakeCamera({0, 0, -5}, {0, 0, 0})->GetComponent<Camera>()->clearFlags =
