@@ -148,7 +148,7 @@ struct State {
     bool open = false;
     int generation = 0;
     ShaderDialect dialect = ShaderDialect::GL33;
-    Program lit, litTex, sky, skyClear, ui, world, blob;
+    Program lit, litTex, sky, sunDisc, skyClear, ui, world, blob;
     GLuint blobVao = 0, blobVbo = 0;
     std::vector<InstanceData> blobs; // this camera's soft shadows
     GLuint detail = 0;               // the detail patterns, one layer per Surface
@@ -718,6 +718,54 @@ void DrawBlobs(const Matrix4x4& vp, const Vector3& eye, const SceneLighting& lig
     glDepthMask(GL_TRUE);
 }
 
+/// The analytic sky: the dome, where the opaque meshes left the far depth, then the sun's disc
+/// over it on a small square around the sun (see sky.vert), blended by the disc's soft edge.
+/// Both programs get the sky material's parameters. Leaves blending off, depth writes off.
+void DrawSkyDome(const Mesh& mesh, const Material& mat, const Matrix4x4& model, const Matrix4x4& vp,
+                 const Vector3& eye) {
+    State& s = S();
+    GpuMesh* g = Upload(mesh);
+    if (g->count == 0) return;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, s.clouds);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(g->vao);
+    const Color& c = mat.color;
+    for (Program* p : {&s.sky, &s.sunDisc}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
+        glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, model.m);
+        glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
+        glUniform1i(p->Loc("uClouds"), 2);
+        glUniform1f(p->Loc("uCloudCells"), static_cast<float>(CloudNoise::kCells));
+        glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
+        glUniform1f(p->Loc("uTime"), Time::time());
+        for (auto& [n, v] : mat.vectors()) {
+            SetVec4(*p, n.c_str(), v);
+            if (n == "LightDir") {
+                Vector3 sun = Vector3{v.x, v.y + 1e-5f, v.z}.normalized();
+                glUniform3f(p->Loc("uSunDir"), sun.x, sun.y, sun.z);
+            }
+        }
+        for (auto& [n, v] : mat.floats())
+            glUniform1f(p->Loc(n), v);
+        if (p == &s.sky) {
+            glDisable(GL_BLEND);
+            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+            s.stats.triangles += g->count / 3;
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+            s.stats.triangles += 2;
+        }
+        ++s.stats.drawCalls;
+    }
+}
+
 void DrawCamera(Camera* cam) {
     State& s = S();
     Rect pr = cam->pixelRect();
@@ -822,52 +870,36 @@ void DrawCamera(Camera* cam) {
         const DrawItem& it = s.items[i];
         const Material& mat = *it.mat;
         MeshRenderer* r = it.r;
+        if (mat.shader == ShaderKind::Sky) {
+            DrawSkyDome(*it.meshPtr, mat, r->localToWorld(), vp, eye);
+            current = nullptr;
+            lastMat = nullptr;
+            lastCull = -1;
+            blending = false;
+            continue;
+        }
         bool textured = mat.mainTexture && mat.mainTexture->width > 0;
-        Program* p = mat.shader == ShaderKind::Sky ? &s.sky : (textured ? &s.litTex : &s.lit);
+        Program* p = textured ? &s.litTex : &s.lit;
         if (p != current) {
             current = p;
             lastMat = nullptr;
             glUseProgram(p->id);
             glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, vp.m);
-            if (p == &s.sky) {
-                glUniform3f(p->Loc("uEye"), eye.x, eye.y, eye.z);
-                glActiveTexture(GL_TEXTURE2);
-                glBindTexture(GL_TEXTURE_2D, s.clouds);
-                glActiveTexture(GL_TEXTURE0);
-                glUniform1i(p->Loc("uClouds"), 2);
-                glUniform1f(p->Loc("uCloudCells"), static_cast<float>(CloudNoise::kCells));
-            } else {
-                light.Apply(*p, eye);
-                glUniform1i(p->Loc("uTex"), 0);
-                glUniform1i(p->Loc("uDetail"), 1);
-            }
+            light.Apply(*p, eye);
+            glUniform1i(p->Loc("uTex"), 0);
+            glUniform1i(p->Loc("uDetail"), 1);
         }
         if (&mat != lastMat) {
             lastMat = &mat;
             const Color& c = mat.color;
-            if (p == &s.sky) {
-                glDepthMask(GL_FALSE);
-                glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
-                glUniform1f(p->Loc("uTime"), Time::time());
-                for (auto& [n, v] : mat.vectors()) {
-                    SetVec4(*p, n.c_str(), v);
-                    if (n == "LightDir") {
-                        Vector3 sun = Vector3{v.x, v.y + 1e-5f, v.z}.normalized();
-                        glUniform3f(p->Loc("uSunDir"), sun.x, sun.y, sun.z);
-                    }
-                }
-                for (auto& [n, v] : mat.floats())
-                    glUniform1f(p->Loc(n), v);
-            } else {
-                glDepthMask(GL_TRUE);
-                glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
-                glUniform1i(p->Loc("uLit"), mat.shader == ShaderKind::Unlit ? 0 : 1);
-                glUniform1i(p->Loc("uTwoSided"), mat.doubleSided ? 1 : 0);
-                Vector2 sc = mat.mainTextureScale, of = mat.mainTextureOffset;
-                glUniform4f(p->Loc("uTexST"), sc.x, sc.y, of.x, of.y);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture.get()));
-            }
+            glDepthMask(GL_TRUE);
+            glUniform4f(p->Loc("uColor"), c.r, c.g, c.b, c.a);
+            glUniform1i(p->Loc("uLit"), mat.shader == ShaderKind::Unlit ? 0 : 1);
+            glUniform1i(p->Loc("uTwoSided"), mat.doubleSided ? 1 : 0);
+            Vector2 sc = mat.mainTextureScale, of = mat.mainTextureOffset;
+            glUniform4f(p->Loc("uTexST"), sc.x, sc.y, of.x, of.y);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture.get()));
             bool wantBlend = QueueOf(mat) == 2;
             if (wantBlend != blending) {
                 blending = wantBlend;
@@ -881,7 +913,7 @@ void DrawCamera(Camera* cam) {
             } else if (blending) {
                 glDepthMask(GL_FALSE);
             }
-            int cull = (mat.doubleSided || mat.shader == ShaderKind::Sky) ? 0 : 1;
+            int cull = mat.doubleSided ? 0 : 1;
             if (cull != lastCull) {
                 lastCull = cull;
                 if (cull)
@@ -893,15 +925,10 @@ void DrawCamera(Camera* cam) {
         GpuMesh* g = Upload(*it.meshPtr);
         if (g->count == 0) continue;
         glBindVertexArray(g->vao);
-        if (p != &s.sky) {
-            glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-            PointInstances(i);
-            glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(run));
-        } else {
-            glUniformMatrix4fv(p->Loc("uModel"), 1, GL_FALSE, r->localToWorld().m);
-            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        }
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        PointInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run));
         ++s.stats.drawCalls;
         s.stats.triangles += g->count / 3 * static_cast<int>(run);
     }
@@ -1324,6 +1351,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     if (!Compile(s.lit, kLitVS, kLitFS, "lit", error) ||
         !Compile(s.litTex, kLitVS, kLitFS, "lit textured", error, "#define TEXTURED\n") ||
         !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
+        !Compile(s.sunDisc, kSkyVS, kSkyFS, "sun disc", error, "#define SUN_DISC\n") ||
         !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||
         !Compile(s.ui, kUiVS, kUiFS, "ui", error) ||
         !Compile(s.world, kWorldVS, kWorldFS, "world", error) ||
@@ -1355,12 +1383,17 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     {
         // Soft, unfiltered by mipmaps: the clouds fade out before the picture gets minified.
         constexpr int kCloudSize = 256;
-        std::vector<uint8_t> px = CloudNoise::Make(kCloudSize);
+        // Stored as four equal channels, not one: llvmpipe filters four 8-bit channels on its
+        // fastest path, and the sky reads this picture twice at every sky pixel (a single
+        // channel measured a few percent of the whole frame slower).
+        std::vector<uint8_t> noise = CloudNoise::Make(kCloudSize), px(noise.size() * 4);
+        for (size_t i = 0; i < noise.size(); ++i)
+            std::fill_n(px.begin() + static_cast<long>(i * 4), 4, noise[i]);
         glGenTextures(1, &s.clouds);
         glBindTexture(GL_TEXTURE_2D, s.clouds);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     px.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCloudSize, kCloudSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -1434,7 +1467,8 @@ void Renderer::Close() {
     glDeleteTextures(1, &s.detail);
     glDeleteTextures(1, &s.clouds);
     s.blobVao = s.blobVbo = s.detail = s.clouds = 0;
-    for (Program* p : {&s.lit, &s.litTex, &s.sky, &s.skyClear, &s.ui, &s.world, &s.blob}) {
+    for (Program* p :
+         {&s.lit, &s.litTex, &s.sky, &s.sunDisc, &s.skyClear, &s.ui, &s.world, &s.blob}) {
         glDeleteProgram(p->id);
         *p = Program{};
     }

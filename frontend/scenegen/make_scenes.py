@@ -482,16 +482,21 @@ def garage_scene():
     cam = camera("Main Camera", pos=(0, 3, -11), euler=(12, 0, 0), color=(0.5, 0.52, 0.58, 1),
                  extra=cam_extra)
     light = obj("Sun", [comp("Light", intensity=1.1)], euler=(38, -150, 0)) if have("Light") else None
-    particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/signal_lamp"),
-                   position=(0, 3.5, 2))
+    particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/garage_sparkle"),
+                   position=(0, 1.7, 0), euler=(-90, 0, 0))
+    # The showroom's banner on the back wall (models/showroom) says what the room is for.
+    banner = obj("BannerText", [comp("TextMesh", text="CHOOSE YOUR TRAIN", characterSize=1.0,
+                                     fontStyle=1, anchor=4, alignment=1,
+                                     color=[1, 1, 1, 1]),
+                                comp("TextObserver", key="GARAGE_BANNER")],
+                 position=(0, 8.55, 23.45)) if have("TextMesh") else None
     floor = obj("Floor", mesh("models/showroom") + [
         comp("SceneAmbience", ambientLight=[0.58, 0.58, 0.62, 1], skyColor=[0.75, 0.78, 0.85, 1],
              horizonColor=[0.85, 0.86, 0.9, 1], fog=False)], position=(0, 0, 0))
     test_run = obj("TestRunLink", [{"type": "TestRun"}])
     menu_link = obj("MenuLink", [comp("SceneLink", Scene="Menu")])
-    objs = localization() + [cam] + ([light] if light else []) + [floor, turntable, particle,
-                                                                   manager, canvas, test_run,
-                                                                   menu_link]
+    objs = localization() + [cam] + ([light] if light else []) + [floor] + (
+        [banner] if banner else []) + [turntable, particle, manager, canvas, test_run, menu_link]
     return {"objects": objs}
 
 

@@ -5,6 +5,10 @@
 // two thin cloud layers read from the cloud picture.
 // The dome is drawn around the eye at infinity: only its shape's directions count, so it
 // never clips against the far plane and the camera never leaves it.
+// SUN_DISC: the same sky on a small square around the sun (six vertices, no vertex buffer),
+// with the sun's disc added; drawn over the dome and blended by the disc's edge, it spares
+// every other sky pixel the disc's test. Clouds are worked out alike in both, so they cover
+// the sun as they would on one pass.
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -20,14 +24,24 @@ uniform float SunColorIntensity;
 uniform float tint;
 uniform vec4 uColor;
 out vec3 vDir;
-out vec3 vSky;     // the sky without clouds or the sun's disc, tone-mapped, tinted
-out vec3 vSunDisc; // the same with the sun's disc added
+out vec3 vSky;     // the sky without clouds (SUN_DISC: with the sun's disc), tone-mapped, tinted
 out vec4 vCloud;   // a cloud's colour, tone-mapped, tinted; how much cloud can show (a)
 
 vec3 ToneMap(vec3 c) { return vec3(1.0) - exp(-c * 1.6); }
 
 void main() {
+#ifdef SUN_DISC
+    const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                     vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+    vec3 towards = normalize(LightDir.xyz + vec3(0.0, 1e-5, 0.0));
+    vec3 side = normalize(cross(towards, abs(towards.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 up = cross(side, towards);
+    // 0.04 rad from the middle to an edge: the disc's soft rim ends at 0.035.
+    vec2 k = kCorners[gl_VertexID];
+    vDir = (towards + (side * k.x + up * k.y) * 0.04) * 100.0;
+#else
     vDir = mat3(uModel) * aPos;
+#endif
     vec4 p = uViewProj * vec4(uEye + vDir, 1.0);
     gl_Position = p.xyww * vec4(1.0, 1.0, 0.99999, 1.0);
 
@@ -50,8 +64,10 @@ void main() {
     cloudCol *= max(SunColorIntensity, 0.2);
     vec3 night = vec3(0.004, 0.008, 0.022) * (1.0 - daylight); // the night sky is deep blue, not black
     float below = dir.y < 0.0 ? 1.0 - 0.4 * clamp(-dir.y * 6.0, 0.0, 1.0) : 1.0;
+#ifdef SUN_DISC
+    c += g_vSunColor.rgb * 4.0;
+#endif
     vSky = ToneMap((c + night) * below) * uColor.rgb;
-    vSunDisc = ToneMap((c + g_vSunColor.rgb * 4.0 + night) * below) * uColor.rgb;
     // The cloud layers thin out towards the horizon and stop at it.
     float cover = dir.y <= 0.01 ? 0.0 : clamp(dir.y * 4.0, 0.0, 1.0);
     vCloud = vec4(ToneMap((cloudCol + night) * below) * uColor.rgb, cover * 0.85);
