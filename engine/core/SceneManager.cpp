@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+
 namespace engine {
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -172,6 +174,51 @@ SceneManager::FindSceneDocumentSource(const std::string& path) {
             path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
             return &fn;
     return nullptr;
+}
+
+namespace {
+/// The document made by PrepareScene, waiting for its load.
+struct PreparedDocument {
+    std::string file, content;
+    nlohmann::json doc;
+    double ms = 0;
+};
+PreparedDocument& Prepared() {
+    static PreparedDocument p;
+    return p;
+}
+} // namespace
+
+bool SceneManager::PrepareScene(std::string_view name) {
+    PreparedDocument& p = Prepared();
+    p = PreparedDocument{};
+    const int index = BuildIndexOf(name);
+    if (index < 0) return false;
+    const std::string file = World::Get().buildList[index].file;
+    const SceneDocumentSource* src = FindSceneDocumentSource(file);
+    if (!src) return false;
+    const auto start = std::chrono::steady_clock::now();
+    nlohmann::json doc;
+    std::string error;
+    if (!(*src)(file, doc, error)) return false;
+    p.file = file;
+    p.content = Paths::content();
+    p.doc = std::move(doc);
+    p.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
+bool SceneManager::TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
+                                        double& preparedMs) {
+    PreparedDocument& p = Prepared();
+    const bool match = !p.file.empty() && p.file == path && p.content == Paths::content();
+    if (match) {
+        docOut = std::move(p.doc);
+        preparedMs = p.ms;
+    }
+    p = PreparedDocument{};
+    return match;
 }
 
 const std::string& SceneManager::lastError() {

@@ -3,12 +3,14 @@
 #include "CoreTestTypes.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using coretest::Keeper;
@@ -164,6 +166,56 @@ TEST_F(Scenes, LoadTimingCoversTheLoadAndThenItsFirstFrame) {
     SceneManager::LoadScene("Broken");
     Engine::Frame(0.016);
     EXPECT_EQ(t.scene, "CoreA") << "a failed load leaves the last good load's timings";
+}
+
+/// A scene made ahead by PrepareScene is built from that document by its next load, once; a
+/// load of another scene, or a document of another content folder, drops it.
+TEST_F(Scenes, APreparedDocumentIsUsedByTheNextLoadOfItsSceneOnly) {
+    static int made = 0;
+    made = 0;
+    SceneManager::RegisterSceneDocumentSource(".made", [](const std::string& path,
+                                                          nlohmann::json& doc, std::string&) {
+        ++made;
+        doc = {{"objects", nlohmann::json::array({{{"name", path + " " + std::to_string(made)}}})}};
+        return true;
+    });
+    SceneManager::SetBuildList({{"CoreA", "scenes/test/CoreA.scene.json"},
+                                {"Made", "generated.made"},
+                                {"Other", "other.made"}});
+    auto loaded = [](const char* scene) {
+        SceneManager::LoadScene(scene);
+        Engine::Frame(0.016);
+        return SceneManager::lastLoadTiming();
+    };
+
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    EXPECT_EQ(made, 1);
+    SceneLoadTiming t = loaded("Made");
+    EXPECT_EQ(made, 1) << "the load takes the prepared document";
+    EXPECT_GT(t.prepared, 0.0);
+    EXPECT_TRUE(GameObject::Find("generated.made 1"));
+    t = loaded("Made");
+    EXPECT_EQ(made, 2) << "a document serves one load";
+    EXPECT_EQ(t.prepared, 0.0);
+
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    loaded("Other");
+    EXPECT_EQ(made, 4) << "another scene's load makes its own document";
+    loaded("Made");
+    EXPECT_EQ(made, 5) << "and drops the prepared one";
+    EXPECT_TRUE(GameObject::Find("generated.made 5"));
+
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    ASSERT_TRUE(SceneManager::PrepareScene("Other")) << "one document is kept: the latest";
+    loaded("Made");
+    EXPECT_EQ(made, 8);
+
+    for (const char* notMade : {"CoreA", "NoSuchScene", ""})
+        EXPECT_FALSE(SceneManager::PrepareScene(notMade)) << notMade;
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    EXPECT_FALSE(SceneManager::PrepareScene("CoreA"));
+    loaded("Made");
+    EXPECT_EQ(made, 10) << "a failed prepare drops the document before it";
 }
 
 namespace {
