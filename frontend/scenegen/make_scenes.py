@@ -133,8 +133,12 @@ def menu_scene():
                                                                         raycast=False))
     flare_pos = ui("FlarePos", rect((1, 1), (-80, -140), (10, 10)))
     more_games = ui("MoreGamesIcon", rect((1, 0), (-130, 200), (120, 120)), children=[
-        ui("MGIcon", rect(size=(110, 110)), image(GOLD), button(("Main Camera", "mGames")),
-           children=[label("Label", "MORE\nGAMES", size=(110, 110), font=20, color=DARK)]),
+        # A wide, low tile inside the rectangle the two sparks run round (1.18 / 1.13 units
+        # either side, from 0.42 below the icon's middle to 0.35 above), so they circle the
+        # words instead of crossing them.
+        ui("MGIcon", rect(pos=(0, -3), size=(160, 46)), image(GOLD), button(("Main Camera", "mGames")),
+           children=[label("Label", "MORE GAMES", size=(160, 46), font=20, color=DARK,
+                           style=1, key="MORE_GAMES")]),
         ui("Spark1", rect(size=(18, 18)), image((1, 0.85, 0.25, 0.95), sprite="ui/star",
                                                  raycast=False)),
         ui("Spark2", rect(size=(18, 18)), image((1, 0.85, 0.25, 0.95), sprite="ui/star",
