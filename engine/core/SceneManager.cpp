@@ -1,8 +1,10 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/internal/World.h"
 
 #include <nlohmann/json.hpp>
@@ -187,6 +189,39 @@ PreparedDocument& Prepared() {
     static PreparedDocument p;
     return p;
 }
+
+/// Loads the assets the document's objects name (models, materials, pictures) into the asset
+/// database, so building the objects finds them made: the fields of components and of prefab
+/// overrides whose type is an asset and whose value is its name. Names that do not load are
+/// left for the build, which reports them.
+void LoadNamedAssets(const nlohmann::json& o) {
+    if (!o.is_object()) return;
+    auto load = [](const nlohmann::json& type, const nlohmann::json& field,
+                   const nlohmann::json& value) {
+        if (!type.is_string() || !field.is_string() || !value.is_string()) return;
+        const TypeInfo* t = TypeRegistry::Find(type.get<std::string>());
+        const FieldInfo* f = t ? t->FindField(field.get<std::string>()) : nullptr;
+        if (!f || f->type.kind != ValueKind::Object) return;
+        const std::string name = value.get<std::string>();
+        if (std::string why; Paths::CheckRelative(name, why))
+            Assets::Load(f->type.objectType, name);
+    };
+    if (auto c = o.find("components"); c != o.end() && c->is_array())
+        for (const nlohmann::json& comp : *c)
+            if (comp.is_object() && comp.contains("type") && comp.contains("fields") &&
+                comp["fields"].is_object())
+                for (auto& [field, value] : comp["fields"].items())
+                    load(comp["type"], nlohmann::json(field), value);
+    if (auto sets = o.find("set"); sets != o.end() && sets->is_array())
+        for (const nlohmann::json& set : *sets)
+            if (set.is_object() && set.contains("type") && set.contains("field") &&
+                set.contains("value"))
+                load(set["type"], set["field"], set["value"]);
+    for (const char* list : {"objects", "children"})
+        if (auto c = o.find(list); c != o.end() && c->is_array())
+            for (const nlohmann::json& child : *c)
+                LoadNamedAssets(child);
+}
 } // namespace
 
 bool SceneManager::PrepareScene(std::string_view name) {
@@ -201,6 +236,7 @@ bool SceneManager::PrepareScene(std::string_view name) {
     nlohmann::json doc;
     std::string error;
     if (!(*src)(file, doc, error)) return false;
+    LoadNamedAssets(doc);
     p.file = file;
     p.content = Paths::content();
     p.doc = std::move(doc);

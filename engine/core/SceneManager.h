@@ -78,7 +78,8 @@ class SceneManager {
     static const SceneDocumentSource* FindSceneDocumentSource(const std::string& path);
 
     /// Makes the document of a scene that a document source generates (a level) now, ahead of
-    /// its load: while a loading screen shows. The next load of that scene takes it instead of
+    /// its load: while a loading screen shows; the assets its objects name are loaded with it.
+    /// The next load of that scene takes it instead of
     /// making it again, so the load's `build` holds only the objects and `prepared` says how
     /// long the document took. One document is kept: preparing another scene, or loading any
     /// other scene, drops it. False (nothing kept) when the scene is not in the build list, is

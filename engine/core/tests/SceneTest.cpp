@@ -262,3 +262,58 @@ TEST_F(Scenes, ASceneLoadDropsReleasableAssetsNothingHoldsAndKeepsTheRest) {
     EXPECT_EQ(Assets::ReleaseUnused(), 1) << "'dropped' came from the releasable loader";
     EXPECT_EQ(Assets::ReleaseUnused(), 0) << "'other' came from the plain one";
 }
+
+namespace {
+/// A component naming a picture asset.
+class PictureUser : public Behaviour {
+  public:
+    Ref<TestPicture> picture;
+};
+} // namespace
+
+ENGINE_REGISTER_TYPE(PictureUser, Behaviour) {
+    type.field("picture", &PictureUser::picture);
+}
+
+/// Preparing a scene also makes the assets its objects name (children included), so the load
+/// builds its objects from assets already made; a name outside the content folder is not loaded.
+TEST_F(Scenes, PreparingASceneMakesTheAssetsItsObjectsName) {
+    Assets::RegisterLoader(
+        typeid(TestPicture),
+        [](const std::string&) {
+            ++gPicturesMade;
+            return std::make_shared<TestPicture>();
+        },
+        true);
+    static bool withBadName = false;
+    SceneManager::RegisterSceneDocumentSource(".pictures", [](const std::string&,
+                                                              nlohmann::json& doc, std::string&) {
+        auto user = [](const char* name, const char* picture) {
+            return nlohmann::json{
+                {"name", name},
+                {"components", {{{"type", "PictureUser"}, {"fields", {{"picture", picture}}}}}}};
+        };
+        nlohmann::json top = user("Top", "pictures/a");
+        top["children"] = {user("Child", "pictures/b")};
+        if (withBadName) top["children"].push_back(user("Bad", "../outside"));
+        doc = {{"objects", {top}}};
+        return true;
+    });
+    SceneManager::SetBuildList({{"Pictures", "scene.pictures"}});
+    gPicturesMade = 0;
+    ASSERT_TRUE(SceneManager::PrepareScene("Pictures"));
+    EXPECT_EQ(gPicturesMade, 2);
+    SceneManager::LoadScene("Pictures");
+    Engine::Frame(0.016);
+    EXPECT_EQ(gPicturesMade, 2) << "the load found them made";
+    GameObject* child = GameObject::Find("Child");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetComponent<PictureUser>()->picture.get(),
+              Assets::Load<TestPicture>("pictures/b").get());
+
+    withBadName = true;
+    gPicturesMade = 0;
+    EXPECT_TRUE(SceneManager::PrepareScene("Pictures"));
+    EXPECT_EQ(gPicturesMade, 0) << "a and b are still held by the scene; ../outside is refused";
+    withBadName = false;
+}
