@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 using namespace engine;
 
@@ -14,6 +15,19 @@ Color Rgb(int r, int g, int b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 using Axis = MeshBuilder::Axis;
+
+// A flat star of `points` rays in the XY plane (tips at `outer`, notches at `inner` metres),
+// from z0 to z1, seen from both sides.
+void Starburst(MeshBuilder& b, int points, float outer, float inner, float z0, float z1) {
+    std::vector<Vector2> outline;
+    outline.reserve(static_cast<size_t>(points) * 2);
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = 3.14159265f * static_cast<float>(i) / static_cast<float>(points);
+        const float r = (i & 1) ? inner : outer;
+        outline.push_back({std::sin(a) * r, std::cos(a) * r});
+    }
+    b.Prism(outline, z0, z1);
+}
 
 const bool registered = [] {
     ModelLibrary::Register("models/map_ground", [](MeshBuilder& b) { // 1 x 1, scale to fit
@@ -110,9 +124,29 @@ const bool registered = [] {
         b.SetColor(Rgb(255, 210, 40)).Cone({0, 0, 0}, 0.22f, 0.0f, 0.12f, Axis::Y, 5);
         b.Cone({0, 0, 0}, 0.22f, 0.0f, -0.05f, Axis::Y, 5);
     });
-    ModelLibrary::Register("models/map_flare", [](MeshBuilder& b) { // flat cross behind a number
-        b.SetColor(Rgb(255, 176, 40)).Box({0, 0, 0}, {1.5f, 0.16f, 0.02f});
-        b.Box({0, 0, 0}, {0.16f, 1.5f, 0.02f});
+    // The newest level's badge behind its number: a golden starburst with a pale halo of
+    // finer rays behind it, the look of a "new" sticker. It turns slowly (LevelButton).
+    ModelLibrary::Register("models/map_flare", [](MeshBuilder& b) {
+        b.SetSurface(Surface::Plain, true);
+        // The marker's camera looks at the badge's -Z face: the halo stands behind (+Z).
+        b.SetColor(Rgb(255, 220, 110));
+        Starburst(b, 16, 0.82f, 0.5f, 0.0f, 0.02f);
+        b.SetColor(Rgb(246, 140, 20));
+        Starburst(b, 10, 0.66f, 0.42f, -0.02f, 0.0f);
+        b.SetColor(Rgb(226, 96, 16)).Cylinder({0, 0, -0.02f}, 0.36f, 0.02f, Axis::Z, 20);
+    });
+    // The garage's sparkle: ten gold twinkles on a ring 4.2 m round the turntable's middle, in
+    // the model's XY plane; "Particle" stands it level and turns it slowly (RotateUI), so they
+    // circle the train on show. Hidden while the store is open.
+    ModelLibrary::Register("models/garage_sparkle", [](MeshBuilder& b) {
+        b.SetSurface(Surface::Plain, true);
+        for (int i = 0; i < 10; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 10.0f;
+            const bool big = (i & 1) == 0;
+            b.SetColor(big ? Rgb(255, 214, 60) : Rgb(255, 246, 200));
+            b.Sphere({std::cos(a) * 4.2f, std::sin(a) * 4.2f, big ? 0.35f : -0.2f},
+                     big ? 0.16f : 0.1f, 4);
+        }
     });
     // A 1.2 m toy engine heading +Z. Its origin is 0.65 m ahead of its nose: the figure is
     // moved to a marker's centre, and drawn this way it waits at the platform's edge instead

@@ -33,6 +33,10 @@ Routine Loading::LoadLevel() {
     for (;;) {
         if (value < 100) {
             value += 1;
+            // Once the screen is up, the level's document is made while the bar fills, so the
+            // level opens sooner when it is full. (Done once; the load makes it itself if this
+            // fails, and reports why.)
+            if (value == 3) SceneManager::PrepareScene(LevelToGO);
             if (Bar) Bar->fillAmount = value * 0.01f;
             co_await WaitForSeconds(0.003f);
             continue;

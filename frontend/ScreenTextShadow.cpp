@@ -9,7 +9,7 @@
 
 using namespace engine;
 
-void ScreenTextShadow::OnGUI() {
+void ScreenTextShadow::LateUpdate() {
     ScreenText* shadow = gameObject()->GetComponent<ScreenText>();
     ScreenText* src = source.live();
     if (!shadow) return;

@@ -15,6 +15,8 @@ class ScreenTextShadow : public engine::Behaviour {
   public:
     /// The text to shadow (not owned; a missing one hides nothing and shows nothing).
     engine::Ref<engine::ScreenText> source;
-    /// Runs in the GUI pass, after the source's own scaling (one pass late, as that is).
-    void OnGUI() override;
+    /// Copies the source late in the frame, before the GUI pass lists the screen texts: the
+    /// shadow then draws the words, size and place its source draws in the same frame (a
+    /// source scaled in the GUI pass draws that size from the next frame on, and so does this).
+    void LateUpdate() override;
 };

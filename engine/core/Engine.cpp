@@ -188,7 +188,12 @@ void Engine::Frame(double realDt) {
                       "waking %.1f, tidying %.1f, first frame %.1f",
                       t.scene.c_str(), t.load + t.firstFrame, t.build, t.unload, t.wake, t.tidy,
                       t.firstFrame);
-        Log::Debug(line);
+        std::string text = line;
+        if (t.prepared > 0) {
+            std::snprintf(line, sizeof line, " (its document made ahead in %.1f ms)", t.prepared);
+            text += line;
+        }
+        Log::Debug(text);
     }
     if (w.loadRequested) {
         w.DoSceneLoad();

@@ -24,6 +24,7 @@
 
 #include <deque>
 #include <map>
+#include <thread>
 
 namespace engine {
 
@@ -609,6 +610,22 @@ struct Builder {
     }
 };
 
+/// Takes a generated scene's document apart on a thread of its own once its objects are built:
+/// a level's holds hundreds of thousands of values, milliseconds of the load's main thread to
+/// free. Nothing else refers to it. One at a time: the next waits for the one before, and the
+/// last is waited for when the program ends.
+void FreeAside(json&& doc) {
+    struct Freer {
+        std::thread thread;
+        ~Freer() {
+            if (thread.joinable()) thread.join();
+        }
+    };
+    static Freer freer;
+    if (freer.thread.joinable()) freer.thread.join();
+    freer.thread = std::thread([d = std::move(doc)]() mutable { json().swap(d); });
+}
+
 void Discard(Scene& scene) {
     auto& w = World::Get();
     std::vector<GameObject*> roots = scene.GetRootGameObjects();
@@ -644,6 +661,12 @@ bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& er
         error = "scene file " + why;
         return false;
     }
+    World::Get().preparedMs = 0;
+    if (json doc; SceneManager::TakePreparedDocument(rel, doc, World::Get().preparedMs)) {
+        const bool built = BuildDocumentInto(scene, doc, rel, error);
+        FreeAside(std::move(doc));
+        return built;
+    }
     if (const SceneManager::SceneDocumentSource* src = SceneManager::FindSceneDocumentSource(rel)) {
         json doc;
         std::string err;
@@ -651,7 +674,9 @@ bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& er
             error = rel + ": " + err;
             return false;
         }
-        return BuildDocumentInto(scene, doc, rel, error);
+        const bool built = BuildDocumentInto(scene, doc, rel, error);
+        FreeAside(std::move(doc));
+        return built;
     }
     if (const SceneManager::SceneSource* src = SceneManager::FindSceneSource(rel)) {
         std::string err;

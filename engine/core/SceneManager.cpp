@@ -1,11 +1,15 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/internal/World.h"
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 
 namespace engine {
 
@@ -172,6 +176,85 @@ SceneManager::FindSceneDocumentSource(const std::string& path) {
             path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
             return &fn;
     return nullptr;
+}
+
+namespace {
+/// The document made by PrepareScene, waiting for its load.
+struct PreparedDocument {
+    std::string file, content;
+    nlohmann::json doc;
+    double ms = 0;
+};
+PreparedDocument& Prepared() {
+    static PreparedDocument p;
+    return p;
+}
+
+/// Loads the assets the document's objects name (models, materials, pictures) into the asset
+/// database, so building the objects finds them made: the fields of components and of prefab
+/// overrides whose type is an asset and whose value is its name. Names that do not load are
+/// left for the build, which reports them.
+void LoadNamedAssets(const nlohmann::json& o) {
+    if (!o.is_object()) return;
+    auto load = [](const nlohmann::json& type, const nlohmann::json& field,
+                   const nlohmann::json& value) {
+        if (!type.is_string() || !field.is_string() || !value.is_string()) return;
+        const TypeInfo* t = TypeRegistry::Find(type.get<std::string>());
+        const FieldInfo* f = t ? t->FindField(field.get<std::string>()) : nullptr;
+        if (!f || f->type.kind != ValueKind::Object) return;
+        const std::string name = value.get<std::string>();
+        if (std::string why; Paths::CheckRelative(name, why))
+            Assets::Load(f->type.objectType, name);
+    };
+    if (auto c = o.find("components"); c != o.end() && c->is_array())
+        for (const nlohmann::json& comp : *c)
+            if (comp.is_object() && comp.contains("type") && comp.contains("fields") &&
+                comp["fields"].is_object())
+                for (auto& [field, value] : comp["fields"].items())
+                    load(comp["type"], nlohmann::json(field), value);
+    if (auto sets = o.find("set"); sets != o.end() && sets->is_array())
+        for (const nlohmann::json& set : *sets)
+            if (set.is_object() && set.contains("type") && set.contains("field") &&
+                set.contains("value"))
+                load(set["type"], set["field"], set["value"]);
+    for (const char* list : {"objects", "children"})
+        if (auto c = o.find(list); c != o.end() && c->is_array())
+            for (const nlohmann::json& child : *c)
+                LoadNamedAssets(child);
+}
+} // namespace
+
+bool SceneManager::PrepareScene(std::string_view name) {
+    PreparedDocument& p = Prepared();
+    p = PreparedDocument{};
+    const int index = BuildIndexOf(name);
+    if (index < 0) return false;
+    const std::string file = World::Get().buildList[index].file;
+    const SceneDocumentSource* src = FindSceneDocumentSource(file);
+    if (!src) return false;
+    const auto start = std::chrono::steady_clock::now();
+    nlohmann::json doc;
+    std::string error;
+    if (!(*src)(file, doc, error)) return false;
+    LoadNamedAssets(doc);
+    p.file = file;
+    p.content = Paths::content();
+    p.doc = std::move(doc);
+    p.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
+bool SceneManager::TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
+                                        double& preparedMs) {
+    PreparedDocument& p = Prepared();
+    const bool match = !p.file.empty() && p.file == path && p.content == Paths::content();
+    if (match) {
+        docOut = std::move(p.doc);
+        preparedMs = p.ms;
+    }
+    p = PreparedDocument{};
+    return match;
 }
 
 const std::string& SceneManager::lastError() {

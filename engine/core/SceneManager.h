@@ -35,6 +35,7 @@ struct SceneLoadTiming {
     double wake = 0;       ///< the new objects woken (awake, enable) and the loaded listeners
     double tidy = 0;       ///< unused models and pictures released, freed heap handed back
     double load = 0;       ///< the four above: the load itself
+    double prepared = 0;   ///< the document made ahead (SceneManager::PrepareScene), not in `load`
     double firstFrame = 0; ///< the first frame after the load; 0 until it has run
 };
 
@@ -75,6 +76,20 @@ class SceneManager {
         std::function<bool(const std::string& path, nlohmann::json& docOut, std::string& error)>;
     static void RegisterSceneDocumentSource(std::string extension, SceneDocumentSource src);
     static const SceneDocumentSource* FindSceneDocumentSource(const std::string& path);
+
+    /// Makes the document of a scene that a document source generates (a level) now, ahead of
+    /// its load: while a loading screen shows; the assets its objects name are loaded with it.
+    /// The next load of that scene takes it instead of
+    /// making it again, so the load's `build` holds only the objects and `prepared` says how
+    /// long the document took. One document is kept: preparing another scene, or loading any
+    /// other scene, drops it. False (nothing kept) when the scene is not in the build list, is
+    /// not generated, or its source fails; the load then makes it and reports the error itself.
+    static bool PrepareScene(std::string_view name);
+    /// For the scene loader: hands over the document prepared for `path` under the current
+    /// content folder, with the milliseconds it took; false when there is none (any other
+    /// prepared document is dropped).
+    static bool TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
+                                     double& preparedMs);
 
     /// The last load error (empty after a successful load).
     static const std::string& lastError();

@@ -407,13 +407,8 @@ void World::DoSceneLoad() {
     malloc_trim(0);
 #endif
     const double endMs = FrameTiming::NowMs();
-    loadTiming = {entry.name,
-                  builtMs - startMs,
-                  unloadedMs - builtMs,
-                  wokenMs - unloadedMs,
-                  endMs - wokenMs,
-                  endMs - startMs,
-                  0};
+    loadTiming = {entry.name,      builtMs - startMs, unloadedMs - builtMs, wokenMs - unloadedMs,
+                  endMs - wokenMs, endMs - startMs,   preparedMs,           0};
     firstFramePending = true;
 }
 

@@ -142,6 +142,7 @@ struct WorldPass {
 struct WorldBatch {
     const Texture* texture;
     int first, count;
+    int textureHeight; // the texture's height when the batch was queued
 };
 
 struct State {
@@ -481,6 +482,20 @@ void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye,
     for (auto& p : s.worldPasses)
         p.fn(cam);
     if (s.worldVerts.empty()) return;
+    // A font atlas grows (a first fallback character) while a pass lays out its texts: quads
+    // queued before that hold texture rows of the shorter atlas. Rows counted from the top
+    // stay where they were, so v = 1 - (1 - v) * old / new height.
+    for (WorldBatch& b : s.worldBatches) {
+        const Texture* t = b.texture;
+        if (!t || !t->singleChannel || b.textureHeight <= 0 || t->height <= b.textureHeight)
+            continue;
+        const float k = static_cast<float>(b.textureHeight) / static_cast<float>(t->height);
+        for (int i = b.first; i < b.first + b.count; ++i) {
+            float& v = s.worldVerts[static_cast<size_t>(i)].uv.y;
+            v = 1.0f - (1.0f - v) * k;
+        }
+        b.textureHeight = t->height;
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -1672,11 +1687,17 @@ void Renderer::RemoveWorldPass(int id) {
 
 void Renderer::WorldQuad(const WorldVertex (&c)[4], const Texture* tex) {
     State& s = S();
-    if (s.worldBatches.empty() || s.worldBatches.back().texture != tex)
-        s.worldBatches.push_back({tex, static_cast<int>(s.worldVerts.size()), 0});
+    const int height = tex ? tex->height : 0;
+    if (s.worldBatches.empty() || s.worldBatches.back().texture != tex ||
+        s.worldBatches.back().textureHeight != height)
+        s.worldBatches.push_back({tex, static_cast<int>(s.worldVerts.size()), 0, height});
     for (int i : {0, 1, 2, 0, 2, 3})
         s.worldVerts.push_back(c[i]);
     s.worldBatches.back().count += 6;
+}
+
+std::span<const WorldVertex> Renderer::worldVertices() {
+    return S().worldVerts;
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ class Renderer {
     static void RemoveWorldPass(int id);
     /// Queues a quad (corners in order around it) for the current world pass.
     static void WorldQuad(const WorldVertex (&corners)[4], const Texture* tex);
+    /// The world quads' vertices (6 a quad, in queue order) of the last camera drawn, as they
+    /// went to the GPU; valid until the next frame. For tests.
+    static std::span<const WorldVertex> worldVertices();
 
     /// The last rendered frame as RGBA rows, top row first, alpha forced opaque.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);

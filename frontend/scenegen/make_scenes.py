@@ -133,8 +133,12 @@ def menu_scene():
                                                                         raycast=False))
     flare_pos = ui("FlarePos", rect((1, 1), (-80, -140), (10, 10)))
     more_games = ui("MoreGamesIcon", rect((1, 0), (-130, 200), (120, 120)), children=[
-        ui("MGIcon", rect(size=(110, 110)), image(GOLD), button(("Main Camera", "mGames")),
-           children=[label("Label", "MORE\nGAMES", size=(110, 110), font=20, color=DARK)]),
+        # A wide, low tile inside the rectangle the two sparks run round (1.18 / 1.13 units
+        # either side, from 0.42 below the icon's middle to 0.35 above), so they circle the
+        # words instead of crossing them.
+        ui("MGIcon", rect(pos=(0, -3), size=(160, 46)), image(GOLD), button(("Main Camera", "mGames")),
+           children=[label("Label", "MORE GAMES", size=(160, 46), font=20, color=DARK,
+                           style=1, key="MORE_GAMES")]),
         ui("Spark1", rect(size=(18, 18)), image((1, 0.85, 0.25, 0.95), sprite="ui/star",
                                                  raycast=False)),
         ui("Spark2", rect(size=(18, 18)), image((1, 0.85, 0.25, 0.95), sprite="ui/star",
@@ -482,16 +486,21 @@ def garage_scene():
     cam = camera("Main Camera", pos=(0, 3, -11), euler=(12, 0, 0), color=(0.5, 0.52, 0.58, 1),
                  extra=cam_extra)
     light = obj("Sun", [comp("Light", intensity=1.1)], euler=(38, -150, 0)) if have("Light") else None
-    particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/signal_lamp"),
-                   position=(0, 3.5, 2))
+    particle = obj("Particle", [comp("RotateUI", speed=0.5)] + mesh("models/garage_sparkle"),
+                   position=(0, 1.7, 0), euler=(-90, 0, 0))
+    # The showroom's banner on the back wall (models/showroom) says what the room is for.
+    banner = obj("BannerText", [comp("TextMesh", text="CHOOSE YOUR TRAIN", characterSize=1.0,
+                                     fontStyle=1, anchor=4, alignment=1,
+                                     color=[1, 1, 1, 1]),
+                                comp("TextObserver", key="GARAGE_BANNER")],
+                 position=(0, 8.55, 23.45)) if have("TextMesh") else None
     floor = obj("Floor", mesh("models/showroom") + [
         comp("SceneAmbience", ambientLight=[0.58, 0.58, 0.62, 1], skyColor=[0.75, 0.78, 0.85, 1],
              horizonColor=[0.85, 0.86, 0.9, 1], fog=False)], position=(0, 0, 0))
     test_run = obj("TestRunLink", [{"type": "TestRun"}])
     menu_link = obj("MenuLink", [comp("SceneLink", Scene="Menu")])
-    objs = localization() + [cam] + ([light] if light else []) + [floor, turntable, particle,
-                                                                   manager, canvas, test_run,
-                                                                   menu_link]
+    objs = localization() + [cam] + ([light] if light else []) + [floor] + (
+        [banner] if banner else []) + [turntable, particle, manager, canvas, test_run, menu_link]
     return {"objects": objs}
 
 

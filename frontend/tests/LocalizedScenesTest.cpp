@@ -1,5 +1,6 @@
-// Every localized text of the shipped scenes and prefabs: its key is in the table, and the first column's
-// text is the text the scene was laid out with, so the first language looks exactly as drawn.
+// Every localized text of the shipped scenes and prefabs: its key is in the table, and the first
+// column's text is the text the scene was laid out with, so the first language looks exactly as
+// drawn.
 #include "controls/InputBindings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -37,10 +38,11 @@ void Walk(const nlohmann::json& o, const Localization::Language& first, const st
     bool observed = false;
     for (const auto& c : o.value("components", nlohmann::json::array())) {
         const auto fields = c.value("fields", nlohmann::json::object());
-        if (c.value("type", "") == "UITextObserver") {
+        const std::string type = c.value("type", "");
+        if (type == "UITextObserver" || type == "TextObserver" || type == "UITextObserver3D") {
             observed = true;
             key = fields.value("key", "");
-        } else if (c.value("type", "") == "Text") {
+        } else if (type == "Text" || type == "TextMesh") {
             text = fields.value("text", "");
         }
     }

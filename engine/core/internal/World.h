@@ -52,6 +52,7 @@ class World {
     int requestedIndex = -1;
     std::string lastLoadError;
     SceneLoadTiming loadTiming;
+    double preparedMs = 0;          // the loading scene's document was made ahead, in this many ms
     bool firstFramePending = false; // the frame after a load is timed as its first frame
     std::map<int, SceneManager::SceneListener> loadedListeners, unloadedListeners;
     int nextListenerId = 1;

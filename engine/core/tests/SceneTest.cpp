@@ -3,12 +3,14 @@
 #include "CoreTestTypes.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using coretest::Keeper;
@@ -166,6 +168,56 @@ TEST_F(Scenes, LoadTimingCoversTheLoadAndThenItsFirstFrame) {
     EXPECT_EQ(t.scene, "CoreA") << "a failed load leaves the last good load's timings";
 }
 
+/// A scene made ahead by PrepareScene is built from that document by its next load, once; a
+/// load of another scene, or a document of another content folder, drops it.
+TEST_F(Scenes, APreparedDocumentIsUsedByTheNextLoadOfItsSceneOnly) {
+    static int made = 0;
+    made = 0;
+    SceneManager::RegisterSceneDocumentSource(".made", [](const std::string& path,
+                                                          nlohmann::json& doc, std::string&) {
+        ++made;
+        doc = {{"objects", nlohmann::json::array({{{"name", path + " " + std::to_string(made)}}})}};
+        return true;
+    });
+    SceneManager::SetBuildList({{"CoreA", "scenes/test/CoreA.scene.json"},
+                                {"Made", "generated.made"},
+                                {"Other", "other.made"}});
+    auto loaded = [](const char* scene) {
+        SceneManager::LoadScene(scene);
+        Engine::Frame(0.016);
+        return SceneManager::lastLoadTiming();
+    };
+
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    EXPECT_EQ(made, 1);
+    SceneLoadTiming t = loaded("Made");
+    EXPECT_EQ(made, 1) << "the load takes the prepared document";
+    EXPECT_GT(t.prepared, 0.0);
+    EXPECT_TRUE(GameObject::Find("generated.made 1"));
+    t = loaded("Made");
+    EXPECT_EQ(made, 2) << "a document serves one load";
+    EXPECT_EQ(t.prepared, 0.0);
+
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    loaded("Other");
+    EXPECT_EQ(made, 4) << "another scene's load makes its own document";
+    loaded("Made");
+    EXPECT_EQ(made, 5) << "and drops the prepared one";
+    EXPECT_TRUE(GameObject::Find("generated.made 5"));
+
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    ASSERT_TRUE(SceneManager::PrepareScene("Other")) << "one document is kept: the latest";
+    loaded("Made");
+    EXPECT_EQ(made, 8);
+
+    for (const char* notMade : {"CoreA", "NoSuchScene", ""})
+        EXPECT_FALSE(SceneManager::PrepareScene(notMade)) << notMade;
+    ASSERT_TRUE(SceneManager::PrepareScene("Made"));
+    EXPECT_FALSE(SceneManager::PrepareScene("CoreA"));
+    loaded("Made");
+    EXPECT_EQ(made, 10) << "a failed prepare drops the document before it";
+}
+
 namespace {
 /// An asset type whose loader counts what it makes.
 class TestPicture : public Asset {};
@@ -209,4 +261,59 @@ TEST_F(Scenes, ASceneLoadDropsReleasableAssetsNothingHoldsAndKeepsTheRest) {
     Assets::Load<TestPicture>("other");
     EXPECT_EQ(Assets::ReleaseUnused(), 1) << "'dropped' came from the releasable loader";
     EXPECT_EQ(Assets::ReleaseUnused(), 0) << "'other' came from the plain one";
+}
+
+namespace {
+/// A component naming a picture asset.
+class PictureUser : public Behaviour {
+  public:
+    Ref<TestPicture> picture;
+};
+} // namespace
+
+ENGINE_REGISTER_TYPE(PictureUser, Behaviour) {
+    type.field("picture", &PictureUser::picture);
+}
+
+/// Preparing a scene also makes the assets its objects name (children included), so the load
+/// builds its objects from assets already made; a name outside the content folder is not loaded.
+TEST_F(Scenes, PreparingASceneMakesTheAssetsItsObjectsName) {
+    Assets::RegisterLoader(
+        typeid(TestPicture),
+        [](const std::string&) {
+            ++gPicturesMade;
+            return std::make_shared<TestPicture>();
+        },
+        true);
+    static bool withBadName = false;
+    SceneManager::RegisterSceneDocumentSource(".pictures", [](const std::string&,
+                                                              nlohmann::json& doc, std::string&) {
+        auto user = [](const char* name, const char* picture) {
+            return nlohmann::json{
+                {"name", name},
+                {"components", {{{"type", "PictureUser"}, {"fields", {{"picture", picture}}}}}}};
+        };
+        nlohmann::json top = user("Top", "pictures/a");
+        top["children"] = {user("Child", "pictures/b")};
+        if (withBadName) top["children"].push_back(user("Bad", "../outside"));
+        doc = {{"objects", {top}}};
+        return true;
+    });
+    SceneManager::SetBuildList({{"Pictures", "scene.pictures"}});
+    gPicturesMade = 0;
+    ASSERT_TRUE(SceneManager::PrepareScene("Pictures"));
+    EXPECT_EQ(gPicturesMade, 2);
+    SceneManager::LoadScene("Pictures");
+    Engine::Frame(0.016);
+    EXPECT_EQ(gPicturesMade, 2) << "the load found them made";
+    GameObject* child = GameObject::Find("Child");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetComponent<PictureUser>()->picture.get(),
+              Assets::Load<TestPicture>("pictures/b").get());
+
+    withBadName = true;
+    gPicturesMade = 0;
+    EXPECT_TRUE(SceneManager::PrepareScene("Pictures"));
+    EXPECT_EQ(gPicturesMade, 0) << "a and b are still held by the scene; ../outside is refused";
+    withBadName = false;
 }

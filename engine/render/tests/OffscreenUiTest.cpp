@@ -2,6 +2,7 @@
 #include "RenderTestFixture.h"
 
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -99,6 +101,43 @@ TEST_F(OffscreenRender, TextMeshesOutOfViewAreSkipped) {
     EXPECT_EQ(drawsWithLabelAt({60, 1, 0}), none) << "far to the side";
     // Anchored at its left end just outside the view's left edge, the text runs into the view.
     EXPECT_EQ(drawsWithLabelAt({-6.5f, 1, 0}), none + 1) << "starting outside, reaching in";
+}
+
+/// A 3D text whose font first needs a fallback character grows that font's atlas in the middle
+/// of the world pass: the labels queued before it in the same frame draw the rows they were
+/// laid out on, the same as in the next frame, not other glyphs' rows.
+TEST_F(OffscreenRender, WorldTextsQueuedBeforeTheAtlasGrewFollowIt) {
+    if (!Font::SystemFallback()) GTEST_SKIP() << "no fallback face (scripts/deps.sh installs one)";
+    MakeCamera({0, 2, -6}, {0, 1, 0});
+    auto label = [](const char* name, const char* text, float y) {
+        auto* tm = GameObject::Create(name)->AddComponent<TextMesh>();
+        // Its own name for the face, so no other test has grown this font's atlas yet.
+        tm->font = "fonts/DejaVuSans.ttf";
+        tm->text = text;
+        tm->anchor = TextAnchor::MiddleCenter;
+        tm->characterSize = 0.3f;
+        tm->transform()->setPosition({0, y, 0});
+        return tm;
+    };
+    label("Latin", "BRAKE", 1.5f); // queued first
+    label("Chinese", "刹车", 0.5f);
+    auto latinUvs = [] {
+        std::vector<Vector2> uv;
+        const auto verts = Renderer::worldVertices();
+        for (size_t i = 0; i < std::min<size_t>(verts.size(), 5 * 6); ++i) // 5 glyphs
+            uv.push_back(verts[i].uv);
+        return uv;
+    };
+    Engine::Frame(1.0 / 60.0); // the atlas grows during this frame
+    const auto grownMidFrame = latinUvs();
+    Engine::Frame(1.0 / 60.0);
+    const auto afterwards = latinUvs();
+    ASSERT_EQ(grownMidFrame.size(), 30u);
+    ASSERT_EQ(afterwards.size(), grownMidFrame.size());
+    for (size_t i = 0; i < afterwards.size(); ++i) {
+        EXPECT_NEAR(grownMidFrame[i].x, afterwards[i].x, 1e-6f) << "vertex " << i;
+        EXPECT_NEAR(grownMidFrame[i].y, afterwards[i].y, 1e-6f) << "vertex " << i;
+    }
 }
 
 /// A font's atlas is kept only on the GPU once drawn. A new GL context bakes it again from the

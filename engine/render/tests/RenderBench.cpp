@@ -18,9 +18,11 @@
 // Load: `load_ms` runs from the load of the level to its first picture on screen: `scene_ms`
 // (the level built, the previous scene destroyed, the new objects woken) plus `first_frame_ms`
 // (the level's first frame: starts, draws, the rasteriser's work and the present). Before it the
-// benchmark shows the scenes of TRAINSIM_BENCH_FROM (default "Menu,TrainSelection,LevelSelection",
-// the way a player comes to a level; "none" opens the level directly, paying the sound device,
-// the font and every shader variant the front end would have prepared).
+// benchmark shows the scenes of TRAINSIM_BENCH_FROM (default
+// "Menu,TrainSelection,LevelSelection,Loading", the way a player comes to a level: "Loading" is
+// last and opens the level itself when its bar is full, having made the level's document while
+// it filled: `prepared_ms`, not part of load_ms; "none" opens the level directly, paying the
+// sound device, the font and every shader variant the front end would have prepared).
 //
 // Parts: TRAINSIM_BENCH_PARTS=1 also writes what each part of the frame costs (`opaque_ms`,
 // `sky_ms`, `shadows_ms`, `transparent_ms`, `world_texts_ms`, `overlays_ms`): the CPU time of
@@ -32,6 +34,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Value.h"
 #include "engine/core/testing/TempFolder.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
@@ -101,10 +105,22 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     int percent = std::atoi(Env("TRAINSIM_BENCH_SCALE", "100").c_str());
     RenderScale::SetSetting(percent >= 50 && percent < 100 ? percent : 100);
     // The level as a player reaches it: the menu (which opens the sound device), the garage and
-    // the level map have been shown, so their one-time costs are not the level's.
-    std::stringstream from(Env("TRAINSIM_BENCH_FROM", "Menu,TrainSelection,LevelSelection"));
+    // the level map have been shown, so their one-time costs are not the level's, and the
+    // loading screen opens the level (it makes the level's document while its bar fills; the
+    // load replaces the loading screen).
+    std::stringstream from(
+        Env("TRAINSIM_BENCH_FROM", "Menu,TrainSelection,LevelSelection,Loading"));
+    bool viaLoading = false;
     for (std::string before; std::getline(from, before, ',');) {
         if (before.empty() || before == "none") continue;
+        const TypeInfo* loading = before == "Loading" ? TypeRegistry::Find("Loading") : nullptr;
+        const FieldInfo* levelToGo = loading ? loading->FindField("LevelToGO") : nullptr;
+        if (levelToGo && levelToGo->set(nullptr, Value(scene))) {
+            // The loading screen opens the level itself once its bar is full.
+            viaLoading = true;
+            SceneManager::LoadScene(before);
+            break;
+        }
         SceneManager::LoadScene(before);
         for (int i = 0; i < 30; ++i) {
             video->PumpEvents();
@@ -112,14 +128,29 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
             video->Present();
         }
     }
-    // Offscreen one frame stays in flight; a window waits for every frame, so nothing of the
-    // front end is still being drawn when the level loads.
-    Renderer::Finish();
-    // The load runs at the end of the frame that asks for it; the next frame is the level's
-    // first, waited for until its picture is drawn and shown.
-    SceneManager::LoadScene(scene);
-    video->PumpEvents();
-    Engine::Frame(1.0 / 60.0);
+    if (viaLoading) {
+        // Frames until the one at whose end the level loads (the loading screen's last).
+        for (int i = 0; i < 600 && SceneManager::lastLoadTiming().scene != scene; ++i) {
+            video->PumpEvents();
+            Engine::Frame(1.0 / 60.0);
+            if (SceneManager::lastLoadTiming().scene != scene) video->Present();
+        }
+    } else {
+        // Offscreen one frame stays in flight; a window waits for every frame, so nothing of
+        // the front end is still being drawn when the level loads.
+        Renderer::Finish();
+        // The load runs at the end of the frame that asks for it; the next frame is the
+        // level's first, waited for until its picture is drawn and shown.
+        SceneManager::LoadScene(scene);
+        video->PumpEvents();
+        Engine::Frame(1.0 / 60.0);
+    }
+    if (SceneManager::lastLoadTiming().scene != scene) {
+        state.SkipWithError(("the level did not load: " + SceneManager::lastError()).c_str());
+        video.reset();
+        Engine::Shutdown();
+        return;
+    }
     const auto shown0 = std::chrono::steady_clock::now();
     video->PumpEvents();
     Engine::Frame(1.0 / 60.0);
@@ -200,6 +231,7 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
     state.counters["load_ms"] = sceneMs + firstFrameMs;
     state.counters["scene_ms"] = sceneMs;
     state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["prepared_ms"] = SceneManager::lastLoadTiming().prepared;
     state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(scene + (window ? " window " : " offscreen ") + std::to_string(w) + "x" +
                    std::to_string(h));
