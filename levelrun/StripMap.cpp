@@ -1,5 +1,6 @@
 #include "levelrun/StripMap.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/Prefs.h"
@@ -12,6 +13,9 @@
 #include "levelrun/switching/TurnManager.h"
 #include "levelrun/trackrules/HornZone.h"
 #include "levelrun/trackrules/Signal.h"
+
+#include <typeinfo>
+#include <vector>
 
 using namespace engine;
 
@@ -55,19 +59,40 @@ void StripMap::Start() {
     bar->color = kBar;
     bar->raycastTarget = false;
     Strip = Ref<GameObject>(strip);
-    for (ParkingSpot* p : FindObjectsOfType<ParkingSpot>(true)) {
+    // One walk over the level's thousands of objects for the four kinds of marker, in the
+    // order a search for each kind finds them. The kinds are final classes: comparing the exact
+    // type finds the same components as a cast, at a fraction of its cost.
+    std::vector<ParkingSpot*> spots;
+    std::vector<HornZone*> horns;
+    std::vector<TurnManager*> turns;
+    std::vector<Signal*> signals;
+    ForEachSceneObject(true, [&](GameObject* g) {
+        for (const auto& c : g->components()) {
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(ParkingSpot))
+                spots.push_back(static_cast<ParkingSpot*>(c.get()));
+            else if (type == typeid(HornZone))
+                horns.push_back(static_cast<HornZone*>(c.get()));
+            else if (type == typeid(TurnManager))
+                turns.push_back(static_cast<TurnManager*>(c.get()));
+            else if (type == typeid(Signal))
+                signals.push_back(static_cast<Signal*>(c.get()));
+        }
+        return true;
+    });
+    for (ParkingSpot* p : spots) {
         Marker("Station", cue->Along(p->transform()->position()), {14, 22}, kStation);
         ++Stations;
     }
-    for (HornZone* h : FindObjectsOfType<HornZone>(true)) {
+    for (HornZone* h : horns) {
         Marker("Crossing", cue->Along(h->transform()->position()), {8, 14}, kCrossing);
         ++Crossings;
     }
-    for (TurnManager* t : FindObjectsOfType<TurnManager>(true)) {
+    for (TurnManager* t : turns) {
         Marker("Junction", cue->Along(t->transform()->position()), {6, 20}, kJunction);
         ++Junctions;
     }
-    for (Signal* s : FindObjectsOfType<Signal>(true)) {
+    for (Signal* s : signals) {
         RectTransform* m = Marker("Signal", cue->Along(s->transform()->position()), {8, 8}, kGreen);
         signals_.push_back(Ref<Signal>(s));
         signalImages_.push_back(Ref<Image>(m->gameObject()->GetComponent<Image>()));

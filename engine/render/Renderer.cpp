@@ -176,6 +176,7 @@ struct State {
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboW = 0, fboH = 0;
     bool overlaysShown = true;
+    unsigned skipped = 0; // Renderer::Part bits left out (measuring only)
     // The previous frame's end: the next frame waits for it, so at most one frame is queued
     // behind the one being drawn (without a swap that throttles, a software rasteriser would
     // queue every frame and its buffers, and memory would grow by the frame).
@@ -710,7 +711,7 @@ void PointInstances(size_t first) {
 /// The soft shadows, after the opaque meshes: blended, depth-tested, not depth-written.
 void DrawBlobs(const Matrix4x4& vp, const Vector3& eye, const SceneLighting& light) {
     State& s = S();
-    if (s.blobs.empty()) return;
+    if (s.blobs.empty() || (s.skipped & Renderer::kShadows)) return;
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -807,6 +808,8 @@ void DrawCamera(Camera* cam) {
     const SceneLighting light = SceneLighting::Current();
     bool skyGradient = false;
     auto drawGradient = [&] {
+        skyGradient = false;
+        if (s.skipped & Renderer::kSky) return;
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -824,7 +827,6 @@ void DrawCamera(Camera* cam) {
         glBindVertexArray(s.fullscreenVao);
         glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
         ++s.stats.drawCalls;
-        skyGradient = false;
     };
     switch (cam->clearFlags) {
     case CameraClearFlags::SolidColor: {
@@ -885,6 +887,10 @@ void DrawCamera(Camera* cam) {
         const DrawItem& it = s.items[i];
         const Material& mat = *it.mat;
         MeshRenderer* r = it.r;
+        if (s.skipped & (rn.queue == 0   ? Renderer::kOpaque
+                         : rn.queue == 1 ? Renderer::kSky
+                                         : Renderer::kTransparent))
+            continue;
         if (mat.shader == ShaderKind::Sky) {
             DrawSkyDome(*it.meshPtr, mat, r->localToWorld(), vp, eye);
             current = nullptr;
@@ -949,7 +955,7 @@ void DrawCamera(Camera* cam) {
     }
     if (!blobsDone) DrawBlobs(vp, eye, light);
     if (skyGradient) drawGradient();
-    DrawWorldPasses(*cam, vp, eye, light);
+    if (!(s.skipped & Renderer::kWorldTexts)) DrawWorldPasses(*cam, vp, eye, light);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -1551,7 +1557,7 @@ void Renderer::RenderFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         s.viewScale = 1.0f;
     }
-    if (s.overlaysShown) {
+    if (s.overlaysShown && !(s.skipped & kOverlays)) {
         Draw2D::Clear();
         for (auto& o : s.overlays)
             o.fn();
@@ -1595,6 +1601,10 @@ bool Renderer::warmingUp() {
 
 void Renderer::Finish() {
     if (S().open) glFinish();
+}
+
+void Renderer::SetSkippedParts(unsigned parts) {
+    S().skipped = parts;
 }
 
 void Renderer::SetOverlaysShown(bool shown) {

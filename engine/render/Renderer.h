@@ -64,6 +64,20 @@ class Renderer {
     /// Waits until the rasteriser has drawn everything submitted so far (offscreen, a frame is
     /// otherwise still being drawn while the next one is prepared). For timing a frame whole.
     static void Finish();
+    /// The parts of a frame, for measuring what each costs: the render benchmark draws
+    /// alternate frames with one part left out (see docs/performance.md). Not for play: a
+    /// skipped part is simply missing from the picture.
+    enum Part : unsigned {
+        kOpaque = 1,      ///< opaque meshes, the ground included
+        kSky = 2,         ///< the sky dome or the gradient behind everything
+        kShadows = 4,     ///< the soft shadows under objects
+        kTransparent = 8, ///< blended meshes (water, glows)
+        kWorldTexts = 16, ///< 3D texts and other world passes
+        kOverlays = 32,   ///< UI and HUD
+    };
+    /// Parts (a mask of `Part`) left out of the frames drawn from now on; 0 (the default)
+    /// draws everything.
+    static void SetSkippedParts(unsigned parts);
     /// Has the shader combinations the camera passes and overlays use built again, over the
     /// next frames (a few milliseconds of each, after the cameras), so that the first frame of a
     /// level does not wait for them. Open() asks for it; the first frame after a scene load is

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class ParkingSpot : public engine::Behaviour {
+class ParkingSpot final : public engine::Behaviour {
   public:
     int SpotIndex = 0;                     ///< number of the stop (not read by behaviour)
     bool FrontActive = false;              ///< the engine is inside the front trigger

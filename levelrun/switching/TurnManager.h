@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
-class TurnManager : public engine::Behaviour {
+class TurnManager final : public engine::Behaviour {
   public:
     engine::Ref<engine::Transform> LeftTrack;  ///< parent of the left branch's colliders
     engine::Ref<engine::Transform> RightTrack; ///< parent of the right branch's colliders

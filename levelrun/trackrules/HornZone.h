@@ -8,7 +8,7 @@
 
 /// The crossing: two barriers that turn about their local z axis to 0° (down) over 5 s when
 /// "CloseGates" arrives. They are not raised again.
-class HornZone : public engine::Behaviour {
+class HornZone final : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> Gate1;
     engine::Ref<engine::GameObject> Gate2;

@@ -7,7 +7,7 @@
 
 /// Signal with a red and a green lamp, an armed-when-red fine trigger and a barrier `Gate`
 /// that turns about its local z axis (0° down with red, 90° up with green, over 5 s).
-class Signal : public engine::Behaviour {
+class Signal final : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> RedLight;
     engine::Ref<engine::GameObject> GreenLight;

@@ -23,6 +23,12 @@
 // last and opens the level itself when its bar is full, having made the level's document while
 // it filled: `prepared_ms`, not part of load_ms; "none" opens the level directly, paying the
 // sound device, the font and every shader variant the front end would have prepared).
+//
+// Parts: TRAINSIM_BENCH_PARTS=1 also writes what each part of the frame costs (`opaque_ms`,
+// `sky_ms`, `shadows_ms`, `transparent_ms`, `world_texts_ms`, `overlays_ms`): the CPU time of
+// every thread for a whole frame (waited for until drawn, `whole_ms`) less that of a frame without
+// the part. The frames with and without each part take turns, so a busy machine slows them alike
+// and the differences hold where single runs of two builds would not.
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
@@ -164,6 +170,36 @@ void BM_LevelFrame(benchmark::State& state, std::string scene) {
         video->PumpEvents();
         Engine::Frame(1.0 / 60.0);
         video->Present();
+    }
+    if (Env("TRAINSIM_BENCH_PARTS", "0") == "1") {
+        struct PartCost {
+            const char* counter;
+            unsigned part;
+            double cpuMs = 0;
+        };
+        PartCost parts[] = {{"whole_ms", 0},
+                            {"opaque_ms", Renderer::kOpaque},
+                            {"sky_ms", Renderer::kSky},
+                            {"shadows_ms", Renderer::kShadows},
+                            {"transparent_ms", Renderer::kTransparent},
+                            {"world_texts_ms", Renderer::kWorldTexts},
+                            {"overlays_ms", Renderer::kOverlays}};
+        constexpr int kRounds = 120;
+        for (int round = 0; round < kRounds; ++round)
+            for (PartCost& p : parts) {
+                Renderer::SetSkippedParts(p.part);
+                Renderer::Finish();
+                const double c0 = ProcessCpuMs();
+                video->PumpEvents();
+                Engine::Frame(1.0 / 60.0);
+                video->Present();
+                Renderer::Finish();
+                p.cpuMs += ProcessCpuMs() - c0;
+            }
+        Renderer::SetSkippedParts(0);
+        const double whole = parts[0].cpuMs / kRounds;
+        for (const PartCost& p : parts)
+            state.counters[p.counter] = p.part ? whole - p.cpuMs / kRounds : whole;
     }
     long draws = 0, tris = 0, frames = 0, cams = 0;
     FramePhases sum;
