@@ -1020,6 +1020,7 @@ constexpr int kWarmUpDone = 1 << 20;
 enum class WarmPass {
     Lit,         // an opaque one-sided lit mesh, instanced
     Sky,         // the sky dome (not instanced, clouds on unit 2)
+    SunDisc,     // the sun's disc over it: the sky program's other variant, blended, 6 corners
     Blob,        // the soft shadows: blended, polygon offset, instanced quads
     World,       // 3D texts: blended, depth-tested, not depth-written
     Overlay,     // the 2D overlays: blended, no depth test
@@ -1039,11 +1040,17 @@ struct WarmDraw {
 // power-of-two sides, RgbaWideOdd only a power-of-two height (HUD icons), RgbaOdd neither (map
 // and menu pictures).
 constexpr WarmDraw kWarmDraws[] = {
-    {WarmPass::Sky, WarmTexture::None},         {WarmPass::Overlay, WarmTexture::RgbaWideOdd},
-    {WarmPass::Lit, WarmTexture::None},         {WarmPass::Blob, WarmTexture::None},
-    {WarmPass::World, WarmTexture::Coverage},   {WarmPass::Overlay, WarmTexture::White},
-    {WarmPass::Overlay, WarmTexture::Coverage}, {WarmPass::OverlayClip, WarmTexture::Coverage},
-    {WarmPass::Overlay, WarmTexture::Rgba},     {WarmPass::Overlay, WarmTexture::RgbaOdd},
+    {WarmPass::Sky, WarmTexture::None},
+    {WarmPass::SunDisc, WarmTexture::None},
+    {WarmPass::Overlay, WarmTexture::RgbaWideOdd},
+    {WarmPass::Lit, WarmTexture::None},
+    {WarmPass::Blob, WarmTexture::None},
+    {WarmPass::World, WarmTexture::Coverage},
+    {WarmPass::Overlay, WarmTexture::White},
+    {WarmPass::Overlay, WarmTexture::Coverage},
+    {WarmPass::OverlayClip, WarmTexture::Coverage},
+    {WarmPass::Overlay, WarmTexture::Rgba},
+    {WarmPass::Overlay, WarmTexture::RgbaOdd},
 };
 constexpr int kWarmDrawCount = static_cast<int>(sizeof kWarmDraws / sizeof kWarmDraws[0]);
 /// Milliseconds of warm-up per frame: past it the rest waits for the next frame.
@@ -1051,13 +1058,14 @@ constexpr double kWarmUpBudgetMs = 4.0;
 
 void MakeWarmUpResources(State& s) {
     s.warmMade = true;
-    // The triangle covers the bottom-left pixel of a 1 x 1 viewport, clockwise (front facing).
+    // The triangle covers the bottom-left pixel of a 1 x 1 viewport, clockwise (front facing);
+    // six vertices, as the sun's disc draws six without indices.
     s.warmMesh = std::make_unique<Mesh>();
     s.warmMesh->name = "warm-up triangle";
-    s.warmMesh->vertices.resize(3);
+    s.warmMesh->vertices.resize(6);
     const Vector3 corners[3] = {{-1, -1, 0.5f}, {-1, 3, 0.5f}, {3, -1, 0.5f}};
-    for (int i = 0; i < 3; ++i)
-        s.warmMesh->vertices[i].position = corners[i];
+    for (int i = 0; i < 6; ++i)
+        s.warmMesh->vertices[i].position = corners[i % 3];
     s.warmMesh->indices = {0, 1, 2};
     GpuMesh* g = Upload(*s.warmMesh);
     // Its own instance buffer: one identity model and normal matrix.
@@ -1172,20 +1180,29 @@ void WarmDrawOne(State& s, const WarmDraw& d) {
         glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
         break;
     case WarmPass::Sky:
+    case WarmPass::SunDisc: {
+        Program& p = d.pass == WarmPass::Sky ? s.sky : s.sunDisc;
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(s.sky.id);
-        glUniformMatrix4fv(s.sky.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
-        glUniformMatrix4fv(s.sky.Loc("uModel"), 1, GL_FALSE, kIdentity);
-        glUniform3f(s.sky.Loc("uEye"), 0, 0, 0);
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
+        glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, kIdentity);
+        glUniform3f(p.Loc("uEye"), 0, 0, 0);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, s.clouds);
         glActiveTexture(GL_TEXTURE0);
-        glUniform1i(s.sky.Loc("uClouds"), 2);
+        glUniform1i(p.Loc("uClouds"), 2);
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        if (d.pass == WarmPass::Sky) {
+            glDisable(GL_BLEND);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
         break;
+    }
     case WarmPass::Blob: {
         // (x, 0, z) of the quad onto the pixel, in front of the cleared depth's far side.
         static const float kFlat[16] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 1};
