@@ -135,7 +135,7 @@ const bool registered = [] {
         Starburst(b, 10, 0.66f, 0.42f, -0.02f, 0.0f);
         b.SetColor(Rgb(226, 96, 16)).Cylinder({0, 0, -0.02f}, 0.36f, 0.02f, Axis::Z, 20);
     });
-    // The garage's sparkle: ten gold twinkles on a ring 4.2 m round the turntable's middle, in
+    // The garage's sparkle: ten gold twinkles on a ring 6 m round the turntable's middle, in
     // the model's XY plane; "Particle" stands it level and turns it slowly (RotateUI), so they
     // circle the train on show. Hidden while the store is open.
     ModelLibrary::Register("models/garage_sparkle", [](MeshBuilder& b) {
@@ -144,7 +144,7 @@ const bool registered = [] {
             const float a = 6.2831853f * static_cast<float>(i) / 10.0f;
             const bool big = (i & 1) == 0;
             b.SetColor(big ? Rgb(255, 214, 60) : Rgb(255, 246, 200));
-            b.Sphere({std::cos(a) * 4.2f, std::sin(a) * 4.2f, big ? 0.35f : -0.2f},
+            b.Sphere({std::cos(a) * 6.0f, std::sin(a) * 6.0f, big ? 0.35f : -0.2f},
                      big ? 0.16f : 0.1f, 4);
         }
     });

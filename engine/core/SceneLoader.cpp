@@ -205,6 +205,14 @@ struct Builder {
         return true;
     }
 
+    /// A prefab file read and parsed ahead (SceneManager::PrepareScene); one that is not a
+    /// prefab is left out, so its load reports it as before.
+    void UseParsedPrefab(const std::string& path, json&& j) {
+        if (j.is_object() && j.contains("objects") && j["objects"].is_array() &&
+            j["objects"].size() == 1)
+            prefabCache[path] = std::make_unique<json>(std::move(j));
+    }
+
     const json* LoadPrefabJson(const std::string& path, const std::string& where) {
         auto it = prefabCache.find(path);
         if (it != prefabCache.end()) return it->second.get();
@@ -635,9 +643,12 @@ void Discard(Scene& scene) {
 }
 
 bool BuildDocumentInto(Scene& scene, const json& doc, const std::string& fileLabel,
-                       std::string& error) {
+                       std::string& error, std::map<std::string, json>* parsedPrefabs = nullptr) {
     Builder b;
     b.file = fileLabel;
+    if (parsedPrefabs)
+        for (auto& [path, j] : *parsedPrefabs)
+            b.UseParsedPrefab(path, std::move(j));
     if (!b.BuildFile(scene, doc, nullptr)) {
         error = b.error;
         Discard(scene);
@@ -662,8 +673,9 @@ bool SceneLoader::LoadInto(Scene& scene, const std::string& rel, std::string& er
         return false;
     }
     World::Get().preparedMs = 0;
-    if (json doc; SceneManager::TakePreparedDocument(rel, doc, World::Get().preparedMs)) {
-        const bool built = BuildDocumentInto(scene, doc, rel, error);
+    std::map<std::string, json> prefabs;
+    if (json doc; SceneManager::TakePreparedDocument(rel, doc, World::Get().preparedMs, prefabs)) {
+        const bool built = BuildDocumentInto(scene, doc, rel, error, &prefabs);
         FreeAside(std::move(doc));
         return built;
     }

@@ -183,6 +183,7 @@ namespace {
 struct PreparedDocument {
     std::string file, content;
     nlohmann::json doc;
+    std::map<std::string, nlohmann::json> prefabs;
     double ms = 0;
 };
 PreparedDocument& Prepared() {
@@ -224,6 +225,28 @@ void LoadNamedAssets(const nlohmann::json& o) {
 }
 } // namespace
 
+/// Reads and parses the prefab files the objects instantiate, nested prefabs included, once
+/// each. A file that does not read or parse is left for the build, which reports it.
+void ParsePrefabs(const nlohmann::json& o, std::map<std::string, nlohmann::json>& prefabs) {
+    if (!o.is_object()) return;
+    if (auto p = o.find("prefab"); p != o.end() && p->is_string()) {
+        const std::string path = p->get<std::string>();
+        std::string text, why;
+        if (!prefabs.count(path) && Paths::CheckRelative(path, why) &&
+            Paths::ReadFile(Paths::ContentFile(path), text)) {
+            nlohmann::json parsed;
+            if (JsonReader::Parse(text, path, parsed, why)) {
+                ParsePrefabs(parsed, prefabs);
+                prefabs.emplace(path, std::move(parsed));
+            }
+        }
+    }
+    for (const char* list : {"objects", "children"})
+        if (auto c = o.find(list); c != o.end() && c->is_array())
+            for (const nlohmann::json& child : *c)
+                ParsePrefabs(child, prefabs);
+}
+
 bool SceneManager::PrepareScene(std::string_view name) {
     PreparedDocument& p = Prepared();
     p = PreparedDocument{};
@@ -237,6 +260,7 @@ bool SceneManager::PrepareScene(std::string_view name) {
     std::string error;
     if (!(*src)(file, doc, error)) return false;
     LoadNamedAssets(doc);
+    ParsePrefabs(doc, p.prefabs);
     p.file = file;
     p.content = Paths::content();
     p.doc = std::move(doc);
@@ -246,15 +270,23 @@ bool SceneManager::PrepareScene(std::string_view name) {
 }
 
 bool SceneManager::TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
-                                        double& preparedMs) {
+                                        double& preparedMs,
+                                        std::map<std::string, nlohmann::json>& prefabsOut) {
     PreparedDocument& p = Prepared();
     const bool match = !p.file.empty() && p.file == path && p.content == Paths::content();
     if (match) {
         docOut = std::move(p.doc);
         preparedMs = p.ms;
+        prefabsOut = std::move(p.prefabs);
     }
     p = PreparedDocument{};
     return match;
+}
+
+bool SceneManager::TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
+                                        double& preparedMs) {
+    std::map<std::string, nlohmann::json> prefabs;
+    return TakePreparedDocument(path, docOut, preparedMs, prefabs);
 }
 
 const std::string& SceneManager::lastError() {

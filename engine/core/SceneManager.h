@@ -10,6 +10,7 @@
 #include "engine/core/JsonReader.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,8 @@ class SceneManager {
     static const SceneDocumentSource* FindSceneDocumentSource(const std::string& path);
 
     /// Makes the document of a scene that a document source generates (a level) now, ahead of
-    /// its load: while a loading screen shows; the assets its objects name are loaded with it.
+    /// its load: while a loading screen shows; the assets its objects name are loaded and the
+    /// prefab files it uses parsed with it.
     /// The next load of that scene takes it instead of
     /// making it again, so the load's `build` holds only the objects and `prepared` says how
     /// long the document took. One document is kept: preparing another scene, or loading any
@@ -90,6 +92,11 @@ class SceneManager {
     /// prepared document is dropped).
     static bool TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
                                      double& preparedMs);
+    /// With the document: the prefab files it instantiates (nested ones too), read and parsed
+    /// ahead, by content-relative path (files that did not read or parse are left out).
+    static bool TakePreparedDocument(const std::string& path, nlohmann::json& docOut,
+                                     double& preparedMs,
+                                     std::map<std::string, nlohmann::json>& prefabsOut);
 
     /// The last load error (empty after a successful load).
     static const std::string& lastError();

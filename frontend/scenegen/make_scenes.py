@@ -132,7 +132,7 @@ def menu_scene():
     flare = ui("FlareObj", rect((0, 1), (80, -120), (90, 90)), image((1, 1, 0.8, 0),
                                                                         raycast=False))
     flare_pos = ui("FlarePos", rect((1, 1), (-80, -140), (10, 10)))
-    more_games = ui("MoreGamesIcon", rect((1, 0), (-130, 200), (120, 120)), children=[
+    more_games = ui("MoreGamesIcon", rect((1, 0), (-108, 200), (120, 120)), children=[
         # A wide, low tile inside the rectangle the two sparks run round (1.18 / 1.13 units
         # either side, from 0.42 below the icon's middle to 0.35 above), so they circle the
         # words instead of crossing them.

@@ -12,6 +12,7 @@
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RailTrain.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
 #include "levelrun/ObjectivesTable.h"
 #include "levelrun/TrainController.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -134,6 +136,45 @@ TEST_F(LevelDocuments, TheSceneDocumentIsTheSceneTextOfEveryLevel) {
     EXPECT_FALSE(LevelBuilder::BuildDocument("{\"track\": 5}", "bad.route.json", doc, error));
     EXPECT_TRUE(doc.is_null()) << "a failed build leaves no half-built scene";
     EXPECT_NE(error.find("bad.route.json"), std::string::npos);
+}
+
+// A level the loading screen prepared (its document made, the models it names loaded, its
+// prefab files parsed, all ahead) is the same scene as one loaded directly: objects, whether
+// active, where, their components and models.
+TEST_F(LevelDocuments, APreparedLevelIsTheSceneOfADirectLoad) {
+    auto snapshot = [] {
+        std::vector<std::string> lines;
+        engine::ForEachSceneObject(true, [&](engine::GameObject* g) {
+            const engine::Vector3 p = g->transform()->position();
+            char at[96];
+            std::snprintf(at, sizeof at, " %.3f %.3f %.3f", p.x, p.y, p.z);
+            std::string line = g->name + (g->activeSelf() ? " on" : " off") + at;
+            for (const auto& c : g->components()) {
+                const engine::TypeInfo* t = engine::TypeRegistry::TypeOf(c.get());
+                line += std::string(" ") + (t ? t->name : "?");
+                if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()))
+                    line += ":" + (r->mesh ? r->mesh->name : std::string("none"));
+            }
+            lines.push_back(std::move(line));
+            return true;
+        });
+        return lines;
+    };
+    for (const std::string level : {"Level2", "Level19"}) {
+        SCOPED_TRACE(level);
+        engine::SceneManager::LoadScene(level);
+        engine::Engine::Frame(1.0 / 60);
+        ASSERT_EQ(engine::SceneManager::lastLoadTiming().scene, level)
+            << engine::SceneManager::lastError();
+        EXPECT_EQ(engine::SceneManager::lastLoadTiming().prepared, 0.0);
+        const std::vector<std::string> direct = snapshot();
+        ASSERT_GT(direct.size(), 100u);
+        ASSERT_TRUE(engine::SceneManager::PrepareScene(level));
+        engine::SceneManager::LoadScene(level);
+        engine::Engine::Frame(1.0 / 60);
+        EXPECT_GT(engine::SceneManager::lastLoadTiming().prepared, 0.0);
+        EXPECT_TRUE(snapshot() == direct);
+    }
 }
 
 // Every platform's two hanging signs carry the name the driver's cue calls the stop, in type
