@@ -77,6 +77,7 @@ std::string Versioned(const char* body, bool fragment, ShaderDialect d, const ch
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    bool plain = false; // every vertex's surface is Plain (glowing or not): no detail pattern
     int generation = 0;
     ~GpuMesh();
 };
@@ -149,7 +150,7 @@ struct State {
     bool open = false;
     int generation = 0;
     ShaderDialect dialect = ShaderDialect::GL33;
-    Program lit, litTex, sky, sunDisc, skyClear, ui, world, blob;
+    Program lit, litPlain, litTex, sky, sunDisc, skyClear, ui, world, blob;
     GLuint blobVao = 0, blobVbo = 0;
     std::vector<InstanceData> blobs; // this camera's soft shadows
     GLuint detail = 0;               // the detail patterns, one layer per Surface
@@ -431,6 +432,9 @@ GpuMesh* Upload(const Mesh& cm) {
     }
     glBindVertexArray(0);
     g->count = static_cast<GLsizei>(m.indices.size());
+    g->plain = std::all_of(m.vertices.begin(), m.vertices.end(), [](const Vertex& v) {
+        return v.surface == static_cast<float>(Surface::Plain) || v.surface == kSurfaceGlow;
+    });
     m.gpu = g;
     m.gpuRevision = m.revision;
     if (m.dropCpuCopyAfterUpload) {
@@ -899,8 +903,13 @@ void DrawCamera(Camera* cam) {
             blending = false;
             continue;
         }
+        GpuMesh* g = Upload(*it.meshPtr);
+        if (g->count == 0) continue;
+        // Untextured meshes without a detail pattern (the trains, most small props) skip the
+        // pattern's texture read: a software rasteriser spends about as long on one read as on
+        // the rest of such a pixel.
         bool textured = mat.mainTexture && mat.mainTexture->width > 0;
-        Program* p = textured ? &s.litTex : &s.lit;
+        Program* p = textured ? &s.litTex : (g->plain ? &s.litPlain : &s.lit);
         if (p != current) {
             current = p;
             lastMat = nullptr;
@@ -943,8 +952,6 @@ void DrawCamera(Camera* cam) {
                     glDisable(GL_CULL_FACE);
             }
         }
-        GpuMesh* g = Upload(*it.meshPtr);
-        if (g->count == 0) continue;
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
         PointInstances(i);
@@ -1388,6 +1395,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     ++s.generation;
     if (!Compile(s.lit, kLitVS, kLitFS, "lit", error) ||
         !Compile(s.litTex, kLitVS, kLitFS, "lit textured", error, "#define TEXTURED\n") ||
+        !Compile(s.litPlain, kLitVS, kLitFS, "lit plain", error, "#define PLAIN\n") ||
         !Compile(s.sky, kSkyVS, kSkyFS, "sky", error) ||
         !Compile(s.sunDisc, kSkyVS, kSkyFS, "sun disc", error, "#define SUN_DISC\n") ||
         !Compile(s.skyClear, kSkyClearVS, kSkyClearFS, "skyclear", error) ||

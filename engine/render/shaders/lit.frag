@@ -3,7 +3,7 @@ in float vFog;
 #ifdef TEXTURED
 in vec2 vUV;
 uniform sampler2D uTex;
-#else
+#elif !defined(PLAIN)
 in vec3 vDetail;
 uniform highp sampler2DArray uDetail;
 #endif
@@ -12,7 +12,7 @@ void main() {
     vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTex, vUV);
-#else
+#elif !defined(PLAIN)
     // Detail patterns are stored around mid grey: x2 leaves the colour as it is on average.
     c.rgb *= texture(uDetail, vDetail).rgb * 2.0;
 #endif

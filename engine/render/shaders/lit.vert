@@ -1,7 +1,8 @@
 // Lit meshes. Lighting and fog are worked out per vertex: faces are flat (one normal per face),
 // so the result matches per-pixel lighting while the fragment stage stays cheap for software
 // rasterisers. TEXTURED selects the variant that samples the material's texture; the untextured
-// one tints by the detail pattern the vertex names (aSurface: pattern 0..7, +8 glows at night).
+// one tints by the detail pattern the vertex names (aSurface: pattern 0..7, +8 glows at night);
+// PLAIN is the untextured one for meshes whose every vertex has no pattern.
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -24,7 +25,7 @@ out vec4 vColor;
 out float vFog;
 #ifdef TEXTURED
 out vec2 vUV;
-#else
+#elif !defined(PLAIN)
 out vec3 vDetail; // detail texture coordinates (world metres / 2) and layer
 #endif
 void main() {
@@ -47,7 +48,7 @@ void main() {
     vFog = FogFactor(length(w.xyz - uEye));
 #ifdef TEXTURED
     vUV = aUV * uTexST.xy + uTexST.zw;
-#else
+#elif !defined(PLAIN)
     // The pattern is projected on the plane the face is closest to, so models need no UVs.
     vec3 an = abs(n);
     vec2 p = an.y >= an.x && an.y >= an.z ? w.xz : (an.x >= an.z ? w.zy : w.xy);
