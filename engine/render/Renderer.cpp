@@ -1075,7 +1075,7 @@ void MakeWarmUpResources(State& s) {
         s.warmMesh->vertices[i].position = corners[i % 3];
     s.warmMesh->indices = {0, 1, 2};
     GpuMesh* g = Upload(*s.warmMesh);
-    // Its own instance buffer: one identity model and normal matrix.
+    // Its own instance buffer: identity model and normal matrices.
     InstanceData one{};
     for (int i = 0; i < 4; ++i)
         one.model[i * 5] = 1;
@@ -1083,13 +1083,16 @@ void MakeWarmUpResources(State& s) {
         one.normal[i * 4] = 1;
     glGenBuffers(1, &s.warmInstanceVbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.warmInstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+    // Two of them, and six corners for the shadow quad, as the level draws it: drawn with one
+    // instance of three corners, the driver built the shadows' shader again for the level.
+    InstanceData two[2] = {one, one};
+    glBufferData(GL_ARRAY_BUFFER, sizeof two, two, GL_STATIC_DRAW);
     glBindVertexArray(g->vao);
     PointInstances(0);
     // The blob quad, 3D-text and overlay layouts as Open makes them, each over three corners of
     // its own (zero alpha in the vertex colours: blended draws would leave the pixel as it was).
     glGenBuffers(3, s.warmVbos);
-    const float blob[6] = {-1, -1, -1, 3, 3, -1};
+    const float blob[12] = {-1, -1, -1, 3, 3, -1, -1, -1, -1, 3, 3, -1};
     glGenVertexArrays(1, &s.warmBlobVao);
     glBindVertexArray(s.warmBlobVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.warmVbos[0]);
@@ -1222,7 +1225,7 @@ void WarmDrawOne(State& s, const WarmDraw& d) {
         glUseProgram(s.blob.id);
         glUniformMatrix4fv(s.blob.Loc("uViewProj"), 1, GL_FALSE, kFlat);
         glBindVertexArray(s.warmBlobVao);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 2);
         glDisable(GL_POLYGON_OFFSET_FILL);
         break;
     }
