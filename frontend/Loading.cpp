@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -37,6 +38,9 @@ Routine Loading::LoadLevel() {
             // level opens sooner when it is full. (Done once; the load makes it itself if this
             // fails, and reports why.)
             if (value == 3) SceneManager::PrepareScene(LevelToGO);
+            // The level's shader combinations drawn once more: the driver drops the least
+            // recently used ones, and the front end has built many since the game started.
+            if (value == 4) Renderer::WarmUp();
             if (Bar) Bar->fillAmount = value * 0.01f;
             co_await WaitForSeconds(0.003f);
             continue;

@@ -1061,13 +1061,14 @@ constexpr double kWarmUpBudgetMs = 4.0;
 
 void MakeWarmUpResources(State& s) {
     s.warmMade = true;
-    // The triangle covers the bottom-left pixel of a 1 x 1 viewport, clockwise (front facing).
+    // The triangle covers the bottom-left pixel of a 1 x 1 viewport, clockwise (front facing);
+    // six vertices, as the sun's disc draws six without indices.
     s.warmMesh = std::make_unique<Mesh>();
     s.warmMesh->name = "warm-up triangle";
-    s.warmMesh->vertices.resize(3);
+    s.warmMesh->vertices.resize(6);
     const Vector3 corners[3] = {{-1, -1, 0.5f}, {-1, 3, 0.5f}, {3, -1, 0.5f}};
-    for (int i = 0; i < 3; ++i)
-        s.warmMesh->vertices[i].position = corners[i];
+    for (int i = 0; i < 6; ++i)
+        s.warmMesh->vertices[i].position = corners[i % 3];
     s.warmMesh->indices = {0, 1, 2};
     GpuMesh* g = Upload(*s.warmMesh);
     // Its own instance buffer: one identity model and normal matrix.

@@ -80,8 +80,10 @@ class Renderer {
     static void SetSkippedParts(unsigned parts);
     /// Has the shader combinations the camera passes and overlays use built again, over the
     /// next frames (a few milliseconds of each, after the cameras), so that the first frame of a
-    /// level does not wait for them. Open() asks for it; the first frame after a scene load is
-    /// skipped. Draws nothing visible and counts in no statistics.
+    /// level does not wait for them. Open() asks for it, and the loading screen again just
+    /// before a level (the driver keeps a limited number of them, the least recently used go
+    /// first); the first frame after a scene load is skipped. Draws nothing visible and counts
+    /// in no statistics.
     static void WarmUp();
     /// True while warm-up draws are left.
     static bool warmingUp();
