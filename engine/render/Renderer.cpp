@@ -1026,8 +1026,9 @@ constexpr int kWarmUpDone = 1 << 20;
 /// What a warm-up draw stands for.
 enum class WarmPass {
     Lit,         // an opaque one-sided lit mesh, instanced
+    LitPlain,    // the same without a detail pattern
     Sky,         // the sky dome (not instanced, clouds on unit 2)
-    SunDisc,     // the sun's disc over it: the sky program's other variant, blended, 6 corners
+    SunDisc,     // the sun's disc over it: blended, no vertex buffer read
     Blob,        // the soft shadows: blended, polygon offset, instanced quads
     World,       // 3D texts: blended, depth-tested, not depth-written
     Overlay,     // the 2D overlays: blended, no depth test
@@ -1047,17 +1048,12 @@ struct WarmDraw {
 // power-of-two sides, RgbaWideOdd only a power-of-two height (HUD icons), RgbaOdd neither (map
 // and menu pictures).
 constexpr WarmDraw kWarmDraws[] = {
-    {WarmPass::Sky, WarmTexture::None},
-    {WarmPass::SunDisc, WarmTexture::None},
-    {WarmPass::Overlay, WarmTexture::RgbaWideOdd},
-    {WarmPass::Lit, WarmTexture::None},
-    {WarmPass::Blob, WarmTexture::None},
-    {WarmPass::World, WarmTexture::Coverage},
-    {WarmPass::Overlay, WarmTexture::White},
-    {WarmPass::Overlay, WarmTexture::Coverage},
-    {WarmPass::OverlayClip, WarmTexture::Coverage},
-    {WarmPass::Overlay, WarmTexture::Rgba},
-    {WarmPass::Overlay, WarmTexture::RgbaOdd},
+    {WarmPass::Sky, WarmTexture::None},         {WarmPass::Overlay, WarmTexture::RgbaWideOdd},
+    {WarmPass::Lit, WarmTexture::None},         {WarmPass::Blob, WarmTexture::None},
+    {WarmPass::LitPlain, WarmTexture::None},    {WarmPass::SunDisc, WarmTexture::None},
+    {WarmPass::World, WarmTexture::Coverage},   {WarmPass::Overlay, WarmTexture::White},
+    {WarmPass::Overlay, WarmTexture::Coverage}, {WarmPass::OverlayClip, WarmTexture::Coverage},
+    {WarmPass::Overlay, WarmTexture::Rgba},     {WarmPass::Overlay, WarmTexture::RgbaOdd},
 };
 constexpr int kWarmDrawCount = static_cast<int>(sizeof kWarmDraws / sizeof kWarmDraws[0]);
 /// Milliseconds of warm-up per frame: past it the rest waits for the next frame.
@@ -1176,24 +1172,35 @@ void WarmDrawOne(State& s, const WarmDraw& d) {
     const GpuMesh* mesh = static_cast<const GpuMesh*>(s.warmMesh->gpu.get());
     switch (d.pass) {
     case WarmPass::Lit:
+    case WarmPass::LitPlain: {
+        Program& p = d.pass == WarmPass::Lit ? s.lit : s.litPlain;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(s.lit.id);
-        glUniformMatrix4fv(s.lit.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
-        glUniform1i(s.lit.Loc("uTex"), 0);
-        glUniform1i(s.lit.Loc("uDetail"), 1);
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
+        glUniform1i(p.Loc("uTex"), 0);
+        glUniform1i(p.Loc("uDetail"), 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, s.detail);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(mesh->vao);
         glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
         break;
+    }
     case WarmPass::Sky:
     case WarmPass::SunDisc: {
+        // The disc's square lies around the sun's direction, off this pixel's view: nothing is
+        // drawn, but the draw builds the variant.
         Program& p = d.pass == WarmPass::Sky ? s.sky : s.sunDisc;
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
+        if (d.pass == WarmPass::Sky) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         glUseProgram(p.id);
         glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, kIdentity);
         glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, kIdentity);
@@ -1203,14 +1210,11 @@ void WarmDrawOne(State& s, const WarmDraw& d) {
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(p.Loc("uClouds"), 2);
         glBindVertexArray(mesh->vao);
-        if (d.pass == WarmPass::Sky) {
-            glDisable(GL_BLEND);
+        if (d.pass == WarmPass::Sky)
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-        } else {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
-        }
+        else
+            glDrawArrays(GL_TRIANGLES, 0, 3); // the mesh has three vertices, whatever is read
+        glDisable(GL_BLEND);
         break;
     }
     case WarmPass::Blob: {
