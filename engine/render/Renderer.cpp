@@ -1213,7 +1213,7 @@ void WarmDrawOne(State& s, const WarmDraw& d) {
         if (d.pass == WarmPass::Sky)
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
         else
-            glDrawArrays(GL_TRIANGLES, 0, 3); // the mesh has three vertices, whatever is read
+            glDrawArrays(GL_TRIANGLES, 0, 6); // six corners, as the sky pass draws the disc
         glDisable(GL_BLEND);
         break;
     }
