@@ -712,6 +712,28 @@ void PointInstances(size_t first) {
                               base + offsetof(InstanceData, normal) + c * 12);
 }
 
+/// Points attributes 0-2 of the bound vertex array at the position, texture coordinates and
+/// colour of the WorldVertex (3D texts) or Vertex2D (overlays) records of the bound buffer.
+void WorldVertexLayout() {
+    GLsizei ws = sizeof(WorldVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws, (void*)offsetof(WorldVertex, color));
+}
+
+void Vertex2DLayout() {
+    GLsizei us = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(Vertex2D, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(Vertex2D, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, (void*)offsetof(Vertex2D, color));
+}
+
 /// The soft shadows, after the opaque meshes: blended, depth-tested, not depth-written.
 void DrawBlobs(const Matrix4x4& vp, const Vector3& eye, const SceneLighting& light) {
     State& s = S();
@@ -1112,24 +1134,12 @@ void MakeWarmUpResources(State& s) {
     glBindVertexArray(s.warmWorldVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.warmVbos[1]);
     glBufferData(GL_ARRAY_BUFFER, sizeof world, world, GL_STATIC_DRAW);
-    GLsizei ws = sizeof(WorldVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws, (void*)offsetof(WorldVertex, color));
+    WorldVertexLayout();
     glGenVertexArrays(1, &s.warmUiVao);
     glBindVertexArray(s.warmUiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.warmVbos[2]);
     glBufferData(GL_ARRAY_BUFFER, sizeof flat, flat, GL_STATIC_DRAW);
-    GLsizei us = sizeof(Vertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(Vertex2D, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(Vertex2D, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, (void*)offsetof(Vertex2D, color));
+    Vertex2DLayout();
     glBindVertexArray(0);
     // One small texture per kind, made the way TextureId makes pictures (every level uploaded).
     const uint8_t px[4 * 6 * 6] = {};
@@ -1457,16 +1467,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     glGenBuffers(1, &s.worldVbo);
     glBindVertexArray(s.worldVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.worldVbo);
-    {
-        GLsizei ws = sizeof(WorldVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, position));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ws, (void*)offsetof(WorldVertex, uv));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws,
-                              (void*)offsetof(WorldVertex, color));
-    }
+    WorldVertexLayout();
     glBindVertexArray(0);
     // The sky grid: kSkyCols x kSkyRows quads over the whole viewport, as triangles.
     std::vector<float> grid;
@@ -1489,13 +1490,7 @@ bool Renderer::Open(ShaderDialect dialect, std::string& error) {
     glGenBuffers(1, &s.uiVbo);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    GLsizei st = sizeof(Vertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex2D, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(Vertex2D, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(Vertex2D, color));
+    Vertex2DLayout();
     glBindVertexArray(0);
     uint8_t white[4] = {255, 255, 255, 255};
     s.white = MakeTexture(1, 1, white, false, true, false);
