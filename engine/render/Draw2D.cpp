@@ -125,18 +125,8 @@ void Draw2D::ClearClip() {
 
 void Draw2D::FollowGrownAtlases() {
     Queue& q = Q();
-    for (Batch& b : q.batches) {
-        const Texture* t = b.texture;
-        if (!t || !t->singleChannel || b.textureHeight <= 0 || t->height <= b.textureHeight)
-            continue;
-        // v = 1 - row / height with rows counted from the top, which stay where they were.
-        const float k = static_cast<float>(b.textureHeight) / static_cast<float>(t->height);
-        for (int i = b.first; i < b.first + b.count; ++i) {
-            float& v = q.verts[static_cast<size_t>(i)].uv.y;
-            v = 1.0f - (1.0f - v) * k;
-        }
-        b.textureHeight = t->height;
-    }
+    for (Batch& b : q.batches)
+        FollowGrownAtlas(b.texture, b.textureHeight, q.verts.data() + b.first, b.count);
 }
 
 const std::vector<Vertex2D>& Draw2D::vertices() {

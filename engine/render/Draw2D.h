@@ -33,6 +33,20 @@ struct Vertex2D {
     Color32 color;
 };
 
+/// A font atlas grows when its font first needs a fallback character, keeping its baked rows at
+/// the top of the taller picture (Font::GrowForFallback). Moves the v of `count` vertices from
+/// `first`, queued when `tex` was `queuedHeight` rows tall, onto the same rows of the grown
+/// atlas, and records the new height in `queuedHeight`; does nothing for any other texture.
+template <class V>
+void FollowGrownAtlas(const Texture* tex, int& queuedHeight, V* first, int count) {
+    if (!tex || !tex->singleChannel || queuedHeight <= 0 || tex->height <= queuedHeight) return;
+    // v = 1 - row / height with rows counted from the top, which stay where they were.
+    const float k = static_cast<float>(queuedHeight) / static_cast<float>(tex->height);
+    for (int i = 0; i < count; ++i)
+        first[i].uv.y = 1.0f - (1.0f - first[i].uv.y) * k;
+    queuedHeight = tex->height;
+}
+
 /// The queue of 2D primitives of the current frame.
 class Draw2D {
   public:

@@ -487,19 +487,9 @@ void DrawWorldPasses(Camera& cam, const Matrix4x4& vp, const Vector3& eye,
         p.fn(cam);
     if (s.worldVerts.empty()) return;
     // A font atlas grows (a first fallback character) while a pass lays out its texts: quads
-    // queued before that hold texture rows of the shorter atlas. Rows counted from the top
-    // stay where they were, so v = 1 - (1 - v) * old / new height.
-    for (WorldBatch& b : s.worldBatches) {
-        const Texture* t = b.texture;
-        if (!t || !t->singleChannel || b.textureHeight <= 0 || t->height <= b.textureHeight)
-            continue;
-        const float k = static_cast<float>(b.textureHeight) / static_cast<float>(t->height);
-        for (int i = b.first; i < b.first + b.count; ++i) {
-            float& v = s.worldVerts[static_cast<size_t>(i)].uv.y;
-            v = 1.0f - (1.0f - v) * k;
-        }
-        b.textureHeight = t->height;
-    }
+    // queued before that hold texture rows of the shorter atlas.
+    for (WorldBatch& b : s.worldBatches)
+        FollowGrownAtlas(b.texture, b.textureHeight, s.worldVerts.data() + b.first, b.count);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -222,18 +222,22 @@ namespace {
 /// An asset type whose loader counts what it makes.
 class TestPicture : public Asset {};
 int gPicturesMade = 0;
-} // namespace
-
-ENGINE_REGISTER_TYPE(TestPicture, Asset) {}
-
-TEST_F(Scenes, ASceneLoadDropsReleasableAssetsNothingHoldsAndKeepsTheRest) {
+/// Makes TestPictures through a loader that counts them; `releasable` as RegisterLoader takes it.
+void CountPicturesMade(bool releasable) {
     Assets::RegisterLoader(
         typeid(TestPicture),
         [](const std::string&) {
             ++gPicturesMade;
             return std::make_shared<TestPicture>();
         },
-        true);
+        releasable);
+}
+} // namespace
+
+ENGINE_REGISTER_TYPE(TestPicture, Asset) {}
+
+TEST_F(Scenes, ASceneLoadDropsReleasableAssetsNothingHoldsAndKeepsTheRest) {
+    CountPicturesMade(true);
     gPicturesMade = 0;
     auto held = Assets::Load<TestPicture>("held");
     Assets::Load<TestPicture>("dropped"); // nobody keeps it
@@ -253,10 +257,7 @@ TEST_F(Scenes, ASceneLoadDropsReleasableAssetsNothingHoldsAndKeepsTheRest) {
     EXPECT_TRUE(again);
     EXPECT_EQ(gPicturesMade, 3) << "released at the scene load, made again on the next use";
     // A type registered without the flag is never dropped.
-    Assets::RegisterLoader(typeid(TestPicture), [](const std::string&) {
-        ++gPicturesMade;
-        return std::make_shared<TestPicture>();
-    });
+    CountPicturesMade(false);
     again.reset();
     Assets::Load<TestPicture>("other");
     EXPECT_EQ(Assets::ReleaseUnused(), 1) << "'dropped' came from the releasable loader";
@@ -278,13 +279,7 @@ ENGINE_REGISTER_TYPE(PictureUser, Behaviour) {
 /// Preparing a scene also makes the assets its objects name (children included), so the load
 /// builds its objects from assets already made; a name outside the content folder is not loaded.
 TEST_F(Scenes, PreparingASceneMakesTheAssetsItsObjectsName) {
-    Assets::RegisterLoader(
-        typeid(TestPicture),
-        [](const std::string&) {
-            ++gPicturesMade;
-            return std::make_shared<TestPicture>();
-        },
-        true);
+    CountPicturesMade(true);
     static bool withBadName = false;
     SceneManager::RegisterSceneDocumentSource(".pictures", [](const std::string&,
                                                               nlohmann::json& doc, std::string&) {
